@@ -1,0 +1,26 @@
+// Every fixed Russian text the program shows, looked up by its dotted id
+// ("UOUT.NONNUM", "GEN.CALCFAIL", "TUBE.NO_IGNITION.a", ...).
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora {
+
+// The text of a message id; throws std::out_of_range for an unknown id, so a
+// mistyped id fails loudly in the tests instead of showing an empty box.
+const std::string& MessageText(std::string_view id);
+
+bool HasMessage(std::string_view id);
+
+// All ids in table order (for the tests that walk the table).
+std::vector<std::string_view> AllMessageIds();
+
+// The overwrite question wraps the full file name.
+std::string OverwriteQuestion(std::string_view fullFileName);
+
+inline constexpr std::string_view kAttentionCaption = "Внимание!";
+inline constexpr std::string_view kHelpFileName = "Help for Velmora.chm";
+
+}  // namespace velmora

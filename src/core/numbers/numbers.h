@@ -1,0 +1,50 @@
+// Reading, rounding and formatting of the numbers the user types and reads.
+// Pure functions: no window code, no global state; the decimal separator of
+// the user's locale is always passed in by the caller.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace velmora {
+
+// Every formula is evaluated at x87 extended precision from float operands.
+using ext = long double;
+
+// The multipliers 0.1, 0.01 and 0.001 are the double-precision values of
+// these decimals, widened exactly; one set serves the whole program.
+inline constexpr ext kTenth = static_cast<ext>(0.1);
+inline constexpr ext kHundredth = static_cast<ext>(0.01);
+inline constexpr ext kThousandth = static_cast<ext>(0.001);
+
+// Smallest magnitude that overflows when rounded to single precision
+// (round to nearest): 2^128 - 2^103.
+inline constexpr ext kFloatOverflow = 340282356779733661637539395458142568448.0L;
+
+enum class ReadStatus { Ok, NotANumber, OutOfRange };
+
+struct ReadResult {
+  ReadStatus status = ReadStatus::NotANumber;
+  float value = 0.0f;
+};
+
+// Converts a field text: blanks around, optional sign, digits with at most one
+// decimal separator, optional exponent; nothing else. The number is taken at
+// extended precision and then rounded to single precision.
+ReadResult ReadFieldValue(std::string_view text, std::string_view decimalSeparator);
+
+// floor(x*10^n + 0.5) * 10^-n for n = 0, 1, 2, with the product taken by the
+// constants above (not a division). Throws ArithmeticFault on overflow.
+float RoundToDecimals(float x, int decimals);
+
+// Fixed-point text of a rounded value: at most 10 significant digits, exactly
+// `decimals` decimals, halves away from zero; general notation when the
+// integer part has more than 10 digits.
+std::string FormatFixed(float x, int decimals, std::string_view decimalSeparator);
+
+// A power in watts, already rounded to 2 decimals; tiny powers get a text.
+std::string FormatPower(float watts, std::string_view decimalSeparator);
+
+inline constexpr std::string_view kSmallPowerText = "менее 1 мВт";
+
+}  // namespace velmora
