@@ -32,6 +32,10 @@ struct CalculationCommand {
 
 const CalculationCommand& OneCascadeUoutCommand();
 const CalculationCommand& OneCascadeUinCommand();
+const CalculationCommand& TwoCascadeUoutCommand();
+const CalculationCommand& TwoCascadeUinCommand();
+const CalculationCommand& TubeUoutCommand();
+const CalculationCommand& TubeUinCommand();
 
 // Every command, in menu order.
 std::vector<const CalculationCommand*> AllCalculationCommands();

@@ -3,34 +3,19 @@
 // every named quantity is stored (rounded to float) before later use.
 #include "calc/one_cascade.h"
 
+#include "calc/zener_checks.h"
+
 namespace velmora {
 namespace {
 
-// Rows 6 to 51 of the one-cascade checks, shared by both directions.
-void AppendCommonChecks(CheckPlan& p) {
-  p.insert(p.end(), {
-      Read(2, "ILMIN.NONNUM"), Above(2, 10000, "ILMIN.BIG10A"), Negative(2, "ILMIN.NEG"),
-      Read(3, "ILMAX.NONNUM"), Above(3, 15000, "ILMAX.BIG15A"), Negative(3, "ILMAX.NEG"), Zero(3, "ILMAX.ZERO"),
-      LessThanField(3, 2, "ILMAX.LESS_ILMIN"),
-      Read(4, "DROP.NONNUM"), Above(4, 100, "DROP.BIG100PCT"), Negative(4, "DROP.NEG"),
-      Read(5, "RISE.NONNUM"), Above(5, 100, "RISE.BIG100PCT"), Negative(5, "RISE.NEG"),
-      Read(6, "IZ1MIN.NONNUM"), Above(6, 10000, "IZ1MIN.BIG10A"), Negative(6, "IZ1MIN.NEG"), Zero(6, "IZ1MIN.ZERO"),
-      Read(7, "IZ1MAX.NONNUM"), Above(7, 15000, "IZ1MAX.BIG15A"), Negative(7, "IZ1MAX.NEG"), Zero(7, "IZ1MAX.ZERO"),
-      LessThanField(7, 6, "IZ1MAX.LESS_IZ1MIN"),
-      Read(13, "T1MIN.NONNUM"), Below(13, -120, "T1MIN.SMALLM120C"), Above(13, 80, "T1MIN.BIG80C"),
-      Read(22, "T1NOM.NONNUM"), Above(22, 100, "T1NOM.BIG100C"), Below(22, -30, "T1NOM.SMALLM30C"),
-      Read(14, "T1MAX.NONNUM"), Above(14, 200, "T1MAX.BIG200C"), Negative(14, "T1MAX.NEG"),
-      LessThanField(14, 13, "T1MAX.LESS_T1MIN"), EqualToField(14, 13, "T1MAX.EQUAL_T1MIN"),
-      LessThanField(22, 13, "T1NOM.LESS_T1MIN"), GreaterThanField(22, 14, "T1MAX.LESS_T1NOM"),
-      Read(19, "TC1MIN.NONNUM"), Below(19, -5, "TC1MIN.SMALLM5PCTC"), Positive(19, "TC1MIN.POS"),
-      Read(17, "TC1MAX.NONNUM"), Above(17, 5, "TC1MAX.BIG5PCTC"), Negative(17, "TC1MAX.NEG"),
-      Read(10, "RD1.NONNUM"), Above(10, 10000, "RD1.BIG10KOHM"), Negative(10, "RD1.NEG"), Zero(10, "RD1.ZERO"),
-  });
-}
-
 CheckPlan MakePlan(std::initializer_list<CheckStep> firstField) {
+  // Rows 6 to 51 are the same in both directions.
   CheckPlan p(firstField);
-  AppendCommonChecks(p);
+  zener_checks::LoadAndDeviation(p);
+  zener_checks::Vd1Currents(p);
+  zener_checks::Vd1Temperatures(p);
+  zener_checks::Vd1Coefficients(p);
+  zener_checks::Vd1Resistance(p);
   return p;
 }
 

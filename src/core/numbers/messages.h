@@ -20,6 +20,8 @@ std::vector<std::string_view> AllMessageIds();
 // The overwrite question wraps the full file name.
 std::string OverwriteQuestion(std::string_view fullFileName);
 
+// The application title: taskbar name and caption of the simple message boxes.
+inline constexpr std::string_view kApplicationTitle = "Velmora";
 inline constexpr std::string_view kAttentionCaption = "Внимание!";
 inline constexpr std::string_view kHelpFileName = "Help for Velmora.chm";
 

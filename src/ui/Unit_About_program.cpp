@@ -1,0 +1,190 @@
+// The About window (see Unit_About_program.h).
+#include "Unit_About_program.h"
+
+#include <QFrame>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLocale>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QTime>
+#include <QTimer>
+#include <QUrl>
+
+#include "platform.h"
+#include "schematics.h"
+
+namespace {
+
+// A label that reports a left click.
+class ClickLabel : public QLabel {
+ public:
+  ClickLabel(QWidget* parent, std::function<void()> onClick) : QLabel(parent), onClick_(std::move(onClick)) {}
+
+ protected:
+  void mouseReleaseEvent(QMouseEvent* e) override {
+    if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint())) onClick_();
+  }
+
+ private:
+  std::function<void()> onClick_;
+};
+
+QFont TimesFont(int px, bool bold = false, bool underline = false) {
+  QFont f;
+  f.setFamilies({"Times New Roman", "Liberation Serif", "DejaVu Serif"});
+  f.setPixelSize(px);
+  f.setBold(bold);
+  f.setUnderline(underline);
+  return f;
+}
+
+QPlainTextEdit* Memo(QWidget* parent, const char* name, QRect place, const QString& text) {
+  auto* memo = new QPlainTextEdit(parent);
+  memo->setObjectName(name);
+  memo->setGeometry(place);
+  memo->setReadOnly(true);
+  memo->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  memo->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+  memo->setPlainText(text);
+  return memo;
+}
+
+// The address as shown: without the scheme and the final slash.
+QString ShownAddress(const QString& url) {
+  QString s = url;
+  for (const char* scheme : {"https://", "http://"})
+    if (s.startsWith(scheme)) s = s.mid(static_cast<int>(strlen(scheme)));
+  if (s.endsWith('/')) s.chop(1);
+  return s;
+}
+
+// The locale's long time format, hours to seconds, without a time zone.
+QString LongTime(const QTime& t) {
+  QString format = QLocale().timeFormat(QLocale::LongFormat);
+  format.remove('t');
+  return QLocale().toString(t, format.trimmed());
+}
+
+}  // namespace
+
+QStringList SystemRequirementsLines() {
+  return {
+      " Системные требования.",
+      " Рекомендуемые требования к оборудованию.",
+      " Компьютер с процессором семейств Intel® Pentium® / Celeron® или совместимым с ними ",
+      "процессором, тактовая частота которого составляет не менее 200 МГц, или более мощным.",
+      " Оперативная память: 32 Мбайт.",
+      " Свободное место на диске: 2 Мбайт.",
+      " Видеоплата и монитор с разрешением не менее 800 x 600 точек.",
+      " Клавиатура, мышь или другое указательное устройство.",
+      "",
+      " Рекомендуемые требования к системному программному обеспечению.",
+      " Операционная система Microsoft Windows© 98 Second Edition, Microsoft Windows© Millennium, ",
+      "Windows© 2000 Professional, Windows© XP Home Edition, Windows© XP Professional, Windows© ",
+      "2003 Server, Windows© Vista Starter, Windows© Vista Home Basic, Windows© Vista Home Premium, ",
+      "Windows© Vista Business, Windows© Vista Enterprise, Windows© Vista Ultimate.",
+      " Так как программа имеет русскоязычный интерфейс, операционная система должна ",
+      "обеспечивать необходимую языковую поддержку.",
+  };
+}
+
+QString AboutText() {
+  return QStringList{
+      " Velmora — расчёт параметрических стабилизаторов напряжения.",
+      " Программа рассчитывает однокаскадный и двухкаскадный стабилизаторы на полупроводниковых "
+      "стабилитронах и стабилизатор на газоразрядном стабилитроне: по заданному номинальному напряжению "
+      "нагрузки или по заданному входному напряжению она находит сопротивления и мощности балластных "
+      "резисторов, пределы напряжения на нагрузке с учётом температурного дрейфа стабилитронов, "
+      "потребляемый ток, мощность источника питания, КПД и коэффициент стабилизации. Исходные данные и "
+      "результаты расчёта можно сохранить в текстовый файл.",
+      " Версия 4.0.0.0.",
+      " Web site: " + ShownAddress(QStringLiteral(VELMORA_SITE_URL)),
+  }.join('\n');
+}
+
+TAbout_program::TAbout_program(Platform& platform, QWidget* parent) : QDialog(parent), platform_(platform) {
+  setObjectName("About_program");
+  setWindowTitle("О программе");
+  setWindowIcon(AboutIcon());
+  setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+  setFixedSize(537, 342);
+  setModal(true);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, Qt::white);
+  setPalette(pal);
+
+  auto* bevel = new QFrame(this);
+  bevel->setObjectName("About_program_Bevel1");
+  bevel->setGeometry(0, 0, 537, 342);
+  bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+
+  QPlainTextEdit* memo1 = Memo(this, "About_program_Memo1", QRect(8, 8, 522, 98), AboutText());
+  QPlainTextEdit* memo2 =
+      Memo(this, "About_program_Memo2", QRect(8, 112, 522, 130), SystemRequirementsLines().join('\n'));
+
+  auto* link = new ClickLabel(this, [this] { About_program_StaticText1Click(); });
+  link->setObjectName("About_program_StaticText1");
+  link->setGeometry(168, 248, 201, 20);
+  link->setText(ShownAddress(QStringLiteral(VELMORA_SITE_URL)));
+  link->setAlignment(Qt::AlignCenter);
+  link->setFont(TimesFont(16, true, true));
+  QPalette linkPal = link->palette();
+  linkPal.setColor(QPalette::WindowText, Qt::blue);
+  link->setPalette(linkPal);
+  link->setCursor(Qt::PointingHandCursor);
+  link->setToolTip("Посетить сайт автора");
+  link->setFocusPolicy(Qt::TabFocus);
+
+  clock_ = new QLabel("Время", this);
+  clock_->setObjectName("About_program_StaticText2");
+  clock_->setGeometry(200, 288, 137, 33);
+  clock_->setAlignment(Qt::AlignCenter);
+  clock_->setFont(TimesFont(27));
+  QPalette clockPal = clock_->palette();
+  clockPal.setColor(QPalette::WindowText, QColor(0, 0, 128));
+  clockPal.setColor(QPalette::Window, Qt::white);
+  clock_->setPalette(clockPal);
+  clock_->setAutoFillBackground(true);
+  clock_->setCursor(Qt::CrossCursor);
+  clock_->setToolTip("Системное время");
+
+  const struct {
+    const char* name;
+    int x;
+    void (TAbout_program::*handler)();
+  } closers[] = {{"About_program_Image1", 136, &TAbout_program::About_program_Image1Click},
+                 {"About_program_Image2", 352, &TAbout_program::About_program_Image2Click}};
+  for (const auto& c : closers) {
+    auto* image = new ClickLabel(this, [this, h = c.handler] { (this->*h)(); });
+    image->setObjectName(c.name);
+    image->setGeometry(c.x, 280, 49, 49);
+    image->setAlignment(Qt::AlignCenter);
+    image->setPixmap(CloseImage());
+    image->setCursor(Qt::PointingHandCursor);
+    image->setToolTip("Закрыть окно");
+  }
+
+  setTabOrder(memo1, link);
+  setTabOrder(link, memo2);
+
+  timer_ = new QTimer(this);
+  timer_->setObjectName("About_program_Timer1");
+  timer_->setInterval(1000);
+  connect(timer_, &QTimer::timeout, this, &TAbout_program::About_program_Timer1Timer);
+  timer_->start();
+
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+}
+
+void TAbout_program::About_program_Timer1Timer() { clock_->setText(LongTime(QTime::currentTime())); }
+
+void TAbout_program::About_program_Image1Click() { reject(); }
+
+void TAbout_program::About_program_Image2Click() { reject(); }
+
+void TAbout_program::About_program_StaticText1Click() { platform_.OpenUrl(QUrl(QStringLiteral(VELMORA_SITE_URL))); }

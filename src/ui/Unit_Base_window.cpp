@@ -1,0 +1,398 @@
+// The main window (see Unit_Base_window.h). Window logic only: checks,
+// formulas, report layout and example data come from the core.
+#include "Unit_Base_window.h"
+
+#include <algorithm>
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLayout>
+#include <QLineEdit>
+#include <QLocale>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScreen>
+#include <QStatusBar>
+#include <QStyleFactory>
+
+#include "Unit_About_program.h"
+#include "calc/examples.h"
+#include "form.h"
+#include "menu_bar_style.h"
+#include "numbers/messages.h"
+#include "numbers/numbers.h"
+#include "platform.h"
+#include "report/report.h"
+#include "report/report_file.h"
+
+namespace {
+
+using velmora::MessageText;
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+constexpr int kClientWidth = 665;
+constexpr int kClientHeight = 436;  // above the status bar
+constexpr int kStatusBarHeight = 19;
+
+const char* const kResultLabels[] = {"L1", "L2", "L3", "L4", "L5", "L6", "L7",
+                                     "L8", "L9", "L10", "L11", "L12", "L23"};
+
+struct MenuRow {
+  const char* name;
+  const char* parent;  // "" for the menu bar
+  const char* caption;
+  const char* hint;
+  QKeySequence shortcut;
+  Glyph glyph;
+  void (TBase_window::*handler)();  // nullptr for a submenu or a separator
+};
+
+using W = TBase_window;
+
+// The main menu, in order. A caption "-" is a separator.
+const QList<MenuRow>& MenuRows() {
+  static const QList<MenuRow> rows = {
+      {"Calculation", "", "Расч&ёт", "Расчёт", {}, Glyph::ArrowDown, nullptr},
+      {"To_calculate", "Calculation", "&Рассчитать", "Рассчитать", {}, Glyph::ArrowRight, nullptr},
+      {"The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nom", "To_calculate",
+       "Од&нокаскадный стабилизатор на стабилитроне, задано Uн.ном",
+       "Однокаскадный стабилизатор на стабилитроне, задано Uн.ном", QKeySequence("Ctrl+A"), Glyph::Play,
+       &W::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick},
+      {"The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nom", "To_calculate",
+       "Одно&каскадный стабилизатор на стабилитроне, задано Uвх.ном",
+       "Однокаскадный стабилизатор на стабилитроне, задано Uвх.ном", QKeySequence("Ctrl+B"), Glyph::Play,
+       &W::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick},
+      {"The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nom", "To_calculate",
+       "Двухкаска&дный стабилизатор на стабилитронах, задано Uн.ном",
+       "Двухкаскадный стабилизатор на стабилитронах, задано Uн.ном", QKeySequence("Ctrl+C"), Glyph::Play,
+       &W::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick},
+      {"The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nom", "To_calculate",
+       "Д&вухкаскадный стабилизатор на стабилитронах, задано Uвх.ном",
+       "Двухкаскадный стабилизатор на стабилитронах, задано Uвх.ном", QKeySequence("Ctrl+D"), Glyph::Play,
+       &W::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick},
+      {"The_stabilizer_on_a_lamp_it_is_set_Uout_nom", "To_calculate",
+       "Стабилизатор на &лампе газоразрядного стабилитрона, задано Uн.ном",
+       "Стабилизатор на лампе газоразрядного стабилитрона, задано Uн.ном", QKeySequence("Ctrl+E"), Glyph::Play,
+       &W::The_stabilizer_on_a_lamp_it_is_set_Uout_nomClick},
+      {"The_stabilizer_on_a_lamp_it_is_set_Uin_nom", "To_calculate",
+       "Стабилизатор на лампе &газоразрядного стабилитрона, задано Uвх.ном",
+       "Стабилизатор на лампе газоразрядного стабилитрона, задано Uвх.ном", QKeySequence("Ctrl+F"), Glyph::Play,
+       &W::The_stabilizer_on_a_lamp_it_is_set_Uin_nomClick},
+      {"N1", "Calculation", "-", "", {}, Glyph::None, nullptr},
+      {"To_save_as", "Calculation", "Со&хранить как...",
+       "Сохранить исходные данные и результаты расчёта в текстовый файл", QKeySequence("Ctrl+S"), Glyph::Floppy,
+       &W::To_save_asClick},
+      {"N2", "Calculation", "-", "", {}, Glyph::None, nullptr},
+      {"Exit", "Calculation", "В&ыход", "Выход", QKeySequence("Ctrl+Q"), Glyph::CloseBox, &W::ExitClick},
+      {"Options", "", "Оп&ции", "Опции", {}, Glyph::ArrowDown, nullptr},
+      {"Clearing_of_data", "Options", "О&чистка данных", "Очистка данных", QKeySequence(Qt::Key_Delete),
+       Glyph::Eraser, &W::Clearing_of_dataClick},
+      {"Examples", "Options", "Пр&имеры", "Примеры", {}, Glyph::ArrowRight, nullptr},
+      {"Example_for_the_one_cascade_stabilizer_on_a_diod_Zener", "Examples",
+       "Пример для однокаскадного ста&билизатора на стабилитроне",
+       "Пример для однокаскадного стабилизатора на стабилитроне", QKeySequence(Qt::Key_F4), Glyph::ArrowRight,
+       &W::Example_for_the_one_cascade_stabilizer_on_a_diod_ZenerClick},
+      {"Example_for_the_two_cascade_stabilizer_on_a_diod_Zener", "Examples",
+       "Пример для двухкаскадного стабили&затора на стабилитронах",
+       "Пример для двухкаскадного стабилизатора на стабилитронах", QKeySequence(Qt::Key_F5), Glyph::ArrowRight,
+       &W::Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick},
+      {"Example_for_the_stabilizer_on_a_lamp", "Examples", "Пример для стабилизатора на газоразр&ядном стабилитроне",
+       "Пример для стабилизатора на газоразрядном стабилитроне", QKeySequence(Qt::Key_F6), Glyph::ArrowRight,
+       &W::Example_for_the_stabilizer_on_a_lampClick},
+      {"The_information", "", "Спр&авка", "Справка", {}, Glyph::HelpSphere, nullptr},
+      {"File_of_the_information", "The_information", "Файл &справки", "Файл справки", QKeySequence(Qt::Key_F1),
+       Glyph::Book, &W::File_of_the_informationClick},
+      {"N3", "The_information", "-", "", {}, Glyph::None, nullptr},
+      {"To_visit_a_site", "The_information", "Пос&етить сайт", "Посетить сайт", QKeySequence(Qt::Key_F2),
+       Glyph::Globe, &W::To_visit_a_siteClick},
+      {"To_visit_a_forum", "The_information", "Посетить &форум", "Посетить форум (ответы на вопросы)",
+       QKeySequence(Qt::Key_F3), Glyph::Globe, &W::To_visit_a_forumClick},
+      {"N4", "The_information", "-", "", {}, Glyph::None, nullptr},
+      {"About_the_program", "The_information", "&О программе...", "О программе", QKeySequence("Ctrl+F1"),
+       Glyph::Question, &W::About_the_programClick},
+  };
+  return rows;
+}
+
+}  // namespace
+
+TBase_window::TBase_window(Platform& platform, QWidget* parent) : QMainWindow(parent), platform_(platform) {
+  setObjectName("Base_window");
+  setWindowTitle("Расчёт параметрического стабилизатора");
+  SetHint(this, "Расчёт параметрического стабилизатора");
+  setWindowIcon(ApplicationIcon());
+  setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
+                 Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
+
+  auto* client = new QWidget(this);
+  client->setFixedSize(kClientWidth, kClientHeight);
+  setCentralWidget(client);
+  controls_ = BuildControls(client, MainWindowControls());
+
+  // Tab order follows the table's order numbers; every field resets the
+  // results on any change of its text and lets the menu shortcuts through.
+  QList<QPair<int, QLineEdit*>> ordered;
+  for (const ControlRow& r : MainWindowControls())
+    if (r.kind == ControlKind::Edit) ordered.append({r.tabOrder, static_cast<QLineEdit*>(Control(r.name))});
+  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  QList<QLineEdit*> edits;
+  for (const auto& [order, edit] : ordered) edits.append(edit);
+  for (int i = 0; i + 1 < edits.size(); ++i) setTabOrder(edits[i], edits[i + 1]);
+  for (QLineEdit* e : edits) {
+    connect(e, &QLineEdit::textChanged, this, &TBase_window::Edit1Change);
+    e->installEventFilter(this);
+  }
+
+  statusBar()->setSizeGripEnabled(false);
+  statusBar()->setFixedHeight(kStatusBarHeight);
+  statusBar()->setObjectName("Base_window_StatusBar1");
+  BuildMenu();
+
+  // Fixed border, not resizable, centred on the desktop.
+  layout()->setSizeConstraint(QLayout::SetFixedSize);
+  adjustSize();
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+  edits.first()->setFocus();
+}
+
+void TBase_window::BuildMenu() {
+  QMenuBar* bar = menuBar();
+  bar->setObjectName("Base_window_MainMenu1");
+  auto* style = new MenuBarGlyphStyle(QStyleFactory::create(QApplication::style()->name()));
+  style->setParent(this);
+  bar->setStyle(style);
+
+  QHash<QString, QMenu*> menus;
+  for (const MenuRow& row : MenuRows()) {
+    const QString name = QString::fromUtf8(row.name);
+    const QString parentName = QString::fromUtf8(row.parent);
+    QMenu* parentMenu = menus.value(parentName);
+    QAction* action = nullptr;
+    if (QLatin1String(row.caption) == QLatin1String("-")) {
+      action = parentMenu->addSeparator();
+    } else if (!row.handler) {
+      QMenu* menu = parentMenu ? parentMenu->addMenu(QString::fromUtf8(row.caption))
+                               : bar->addMenu(QString::fromUtf8(row.caption));
+      menu->setObjectName(name);
+      menu->setToolTipsVisible(false);
+      menus.insert(name, menu);
+      action = menu->menuAction();
+    } else {
+      action = parentMenu->addAction(QString::fromUtf8(row.caption));
+      action->setShortcut(row.shortcut);
+      action->setShortcutContext(Qt::WindowShortcut);
+      connect(action, &QAction::triggered, this, [this, h = row.handler] { (this->*h)(); });
+    }
+    action->setObjectName(name);
+    if (row.glyph != Glyph::None) action->setIcon(MenuGlyph(row.glyph));
+    action->setStatusTip(QString::fromUtf8(row.hint));
+    action->setIconVisibleInMenu(true);
+    menu_.insert(name, action);
+  }
+}
+
+QWidget* TBase_window::Control(const QString& name) const { return controls_.value(name); }
+QLineEdit* TBase_window::Edit(int number) const {
+  return static_cast<QLineEdit*>(Control(QStringLiteral("Edit%1").arg(number)));
+}
+QLabel* TBase_window::Label(const QString& name) const { return qobject_cast<QLabel*>(Control(name)); }
+QAction* TBase_window::MenuItem(const QString& name) const { return menu_.value(name); }
+
+QAction* TBase_window::ShortcutAction(const QKeyEvent* key) const {
+  const QKeySequence pressed(key->keyCombination());
+  for (QAction* a : menu_)
+    if (!a->shortcut().isEmpty() && a->shortcut() == pressed) return a;
+  return nullptr;
+}
+
+// The menu's shortcuts are window-wide and come before the field's own
+// meaning of the key: Del clears the data, Ctrl+C runs a calculation.
+bool TBase_window::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+    auto* key = static_cast<QKeyEvent*>(event);
+    if (QAction* action = ShortcutAction(key)) {
+      if (event->type() == QEvent::ShortcutOverride) {
+        // Take the key as a plain key press and run the command from there,
+        // so it runs exactly once whatever the field would have done.
+        event->accept();
+      } else if (!key->isAutoRepeat() || action->autoRepeat()) {
+        action->trigger();
+      }
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+QString TBase_window::DecimalSeparator() const { return QLocale().decimalPoint(); }
+
+void TBase_window::ShowMessage(const QString& text) { platform_.ShowMessage(this, Q(velmora::kApplicationTitle), text); }
+
+void TBase_window::Edit1Change() { ResetResults(); }
+
+void TBase_window::ResetResults() {
+  for (const char* name : kResultLabels) Control(name)->hide();
+  for (const char* name : kResultLabels) SetCaption(Control(name), "0");
+  SetCaption(Control("LabelFlag"), "0");
+}
+
+void TBase_window::ApplyLayout(const Layout& layout) {
+  for (const LayoutRow& row : layout) {
+    QWidget* w = Control(QString::fromUtf8(row.control));
+    const QString text = QString::fromUtf8(row.text);
+    switch (row.prop) {
+      case LayoutProp::Show: w->show(); break;
+      case LayoutProp::Hide: w->hide(); break;
+      case LayoutProp::Width: w->setFixedWidth(row.width); break;
+      case LayoutProp::Hint: SetHint(w, text); break;
+      case LayoutProp::Caption: SetCaption(w, text); break;
+      case LayoutProp::CaptionAndHint:
+        SetCaption(w, text);
+        SetHint(w, text);
+        break;
+    }
+  }
+  ResetResults();
+}
+
+// Layout and reset first, so that whatever happens next no earlier result
+// stays on screen; then checks, computation and display.
+void TBase_window::RunCalculation(const velmora::CalculationCommand& command, const Layout& layout) {
+  ApplyLayout(layout);
+  const std::string sep = DecimalSeparator().toStdString();
+  const velmora::CheckOutcome checked = velmora::RunInputChecks(
+      command.checks(), [this](int field) { return Edit(field)->text().toStdString(); }, sep);
+  if (!checked.ok) {
+    ShowMessage(Q(MessageText(checked.message)));
+    return;
+  }
+  const velmora::CommandOutcome outcome = command.compute(checked.values);
+  if (!outcome.ok()) {
+    ShowMessage(Q(MessageText(outcome.failure)));
+    return;
+  }
+  for (const velmora::ResultCell& cell : outcome.cells) Control(Q(cell.label))->show();
+  for (const velmora::ResultCell& cell : outcome.cells)
+    SetCaption(Control(Q(cell.label)), Q(cell.power ? velmora::FormatPower(cell.value, sep)
+                                                    : velmora::FormatFixed(cell.value, cell.decimals, sep)));
+  SetCaption(Control("LabelFlag"), QString(QChar(command.flag)));
+}
+
+void TBase_window::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick() {
+  RunCalculation(velmora::OneCascadeUoutCommand(), OneCascadeUoutLayout());
+}
+void TBase_window::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick() {
+  RunCalculation(velmora::OneCascadeUinCommand(), OneCascadeUinLayout());
+}
+void TBase_window::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick() {
+  RunCalculation(velmora::TwoCascadeUoutCommand(), TwoCascadeUoutLayout());
+}
+void TBase_window::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick() {
+  RunCalculation(velmora::TwoCascadeUinCommand(), TwoCascadeUinLayout());
+}
+void TBase_window::The_stabilizer_on_a_lamp_it_is_set_Uout_nomClick() {
+  RunCalculation(velmora::TubeUoutCommand(), TubeUoutLayout());
+}
+void TBase_window::The_stabilizer_on_a_lamp_it_is_set_Uin_nomClick() {
+  RunCalculation(velmora::TubeUinCommand(), TubeUinLayout());
+}
+
+void TBase_window::ExitClick() { close(); }
+
+// --- Report -----------------------------------------------------------------
+
+void TBase_window::To_save_asClick() {
+  const Platform::SaveRequest request{"Сохранить исходные данные и результаты расчёта в текстовый файл",
+                                      "Save Velmora", "txt",
+                                      {"Текстовые документы (*.txt)", "Все файлы (*.*)"}};
+  const QString fileName = platform_.AskSaveFileName(this, request);
+  if (fileName.isEmpty()) return;
+  const QString fullName = QFileInfo(fileName).absoluteFilePath();
+  if (QFileInfo::exists(fullName) &&
+      !platform_.AskYesNo(this, Q(velmora::kAttentionCaption),
+                          Q(velmora::OverwriteQuestion(QDir::toNativeSeparators(fullName).toStdString()))))
+    return;
+
+  const int kind = Caption(Control("LabelFlag")).toInt();
+  auto gather = [this](const std::vector<std::string_view>& names) {
+    std::vector<velmora::ReportItem> items;
+    for (std::string_view name : names) {
+      QWidget* w = Control(Q(name));
+      const QString value = qobject_cast<QLineEdit*>(w) ? static_cast<QLineEdit*>(w)->text() : Caption(w);
+      items.push_back({Hint(w).toStdString(), value.toStdString()});
+    }
+    return items;
+  };
+  const std::vector<std::string> lines =
+      velmora::BuildReportText(kind, gather(velmora::ReportInputControls(kind)),
+                               gather(velmora::ReportResultControls(kind)));
+  switch (velmora::WriteFileReplacing(QFile::encodeName(fullName).toStdString(), velmora::EncodeReport(lines))) {
+    case velmora::SaveResult::Ok: break;
+    case velmora::SaveResult::CannotCreate: ShowMessage(Q(MessageText("SAVE.CANNOT_CREATE"))); break;
+    case velmora::SaveResult::CannotWrite: ShowMessage(Q(MessageText("SAVE.CANNOT_WRITE"))); break;
+    case velmora::SaveResult::Failed: ShowMessage(Q(MessageText("SAVE.FAIL"))); break;
+  }
+}
+
+// --- Clearing and examples --------------------------------------------------
+
+void TBase_window::Clearing_of_dataClick() {
+  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText("CLEAR.CONFIRM")))) return;
+  for (int field : velmora::kAllInputFields) Edit(field)->setText("0");
+  ApplyLayout(OneCascadeUoutLayout());
+  for (const char* shape : {"Shape1", "Shape2", "Shape3"}) Control(shape)->hide();
+}
+
+namespace {
+void FillExample(TBase_window& w, const std::vector<velmora::ExampleField>& data, const QString& sep) {
+  for (const velmora::ExampleField& f : data)
+    w.Edit(f.field)->setText(Q(velmora::ExampleFieldText(f.value, sep.toStdString())));
+}
+}  // namespace
+
+void TBase_window::Example_for_the_one_cascade_stabilizer_on_a_diod_ZenerClick() {
+  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText("EXAMPLE.CONFIRM")))) return;
+  ApplyLayout(OneCascadeUoutLayout());
+  FillExample(*this, velmora::OneCascadeExample(), DecimalSeparator());
+}
+
+void TBase_window::Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick() {
+  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText("EXAMPLE.CONFIRM")))) return;
+  ApplyLayout(TwoCascadeUinLayout());
+  FillExample(*this, velmora::TwoCascadeExample(), DecimalSeparator());
+}
+
+void TBase_window::Example_for_the_stabilizer_on_a_lampClick() {
+  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText("EXAMPLE.CONFIRM")))) return;
+  ApplyLayout(TubeUoutLayout());
+  FillExample(*this, velmora::TubeExample(), DecimalSeparator());
+}
+
+// --- Help, web links, About -------------------------------------------------
+
+void TBase_window::File_of_the_informationClick() {
+  // Relative names resolve against the executable's folder from now on.
+  QDir::setCurrent(QCoreApplication::applicationDirPath());
+  const QString name = Q(velmora::kHelpFileName);
+  if (!QFileInfo::exists(name)) {
+    ShowMessage(Q(MessageText("HELP.NOT_FOUND")));
+    return;
+  }
+  platform_.OpenUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(name)));
+}
+
+void TBase_window::To_visit_a_siteClick() { platform_.OpenUrl(QUrl(QStringLiteral(VELMORA_SITE_URL))); }
+
+void TBase_window::To_visit_a_forumClick() { platform_.OpenUrl(QUrl(QStringLiteral(VELMORA_FORUM_URL))); }
+
+void TBase_window::About_the_programClick() {
+  auto* about = new TAbout_program(platform_, this);
+  about->exec();
+  delete about;
+}

@@ -1,0 +1,67 @@
+// The main window: the form built from its control table, the menu built
+// from its item table, and the thin handlers of the menu commands. Rules and
+// numbers live in the core; this class reads texts and shows results.
+#pragma once
+
+#include <QHash>
+#include <QKeySequence>
+#include <QMainWindow>
+
+#include "calc/commands.h"
+#include "layouts.h"
+#include "schematics.h"
+
+class QAction;
+class QLabel;
+class QLineEdit;
+class Platform;
+
+class TBase_window : public QMainWindow {
+  Q_OBJECT
+
+ public:
+  explicit TBase_window(Platform& platform, QWidget* parent = nullptr);
+
+  // Controls by their form names ("Edit1", "L12", "LabelFlag", "Shape2", ...).
+  QWidget* Control(const QString& name) const;
+  QLineEdit* Edit(int number) const;
+  QLabel* Label(const QString& name) const;
+  QAction* MenuItem(const QString& name) const;
+
+  // Menu handlers, named after their menu items.
+  void The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+  void The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick();
+  void The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+  void The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick();
+  void The_stabilizer_on_a_lamp_it_is_set_Uout_nomClick();
+  void The_stabilizer_on_a_lamp_it_is_set_Uin_nomClick();
+  void To_save_asClick();
+  void ExitClick();
+  void Clearing_of_dataClick();
+  void Example_for_the_one_cascade_stabilizer_on_a_diod_ZenerClick();
+  void Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick();
+  void Example_for_the_stabilizer_on_a_lampClick();
+  void File_of_the_informationClick();
+  void To_visit_a_siteClick();
+  void To_visit_a_forumClick();
+  void About_the_programClick();
+
+  // The change handler of all input fields: the reset of results.
+  void Edit1Change();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void BuildMenu();
+  void ApplyLayout(const Layout& layout);
+  void ResetResults();
+  void RunCalculation(const velmora::CalculationCommand& command, const Layout& layout);
+  void ShowMessage(const QString& text);
+  QString DecimalSeparator() const;
+  QAction* ShortcutAction(const QKeyEvent* key) const;
+
+  Platform& platform_;
+  QHash<QString, QWidget*> controls_;
+  QHash<QString, QAction*> menu_;
+};

@@ -1,0 +1,279 @@
+// The control table of the main window and the builder that reads it.
+#include "form.h"
+
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPainterPath>
+
+#include "schematics.h"
+
+namespace {
+
+using K = ControlKind;
+
+// A rounded rectangle with a thin black outline: the highlight frames and
+// the panels under the schematics.
+class RoundedShape : public QWidget {
+ public:
+  RoundedShape(QWidget* parent, QColor fill) : QWidget(parent), fill_(fill) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(QPen(Qt::black, 1));
+    p.setBrush(fill_);
+    p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
+  }
+
+ private:
+  QColor fill_;
+};
+
+// A group box drawn the classic way: an etched frame whose top line runs
+// through the middle of the caption, so the children's places (measured from
+// the box's top-left corner) fall inside the frame.
+class ClassicGroupBox : public QGroupBox {
+ public:
+  using QGroupBox::QGroupBox;
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QFontMetrics fm(font());
+    const int lineY = fm.height() / 2;
+    const QRect frame = rect().adjusted(0, lineY, -1, -1);
+    p.setPen(palette().color(QPalette::Mid));
+    p.drawRect(frame.adjusted(0, 0, -1, -1));
+    p.setPen(palette().color(QPalette::Light));
+    p.drawRect(frame.adjusted(1, 1, 0, 0));
+    const QString caption = title();
+    const QRect textRect(8, 0, fm.horizontalAdvance(caption), fm.height());
+    p.fillRect(textRect, palette().color(QPalette::Window));
+    p.setPen(palette().color(QPalette::WindowText));
+    p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, caption);
+  }
+};
+
+const char* const kPropShowsTooltip = "velmoraTooltip";
+const char* const kPropAutoSize = "velmoraAutoSize";
+
+}  // namespace
+
+const QList<ControlRow>& MainWindowControls() {
+  static const QList<ControlRow> rows = {
+      // Group boxes
+      {"Base_window_GroupBox2", K::Group, "", 8, 137, 650, 137, 1, true, "  Исходные данные  ", "Исходные данные"},
+      {"Base_window_GroupBox1", K::Group, "", 8, 2, 650, 129, 2, true, "  Принципиальные схемы стабилизаторов  ",
+       "Принципиальные схемы стабилизаторов"},
+      {"Base_window_GroupBox3", K::Group, "", 8, 281, 650, 149, 3, true, "  Результаты расчёта  ",
+       "Результаты расчёта"},
+
+      // Schematics, from back to front
+      {"Shape3", K::Frame, "Base_window_GroupBox1", 448, 16, 193, 105, -1, false, "", ""},
+      {"Shape6", K::Panel, "Base_window_GroupBox1", 456, 24, 177, 89, -1, true, "", ""},
+      {"Shape2", K::Frame, "Base_window_GroupBox1", 200, 16, 249, 105, -1, false, "", ""},
+      {"Shape5", K::Panel, "Base_window_GroupBox1", 208, 24, 233, 89, -1, true, "", ""},
+      {"Shape1", K::Frame, "Base_window_GroupBox1", 8, 16, 193, 105, -1, false, "", ""},
+      {"Shape4", K::Panel, "Base_window_GroupBox1", 16, 24, 177, 89, -1, true, "", ""},
+      {"Image2", K::Image, "Base_window_GroupBox1", 208, 24, 233, 89, -1, true, "",
+       "Двухкаскадный стабилизатор на стабилитронах"},
+      {"Image3", K::Image, "Base_window_GroupBox1", 456, 24, 177, 89, -1, true, "",
+       "Стабилизатор на лампе газоразрядного стабилитрона"},
+      {"Image1", K::Image, "Base_window_GroupBox1", 16, 24, 177, 89, -1, true, "",
+       "Однокаскадный стабилизатор на стабилитроне"},
+
+      // Row captions of the inputs
+      {"L16", K::CaptionLabel, "Base_window_GroupBox2", 8, 16, 0, 0, -1, true,
+       "Стабилизированное номинальное напряжение нагрузки Uн.ном, В",
+       "Стабилизированное номинальное напряжение нагрузки Uн.ном, В"},
+      {"Label12", K::CaptionLabel, "Base_window_GroupBox2", 8, 32, 0, 0, -1, true, "Паспортный ток нагрузки Iн, мА",
+       "Паспортный ток нагрузки Iн, мА"},
+      {"Label15", K::CaptionLabel, "Base_window_GroupBox2", 8, 48, 0, 0, -1, true,
+       "Отклонение Uвх.ном от номинального значения, %", "Отклонение Uвх.ном от номинального значения, %"},
+      {"L17", K::CaptionLabel, "Base_window_GroupBox2", 8, 64, 0, 0, -1, true,
+       "Ток стабилизации через стабилизирующий элемент, мА", "Ток стабилизации через стабилизирующий элемент, мА"},
+      {"L19", K::CaptionLabel, "Base_window_GroupBox2", 8, 80, 0, 0, -1, true,
+       "Диапазон рабочих температур стабилитрона, °C", "Диапазон рабочих температур стабилитрона, °C"},
+      {"L20", K::CaptionLabel, "Base_window_GroupBox2", 8, 96, 0, 0, -1, true,
+       "Максимальный температурный коэффициент стабилитрона aст, %/°C",
+       "Максимальный температурный коэффициент применяемого стабилитрона aст, %/°C"},
+      {"L18", K::CaptionLabel, "Base_window_GroupBox2", 8, 112, 0, 0, -1, true,
+       "Дифференциальное сопротивление стабилизирующего элемента, Ом",
+       "Дифференциальное сопротивление стабилизирующего элемента rд, Ом"},
+
+      // Input fields
+      {"Edit1", K::Edit, "Base_window_GroupBox2", 392, 16, 57, 17, 0, true, "0",
+       "Стабилизированное номинальное напряжение нагрузки Uн.ном, В"},
+      {"Edit2", K::Edit, "Base_window_GroupBox2", 392, 32, 57, 17, 1, true, "0",
+       "Минимальный паспортный ток нагрузки Iн.мин, мА"},
+      {"Edit3", K::Edit, "Base_window_GroupBox2", 456, 32, 57, 17, 2, true, "0",
+       "Максимальный паспортный ток нагрузки Iн.макс, мА"},
+      {"Edit4", K::Edit, "Base_window_GroupBox2", 392, 48, 57, 17, 3, true, "0",
+       "Допустимое понижение Uвх.ном относительно номинального значения, %"},
+      {"Edit5", K::Edit, "Base_window_GroupBox2", 456, 48, 57, 17, 4, true, "0",
+       "Допустимое повышение Uвх.ном относительно номинального значения, %"},
+      {"Edit6", K::Edit, "Base_window_GroupBox2", 392, 64, 57, 17, 5, true, "0",
+       "Минимальный ток стабилизации через VD1, мА"},
+      {"Edit7", K::Edit, "Base_window_GroupBox2", 456, 64, 57, 17, 6, true, "0",
+       "Максимальный ток стабилизации через VD1, мА"},
+      {"Edit8", K::Edit, "Base_window_GroupBox2", 520, 64, 57, 17, 7, false, "0",
+       "Минимальный ток стабилизации через VD2, мА"},
+      {"Edit9", K::Edit, "Base_window_GroupBox2", 584, 64, 57, 17, 8, false, "0",
+       "Максимальный ток стабилизации через VD2, мА"},
+      {"Edit13", K::Edit, "Base_window_GroupBox2", 392, 80, 36, 17, 9, true, "0", "Минимальная температура VD1, °C"},
+      {"Edit22", K::Edit, "Base_window_GroupBox2", 435, 80, 36, 17, 10, true, "0", "Номинальная температура VD1, °C"},
+      {"Edit14", K::Edit, "Base_window_GroupBox2", 477, 80, 36, 17, 11, true, "0", "Максимальная температура VD1, °C"},
+      {"Edit15", K::Edit, "Base_window_GroupBox2", 520, 80, 36, 17, 12, false, "0", "Минимальная температура VD2, °C"},
+      {"Edit21", K::Edit, "Base_window_GroupBox2", 563, 80, 36, 17, 13, false, "0", "Номинальная температура VD2, °C"},
+      {"Edit16", K::Edit, "Base_window_GroupBox2", 605, 80, 36, 17, 14, false, "0", "Максимальная температура VD2, °C"},
+      {"Edit19", K::Edit, "Base_window_GroupBox2", 392, 96, 57, 17, 15, true, "0",
+       "Минимальный температурный коэффициент применяемого стабилитрона VD1 aст, %/°C"},
+      {"Edit17", K::Edit, "Base_window_GroupBox2", 456, 96, 57, 17, 16, true, "0",
+       "Максимальный температурный коэффициент применяемого стабилитрона VD1 aст, %/°C"},
+      {"Edit20", K::Edit, "Base_window_GroupBox2", 520, 96, 57, 17, 17, false, "0",
+       "Минимальный температурный коэффициент применяемого стабилитрона VD2 aст, %/°C"},
+      {"Edit18", K::Edit, "Base_window_GroupBox2", 584, 96, 57, 17, 18, false, "0",
+       "Максимальный температурный коэффициент применяемого стабилитрона VD2 aст, %/°C"},
+      {"Edit10", K::Edit, "Base_window_GroupBox2", 392, 112, 57, 17, 19, true, "0",
+       "Дифференциальное сопротивление стабилитрона VD1, Ом"},
+      {"Edit11", K::Edit, "Base_window_GroupBox2", 456, 112, 57, 17, 20, false, "0",
+       "Дифференциальное сопротивление стабилитрона VD2, Ом"},
+
+      // Row captions of the results
+      {"L13", K::CaptionLabel, "Base_window_GroupBox3", 8, 16, 0, 0, -1, true,
+       "Входное номинальное напряжение Uвх.ном, В", "Входное номинальное напряжение Uвх.ном, В"},
+      {"L14", K::CaptionLabel, "Base_window_GroupBox3", 8, 32, 0, 0, -1, true, "Сопротивление Rг, Ом",
+       "Сопротивление Rг, Ом"},
+      {"L15", K::CaptionLabel, "Base_window_GroupBox3", 8, 48, 0, 0, -1, true,
+       "Максимальная мощность, выделяющаяся в Rг, Вт", "Максимальная мощность, выделяющаяся в Rг, Вт"},
+      {"L21", K::CaptionLabel, "Base_window_GroupBox3", 8, 64, 0, 0, -1, true,
+       "Изменение напряжения Uн.ном на нагрузке, В", "Изменение напряжения Uн.ном на нагрузке, В"},
+      {"Label7", K::CaptionLabel, "Base_window_GroupBox3", 8, 80, 0, 0, -1, true,
+       "Максимальный ток, потребляемый стабилизатором, Iвх.макс, мА",
+       "Максимальный ток, потребляемый стабилизатором, Iвх.макс, мА"},
+      {"Label8", K::CaptionLabel, "Base_window_GroupBox3", 8, 96, 0, 0, -1, true,
+       "Максимальная мощность источника питания Pип.макс, Вт", "Максимальная мощность источника питания Pип.макс, Вт"},
+      {"Label9", K::CaptionLabel, "Base_window_GroupBox3", 8, 112, 0, 0, -1, true, "КПД стабилизатора, %",
+       "Минимальный КПД стабилизатора, %"},
+      {"Label2", K::CaptionLabel, "Base_window_GroupBox3", 8, 128, 0, 0, -1, true,
+       "Номинальный коэффициент стабилизации Кстаб.ном, единиц",
+       "Номинальный коэффициент стабилизации напряжения Кстаб.ном, единиц"},
+
+      // Results
+      {"L1", K::ResultLabel, "Base_window_GroupBox3", 392, 16, 0, 0, -1, false, "0",
+       "Входное номинальное напряжение Uвх.ном, В"},
+      {"L23", K::ResultLabel, "Base_window_GroupBox3", 520, 16, 0, 0, -1, false, "0",
+       "Оптимальное входное напряжение второго каскада (напряжение стабилизации VD1) Uст1.опт, В"},
+      {"L2", K::ResultLabel, "Base_window_GroupBox3", 392, 32, 0, 0, -1, false, "0", "Сопротивление Rг, Ом"},
+      {"L3", K::ResultLabel, "Base_window_GroupBox3", 520, 32, 0, 0, -1, false, "0", "Сопротивление Rг2, Ом"},
+      {"L4", K::ResultLabel, "Base_window_GroupBox3", 392, 48, 0, 0, -1, false, "0",
+       "Максимальная мощность, выделяющаяся в Rг, Вт"},
+      {"L5", K::ResultLabel, "Base_window_GroupBox3", 520, 48, 0, 0, -1, false, "0",
+       "Максимальная мощность, выделяющаяся в Rг2, Вт"},
+      {"L6", K::ResultLabel, "Base_window_GroupBox3", 392, 64, 0, 0, -1, false, "0",
+       "Минимальное понижение напряжения на нагрузке Uн.мин, В"},
+      {"L7", K::ResultLabel, "Base_window_GroupBox3", 520, 64, 0, 0, -1, false, "0",
+       "Максимальное повышение напряжения на нагрузке Uн.макс, В"},
+      {"L8", K::ResultLabel, "Base_window_GroupBox3", 392, 80, 0, 0, -1, false, "0",
+       "Максимальный ток, потребляемый стабилизатором, Iвх.макс, мА"},
+      {"L9", K::ResultLabel, "Base_window_GroupBox3", 392, 96, 0, 0, -1, false, "0",
+       "Максимальная мощность источника питания Pип.макс, Вт"},
+      {"L10", K::ResultLabel, "Base_window_GroupBox3", 392, 112, 0, 0, -1, false, "0",
+       "Минимальный КПД стабилизатора, %"},
+      {"L11", K::ResultLabel, "Base_window_GroupBox3", 520, 112, 0, 0, -1, false, "0",
+       "Номинальный КПД стабилизатора, %"},
+      {"L12", K::ResultLabel, "Base_window_GroupBox3", 392, 128, 0, 0, -1, false, "0",
+       "Номинальный коэффициент стабилизации напряжения Кстаб.ном, единиц"},
+      {"LabelFlag", K::FlagLabel, "Base_window_GroupBox3", 632, 128, 0, 0, -1, false, "0", ""},
+  };
+  return rows;
+}
+
+void SetHint(QWidget* w, const QString& hint) {
+  w->setStatusTip(hint);
+  if (w->property(kPropShowsTooltip).toBool()) w->setToolTip(hint);
+}
+
+QString Hint(const QWidget* w) { return w->statusTip(); }
+
+void SetCaption(QWidget* w, const QString& caption) {
+  if (auto* label = qobject_cast<QLabel*>(w)) {
+    label->setText(caption);
+    if (label->property(kPropAutoSize).toBool()) label->adjustSize();
+  } else if (auto* box = qobject_cast<QGroupBox*>(w)) {
+    box->setTitle(caption);
+  }
+}
+
+QString Caption(const QWidget* w) {
+  if (auto* label = qobject_cast<const QLabel*>(w)) return label->text();
+  if (auto* box = qobject_cast<const QGroupBox*>(w)) return box->title();
+  return {};
+}
+
+QHash<QString, QWidget*> BuildControls(QWidget* client, const QList<ControlRow>& rows) {
+  QHash<QString, QWidget*> byName;
+  for (const ControlRow& r : rows) {
+    QWidget* parent = *r.parent ? byName.value(QString::fromUtf8(r.parent)) : client;
+    QWidget* w = nullptr;
+    bool tooltip = false, autoSize = false;
+    switch (r.kind) {
+      case K::Group:
+        w = new ClassicGroupBox(QString::fromUtf8(r.caption), parent);
+        break;
+      case K::Edit: {
+        auto* e = new QLineEdit(QString::fromUtf8(r.caption), parent);
+        e->setTextMargins(0, 0, 0, 0);
+        w = e;
+        tooltip = true;
+        break;
+      }
+      case K::CaptionLabel:
+      case K::FlagLabel:
+        w = new QLabel(QString::fromUtf8(r.caption), parent);
+        autoSize = true;
+        break;
+      case K::ResultLabel: {
+        auto* l = new QLabel(QString::fromUtf8(r.caption), parent);
+        l->setAutoFillBackground(true);
+        l->setBackgroundRole(QPalette::Button);
+        w = l;
+        tooltip = autoSize = true;
+        break;
+      }
+      case K::Frame:
+        w = new RoundedShape(parent, QColor(192, 220, 192));
+        break;
+      case K::Panel:
+        w = new RoundedShape(parent, parent->palette().color(QPalette::Button));
+        break;
+      case K::Image: {
+        auto* l = new QLabel(parent);
+        l->setAlignment(Qt::AlignCenter);
+        l->setPixmap(SchematicPicture(QString::fromUtf8(r.name)));
+        l->setCursor(Qt::CrossCursor);
+        l->setAttribute(Qt::WA_TranslucentBackground);
+        w = l;
+        tooltip = true;
+        break;
+      }
+    }
+    w->setObjectName(QString::fromUtf8(r.name));
+    w->setProperty(kPropShowsTooltip, tooltip);
+    w->setProperty(kPropAutoSize, autoSize);
+    if (autoSize) {
+      w->move(r.x, r.y);
+      w->adjustSize();
+    } else {
+      w->setGeometry(r.x, r.y, r.w, r.h);
+      w->setFixedSize(r.w, r.h);
+    }
+    SetHint(w, QString::fromUtf8(r.hint));
+    w->setVisible(r.visible);
+    byName.insert(w->objectName(), w);
+  }
+  return byName;
+}

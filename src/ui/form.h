@@ -1,0 +1,44 @@
+// The main window's controls as a table (name, kind, parent, place, size, tab
+// order, visibility, caption, hint) and the small builder that makes them.
+#pragma once
+
+#include <QHash>
+#include <QString>
+#include <QWidget>
+
+enum class ControlKind {
+  Group,         // group box
+  Edit,          // input field: tooltip shows the hint
+  CaptionLabel,  // row caption: hint only in the status bar
+  ResultLabel,   // result: tooltip, button-face background, sized to its text
+  FlagLabel,     // LabelFlag: never visible
+  Frame,         // green highlight frame behind a schematic
+  Panel,         // button-face rounded rectangle under a schematic
+  Image,         // schematic picture
+};
+
+struct ControlRow {
+  const char* name;
+  ControlKind kind;
+  const char* parent;  // group box name, or "" for the client area
+  int x, y, w, h;      // w, h of 0: the control sizes itself
+  int tabOrder;        // -1 when the control takes no focus
+  bool visible;
+  const char* caption;
+  const char* hint;
+};
+
+// Every control of the main window, in creation (stacking) order.
+const QList<ControlRow>& MainWindowControls();
+
+// Sets the hint of a control: the status-bar text, and the tooltip of the
+// controls that show one.
+void SetHint(QWidget* w, const QString& hint);
+QString Hint(const QWidget* w);
+
+// Sets a label's caption and, for labels that size themselves, its size.
+void SetCaption(QWidget* w, const QString& caption);
+QString Caption(const QWidget* w);
+
+// Creates the controls of the table inside `client`; returns them by name.
+QHash<QString, QWidget*> BuildControls(QWidget* client, const QList<ControlRow>& rows);

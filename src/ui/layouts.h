@@ -1,0 +1,26 @@
+// The circuit layouts of the main window as tables of assignments: which
+// input fields and caption labels show, the width of Edit13, hints and
+// captions, and the highlighted schematic. Each circuit has one table; the
+// input-voltage-given variant differs by the four rows that swap the two
+// nominal voltages.
+#pragma once
+
+#include <QList>
+
+enum class LayoutProp { Show, Hide, Width, Hint, Caption, CaptionAndHint };
+
+struct LayoutRow {
+  const char* control;
+  LayoutProp prop;
+  const char* text = "";  // Hint / Caption / CaptionAndHint
+  int width = 0;          // Width
+};
+
+using Layout = QList<LayoutRow>;
+
+const Layout& OneCascadeUoutLayout();
+const Layout& OneCascadeUinLayout();
+const Layout& TwoCascadeUoutLayout();
+const Layout& TwoCascadeUinLayout();
+const Layout& TubeUoutLayout();
+const Layout& TubeUinLayout();

@@ -1,0 +1,14 @@
+// Menu-bar items show their glyph beside the caption; Qt's styles would show
+// the glyph alone.
+#pragma once
+
+#include <QProxyStyle>
+
+class MenuBarGlyphStyle : public QProxyStyle {
+ public:
+  using QProxyStyle::QProxyStyle;
+  void drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,
+                   const QWidget* widget) const override;
+  QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
+                         const QWidget* widget) const override;
+};

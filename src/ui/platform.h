@@ -1,0 +1,42 @@
+// The few services of the desktop that the windows need: message boxes, the
+// save dialog and the shell. Tests substitute a recording fake, so no modal
+// dialog ever blocks a test.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+class QWidget;
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Simple modal box: text, caption, one OK button, no icon.
+  virtual void ShowMessage(QWidget* parent, const QString& caption, const QString& text) = 0;
+
+  // Question box with Yes and No, question icon, Yes the default; true = Yes.
+  virtual bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) = 0;
+
+  struct SaveRequest {
+    QString title;
+    QString proposedName;
+    QString defaultSuffix;
+    QStringList filters;
+  };
+  // The chosen full path, or an empty string when the user cancels.
+  virtual QString AskSaveFileName(QWidget* parent, const SaveRequest& request) = 0;
+
+  // Opens a document or a web address with its associated program.
+  virtual void OpenUrl(const QUrl& url) = 0;
+};
+
+// The real desktop: QMessageBox, QFileDialog, QDesktopServices.
+class QtPlatform : public Platform {
+ public:
+  void ShowMessage(QWidget* parent, const QString& caption, const QString& text) override;
+  bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) override;
+  QString AskSaveFileName(QWidget* parent, const SaveRequest& request) override;
+  void OpenUrl(const QUrl& url) override;
+};

@@ -1,0 +1,291 @@
+// Drawing of the schematics and glyphs (see schematics.h). Pure painting: no
+// state, no files.
+#include "schematics.h"
+
+#include <QFont>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPolygonF>
+
+namespace {
+
+QFont SmallFont(int px, bool bold = false) {
+  QFont f;
+  f.setFamilies({"Liberation Sans", "DejaVu Sans", "Arial"});
+  f.setPixelSize(px);
+  f.setBold(bold);
+  return f;
+}
+
+// A resistor as the rectangle of Russian diagrams, horizontal or vertical.
+void Resistor(QPainter& p, QPointF centre, bool horizontal, const QString& name, QPointF namePos) {
+  QRectF body = horizontal ? QRectF(centre.x() - 12, centre.y() - 4, 24, 8)
+                           : QRectF(centre.x() - 4, centre.y() - 12, 8, 24);
+  p.setBrush(Qt::white);
+  p.drawRect(body);
+  p.setFont(SmallFont(10));
+  p.drawText(namePos, name);
+}
+
+// A Zener diode across the rails: cathode up, the bar with one bent end.
+void Zener(QPainter& p, qreal x, qreal top, qreal bottom, const QString& name) {
+  const qreal mid = (top + bottom) / 2;
+  p.drawLine(QPointF(x, top), QPointF(x, mid - 6));
+  p.drawLine(QPointF(x, mid + 5), QPointF(x, bottom));
+  QPolygonF tri({QPointF(x - 6, mid + 5), QPointF(x + 6, mid + 5), QPointF(x, mid - 6)});
+  p.setBrush(Qt::white);
+  p.drawPolygon(tri);
+  p.drawLine(QPointF(x - 6, mid - 6), QPointF(x + 6, mid - 6));
+  p.drawLine(QPointF(x - 6, mid - 6), QPointF(x - 6, mid - 3));
+  p.setFont(SmallFont(10));
+  p.drawText(QPointF(x + 8, mid + 4), name);
+}
+
+// A gas-filled regulator tube: envelope, anode plate, cathode and the dot
+// that marks the gas filling.
+void Tube(QPainter& p, qreal x, qreal top, qreal bottom, const QString& name) {
+  const qreal mid = (top + bottom) / 2;
+  p.setBrush(Qt::white);
+  p.drawEllipse(QPointF(x, mid), 13, 13);
+  p.drawLine(QPointF(x, top), QPointF(x, mid - 5));
+  p.drawLine(QPointF(x - 6, mid - 5), QPointF(x + 6, mid - 5));
+  p.drawLine(QPointF(x, bottom), QPointF(x, mid + 5));
+  p.drawLine(QPointF(x - 6, mid + 5), QPointF(x + 6, mid + 5));
+  p.setBrush(Qt::black);
+  p.drawEllipse(QPointF(x + 7, mid), 1.8, 1.8);
+  p.setFont(SmallFont(10));
+  p.drawText(QPointF(x + 15, mid + 4), name);
+}
+
+void Dot(QPainter& p, QPointF c) {
+  p.setBrush(Qt::black);
+  p.drawEllipse(c, 1.8, 1.8);
+}
+
+struct Rails {
+  qreal left, right, top, bottom;
+};
+
+// Terminals, rails and the load resistor shared by the three pictures.
+void Frame(QPainter& p, const Rails& r, qreal loadX) {
+  p.setFont(SmallFont(11, true));
+  p.drawText(QPointF(r.left - 9, r.top + 4), "+");
+  p.drawText(QPointF(r.left - 9, r.bottom + 4), "−");
+  p.setFont(SmallFont(10));
+  p.drawText(QPointF(r.left - 9, (r.top + r.bottom) / 2 + 4), "Uвх");
+  p.setBrush(Qt::white);
+  p.drawEllipse(QPointF(r.left, r.top), 2.2, 2.2);
+  p.drawEllipse(QPointF(r.left, r.bottom), 2.2, 2.2);
+  p.drawEllipse(QPointF(r.right, r.top), 2.2, 2.2);
+  p.drawEllipse(QPointF(r.right, r.bottom), 2.2, 2.2);
+  p.drawLine(QPointF(r.left + 2, r.bottom), QPointF(r.right - 2, r.bottom));
+  const qreal mid = (r.top + r.bottom) / 2;
+  p.drawLine(QPointF(loadX, r.top), QPointF(loadX, mid - 12));
+  p.drawLine(QPointF(loadX, mid + 12), QPointF(loadX, r.bottom));
+  Resistor(p, QPointF(loadX, mid), false, "Rн", QPointF(loadX + 6, mid - 3));
+  Dot(p, QPointF(loadX, r.top));
+  Dot(p, QPointF(loadX, r.bottom));
+  p.setFont(SmallFont(11, true));
+  p.drawText(QPointF(r.right + 3, r.top + 4), "+");
+  p.drawText(QPointF(r.right + 3, r.bottom + 4), "−");
+  p.setFont(SmallFont(10));
+  p.drawText(QPointF(r.right - 14, mid + 15), "Uн");
+}
+
+// A top-rail segment broken by a series resistor.
+void SeriesResistor(QPainter& p, qreal from, qreal to, qreal x, qreal y, const QString& name) {
+  p.drawLine(QPointF(from, y), QPointF(x - 12, y));
+  p.drawLine(QPointF(x + 12, y), QPointF(to, y));
+  Resistor(p, QPointF(x, y), true, name, QPointF(x - 7, y - 7));
+}
+
+QPixmap Canvas(int w, int h) {
+  QPixmap pm(w, h);
+  pm.fill(Qt::transparent);
+  return pm;
+}
+
+void Begin(QPainter& p) {
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(Qt::black, 1.2));
+}
+
+}  // namespace
+
+QPixmap SchematicPicture(const QString& imageName) {
+  if (imageName == "Image2") {
+    QPixmap pm = Canvas(225, 89);
+    QPainter p(&pm);
+    Begin(p);
+    const Rails r{14, 214, 22, 78};
+    SeriesResistor(p, r.left + 2, 90, 40, r.top, "Rг1");
+    Zener(p, 70, r.top, r.bottom, "VD1");
+    Dot(p, QPointF(70, r.top));
+    Dot(p, QPointF(70, r.bottom));
+    SeriesResistor(p, 90, r.right - 2, 112, r.top, "Rг2");
+    Zener(p, 142, r.top, r.bottom, "VD2");
+    Dot(p, QPointF(142, r.top));
+    Dot(p, QPointF(142, r.bottom));
+    Frame(p, r, 182);
+    return pm;
+  }
+  QPixmap pm = Canvas(169, 88);
+  QPainter p(&pm);
+  Begin(p);
+  const Rails r{14, 158, 22, 77};
+  SeriesResistor(p, r.left + 2, r.right - 2, 44, r.top, "Rг");
+  if (imageName == "Image3") {
+    Tube(p, 76, r.top, r.bottom, "VL1");
+  } else {
+    Zener(p, 76, r.top, r.bottom, "VD1");
+  }
+  Dot(p, QPointF(76, r.top));
+  Dot(p, QPointF(76, r.bottom));
+  Frame(p, r, 124);
+  return pm;
+}
+
+namespace {
+
+QPixmap GlyphPixmap(Glyph kind, int size) {
+  QPixmap pm(size, size);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.scale(size / 16.0, size / 16.0);
+  const QColor blue(40, 90, 190), dark(30, 30, 30);
+  switch (kind) {
+    case Glyph::None:
+      break;
+    case Glyph::ArrowDown:
+      p.setPen(Qt::NoPen);
+      p.setBrush(blue);
+      p.drawPolygon(QPolygonF({QPointF(3, 5), QPointF(13, 5), QPointF(8, 12)}));
+      break;
+    case Glyph::ArrowRight:
+      p.setPen(Qt::NoPen);
+      p.setBrush(blue);
+      p.drawPolygon(QPolygonF({QPointF(5, 3), QPointF(12, 8), QPointF(5, 13)}));
+      break;
+    case Glyph::Play:
+      p.setPen(QPen(QColor(20, 110, 30), 1));
+      p.setBrush(QColor(60, 170, 70));
+      p.drawEllipse(QRectF(1, 1, 14, 14));
+      p.setPen(Qt::NoPen);
+      p.setBrush(Qt::white);
+      p.drawPolygon(QPolygonF({QPointF(6, 4.5), QPointF(11.5, 8), QPointF(6, 11.5)}));
+      break;
+    case Glyph::Floppy:
+      p.setPen(QPen(dark, 1));
+      p.setBrush(blue);
+      p.drawRect(QRectF(1.5, 1.5, 13, 13));
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(4, 2, 8, 5));
+      p.setBrush(QColor(200, 200, 200));
+      p.drawRect(QRectF(4.5, 9.5, 7, 5));
+      p.setBrush(dark);
+      p.drawRect(QRectF(9, 10.5, 1.5, 3));
+      break;
+    case Glyph::CloseBox:
+      p.setPen(QPen(QColor(120, 0, 0), 1));
+      p.setBrush(QColor(210, 30, 30));
+      p.drawRoundedRect(QRectF(1.5, 1.5, 13, 13), 2, 2);
+      p.setPen(QPen(Qt::white, 2, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(5, 5), QPointF(11, 11));
+      p.drawLine(QPointF(11, 5), QPointF(5, 11));
+      break;
+    case Glyph::Eraser: {
+      p.translate(8, 8);
+      p.rotate(-35);
+      p.setPen(QPen(dark, 1));
+      p.setBrush(QColor(240, 120, 150));
+      p.drawRect(QRectF(-7, -3.5, 8, 7));
+      p.setBrush(Qt::white);
+      p.drawRect(QRectF(1, -3.5, 6, 7));
+      break;
+    }
+    case Glyph::HelpSphere: {
+      QRadialGradient g(QPointF(6, 6), 9);
+      g.setColorAt(0, QColor(120, 170, 250));
+      g.setColorAt(1, blue);
+      p.setPen(QPen(QColor(20, 50, 120), 1));
+      p.setBrush(g);
+      p.drawEllipse(QRectF(1, 1, 14, 14));
+      p.setPen(Qt::white);
+      p.setFont(SmallFont(12, true));
+      p.drawText(QRectF(1, 1, 14, 14), Qt::AlignCenter, "?");
+      break;
+    }
+    case Glyph::Book:
+      p.setPen(QPen(dark, 1));
+      p.setBrush(QColor(150, 40, 40));
+      p.drawRect(QRectF(2.5, 1.5, 11, 13));
+      p.setBrush(QColor(250, 245, 225));
+      p.drawRect(QRectF(4.5, 11.5, 9, 3));
+      p.setPen(QPen(QColor(240, 210, 120), 1));
+      p.drawLine(QPointF(5.5, 4.5), QPointF(11, 4.5));
+      p.drawLine(QPointF(5.5, 6.5), QPointF(11, 6.5));
+      break;
+    case Glyph::Globe:
+      p.setPen(QPen(QColor(20, 70, 140), 1));
+      p.setBrush(QColor(90, 160, 230));
+      p.drawEllipse(QRectF(1.5, 1.5, 13, 13));
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(QRectF(5, 1.5, 6, 13));
+      p.drawLine(QPointF(1.5, 8), QPointF(14.5, 8));
+      p.drawLine(QPointF(3, 4.5), QPointF(13, 4.5));
+      p.drawLine(QPointF(3, 11.5), QPointF(13, 11.5));
+      break;
+    case Glyph::Question:
+      p.setPen(blue);
+      p.setFont(SmallFont(15, true));
+      p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, "?");
+      break;
+  }
+  return pm;
+}
+
+}  // namespace
+
+QIcon MenuGlyph(Glyph kind) {
+  QIcon icon;
+  icon.addPixmap(GlyphPixmap(kind, 16));
+  icon.addPixmap(GlyphPixmap(kind, 32));
+  return icon;
+}
+
+QIcon ApplicationIcon() {
+  QPixmap pm(32, 32);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(20, 60, 20), 1));
+  p.setBrush(QColor(192, 220, 192));
+  p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
+  p.setPen(QPen(Qt::black, 2));
+  p.drawLine(QPointF(16, 4), QPointF(16, 10));
+  p.drawLine(QPointF(16, 22), QPointF(16, 28));
+  p.setBrush(Qt::white);
+  p.drawPolygon(QPolygonF({QPointF(9, 22), QPointF(23, 22), QPointF(16, 10)}));
+  p.drawLine(QPointF(8, 10), QPointF(24, 10));
+  p.drawLine(QPointF(8, 10), QPointF(8, 14));
+  QIcon icon;
+  icon.addPixmap(pm);
+  return icon;
+}
+
+QIcon AboutIcon() { return MenuGlyph(Glyph::Question); }
+
+QPixmap CloseImage() {
+  QPixmap pm(43, 43);
+  pm.fill(Qt::transparent);
+  QPainter p(&pm);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setPen(QPen(QColor(120, 0, 0), 1.5));
+  p.setBrush(QColor(210, 30, 30));
+  p.drawRoundedRect(QRectF(2, 2, 39, 39), 6, 6);
+  p.setPen(QPen(Qt::white, 5, Qt::SolidLine, Qt::RoundCap));
+  p.drawLine(QPointF(13, 13), QPointF(30, 30));
+  p.drawLine(QPointF(30, 13), QPointF(13, 30));
+  return pm;
+}

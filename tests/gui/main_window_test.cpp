@@ -1,0 +1,247 @@
+// The main window driven as a user would: start-up state, the reset of
+// results on every edit, window-wide shortcuts, layouts, calculations shown in
+// the labels, failures leaving no results.
+#include <QAction>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QtTest>
+
+#include "Unit_Base_window.h"
+#include "fake_platform.h"
+#include "numbers/messages.h"
+
+namespace {
+
+const QList<QPair<int, QString>> kOneCascadeExample = {
+    {1, "10"},  {2, "0"},   {3, "10"},  {4, "15"}, {5, "10"},     {6, "3"},   {7, "20"},
+    {13, "-10"}, {22, "40"}, {14, "60"}, {19, "0"}, {17, "0,08"}, {10, "12"}};
+
+const QStringList kResultLabels = {"L1", "L2", "L3", "L4", "L5", "L6", "L7",
+                                   "L8", "L9", "L10", "L11", "L12", "L23"};
+
+QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
+
+}  // namespace
+
+class MainWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  FakePlatform platform;
+  std::unique_ptr<TBase_window> w;
+
+  void Fill(const QList<QPair<int, QString>>& data) {
+    for (const auto& [field, text] : data) w->Edit(field)->setText(text);
+  }
+  bool AnyResultShown() const {
+    for (const QString& l : kResultLabels)
+      if (!w->Control(l)->isHidden()) return true;
+    return false;
+  }
+  QString Flag() const { return w->Label("LabelFlag")->text(); }
+
+ private slots:
+  void init() {
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    platform = FakePlatform{};
+    w = std::make_unique<TBase_window>(platform);
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+  }
+  void cleanup() { w.reset(); }
+
+  void startState() {
+    QCOMPARE(w->windowTitle(), Text("Расчёт параметрического стабилизатора"));
+    for (int f : {8, 9, 11, 15, 16, 18, 20, 21}) QVERIFY2(w->Edit(f)->isHidden(), qPrintable(QString::number(f)));
+    for (int f : {1, 2, 3, 4, 5, 6, 7, 10, 13, 14, 17, 19, 22}) QVERIFY(!w->Edit(f)->isHidden());
+    for (int f : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22})
+      QCOMPARE(w->Edit(f)->text(), QString("0"));
+    for (const char* s : {"Shape1", "Shape2", "Shape3"}) QVERIFY(w->Control(s)->isHidden());
+    QVERIFY(!AnyResultShown());
+    QCOMPARE(Flag(), QString("0"));
+    QVERIFY(w->Label("LabelFlag")->isHidden());
+    QCOMPARE(w->Edit(1)->geometry(), QRect(392, 16, 57, 17));
+    QCOMPARE(w->Edit(13)->width(), 36);
+    QCOMPARE(w->Edit(1)->toolTip(), Text("Стабилизированное номинальное напряжение нагрузки Uн.ном, В"));
+    QCOMPARE(w->Control("L20")->statusTip(),
+             Text("Максимальный температурный коэффициент применяемого стабилитрона aст, %/°C"));
+    QVERIFY(w->Control("L20")->toolTip().isEmpty());
+    QCOMPARE(w->centralWidget()->size(), QSize(665, 436));
+    QCOMPARE(w->statusBar()->height(), 19);
+    QCOMPARE(QApplication::focusWidget(), w->Edit(1));
+  }
+
+  void tabOrderFollowsTheVisibleFields() {
+    w->Edit(1)->setFocus();
+    QStringList order;
+    for (int i = 0; i < 13; ++i) {
+      order << QApplication::focusWidget()->objectName();
+      QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    }
+    QCOMPARE(order, QStringList({"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit13", "Edit22",
+                                 "Edit14", "Edit19", "Edit17", "Edit10"}));
+  }
+
+  void cannotBeResizedOrMaximized() {
+    QCOMPARE(w->minimumSize(), w->maximumSize());
+    const QSize before = w->size();
+    w->resize(before + QSize(100, 100));
+    QCOMPARE(w->size(), before);
+    QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+  }
+
+  void menuItemsHaveCaptionsShortcutsAndGlyphs_data() {
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("caption");
+    QTest::addColumn<QString>("shortcut");
+    QTest::newRow("Ctrl+A") << "The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nom"
+                            << Text("Од&нокаскадный стабилизатор на стабилитроне, задано Uн.ном") << "Ctrl+A";
+    QTest::newRow("Ctrl+F") << "The_stabilizer_on_a_lamp_it_is_set_Uin_nom"
+                            << Text("Стабилизатор на лампе &газоразрядного стабилитрона, задано Uвх.ном") << "Ctrl+F";
+    QTest::newRow("Ctrl+S") << "To_save_as" << Text("Со&хранить как...") << "Ctrl+S";
+    QTest::newRow("Ctrl+Q") << "Exit" << Text("В&ыход") << "Ctrl+Q";
+    QTest::newRow("Del") << "Clearing_of_data" << Text("О&чистка данных") << "Del";
+    QTest::newRow("F5") << "Example_for_the_two_cascade_stabilizer_on_a_diod_Zener"
+                        << Text("Пример для двухкаскадного стабили&затора на стабилитронах") << "F5";
+    QTest::newRow("F3") << "To_visit_a_forum" << Text("Посетить &форум") << "F3";
+    QTest::newRow("Ctrl+F1") << "About_the_program" << Text("&О программе...") << "Ctrl+F1";
+    QTest::newRow("Calculation") << "Calculation" << Text("Расч&ёт") << "";
+    QTest::newRow("The_information") << "The_information" << Text("Спр&авка") << "";
+  }
+  void menuItemsHaveCaptionsShortcutsAndGlyphs() {
+    QFETCH(QString, item);
+    QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
+    QAction* a = w->MenuItem(item);
+    QVERIFY(a);
+    QCOMPARE(a->text(), caption);
+    QCOMPARE(a->shortcut().toString(), shortcut);
+    QVERIFY(!a->icon().isNull());
+    QCOMPARE(a->icon().actualSize(QSize(16, 16)), QSize(16, 16));
+  }
+
+  void oneCascadeExampleShowsItsResults_data() {
+    QTest::addColumn<QString>("locale");
+    QTest::newRow("comma") << "ru_RU";
+    QTest::newRow("point") << "C";
+  }
+  void oneCascadeExampleShowsItsResults() {
+    QFETCH(QString, locale);
+    QLocale::setDefault(QLocale(locale));
+    const QString sep = QLocale().decimalPoint();
+    Fill(kOneCascadeExample);
+    w->Edit(17)->setText("0" + sep + "08");
+    w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    QVERIFY(platform.messages.isEmpty());
+    const QList<QPair<QString, QString>> expected = {
+        {"L1", "25,9"}, {"L2", "926"},  {"L4", "0,38"},  {"L6", "9,87"},  {"L7", "10,19"},
+        {"L8", "20,1"}, {"L9", "0,68"}, {"L10", "17,2"}, {"L11", "22,4"}, {"L12", "30"}};
+    for (const auto& [label, text] : expected) {
+      QVERIFY2(!w->Control(label)->isHidden(), qPrintable(label));
+      QCOMPARE(w->Label(label)->text(), QString(text).replace(",", sep));
+    }
+    for (const char* hidden : {"L3", "L5", "L23"}) QVERIFY(w->Control(hidden)->isHidden());
+    QCOMPARE(Flag(), QString("1"));
+    QVERIFY(!w->Control("Shape1")->isHidden());
+  }
+
+  void shortcutRunsTheCalculation() {
+    Fill(kOneCascadeExample);
+    QTest::keyClick(w->Edit(3), Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(Flag(), QString("1"));
+    QCOMPARE(w->Edit(3)->text(), QString("10"));
+  }
+
+  void typingAfterACalculationHidesTheResults() {
+    Fill(kOneCascadeExample);
+    w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    QCOMPARE(Flag(), QString("1"));
+    QTest::keyClick(w->Edit(22), Qt::Key_5);
+    QVERIFY(!AnyResultShown());
+    QCOMPARE(Flag(), QString("0"));
+    for (const QString& l : kResultLabels) QCOMPARE(w->Label(l)->text(), QString("0"));
+    // A character typed and deleted again resets all the same.
+    w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    QCOMPARE(Flag(), QString("0"));  // 405 is above the limit: a message and no results
+    w->Edit(22)->setText("40");
+    w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    QCOMPARE(Flag(), QString("1"));
+    QTest::keyClick(w->Edit(22), Qt::Key_Backspace);
+    QVERIFY(!AnyResultShown());
+    QCOMPARE(Flag(), QString("0"));
+  }
+
+  void deleteInAFieldRunsTheClearingCommand() {
+    w->Edit(1)->setText("123");
+    w->Edit(1)->setFocus();
+    w->Edit(1)->setCursorPosition(0);
+    platform.answerYes = false;
+    QTest::keyClick(w->Edit(1), Qt::Key_Delete);
+    QCOMPARE(platform.questions.size(), 1);
+    QCOMPARE(platform.questions[0].caption, Text("Внимание!"));
+    QCOMPARE(platform.questions[0].text, Text("Все данные будут стёрты. Продолжить?"));
+    QCOMPARE(w->Edit(1)->text(), QString("123"));
+  }
+
+  void ctrlCInAFieldRunsTheTwoCascadeCalculation() {
+    w->Edit(1)->setText("123");
+    w->Edit(1)->selectAll();
+    QTest::keyClick(w->Edit(1), Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(w->Edit(1)->text(), QString("123"));
+    QVERIFY(!w->Control("Shape2")->isHidden());
+    QVERIFY(!w->Edit(11)->isHidden());
+    QCOMPARE(platform.messages.size(), 1);  // the two-cascade checks ran
+  }
+
+  void failedCheckShowsOneMessageAndNoResults() {
+    Fill(kOneCascadeExample);
+    w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    QCOMPARE(Flag(), QString("1"));
+    w->Edit(10)->setText("0");
+    w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    QCOMPARE(platform.messages.size(), 1);
+    QCOMPARE(platform.messages[0].caption, QString("Velmora"));
+    QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText("RD1.ZERO")));
+    QVERIFY(!AnyResultShown());
+    QCOMPARE(Flag(), QString("0"));
+    QCOMPARE(w->Edit(10)->text(), QString("0"));
+  }
+
+  void computedCheckFailureLeavesNoResults() {
+    Fill(kOneCascadeExample);
+    w->Edit(10)->setText("500");
+    w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    QCOMPARE(platform.messages.size(), 1);
+    QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText("ONE.K_BELOW_1")));
+    QVERIFY(!AnyResultShown());
+    QCOMPARE(Flag(), QString("0"));
+  }
+
+  void hiddenFieldsKeepTheirTexts() {
+    w->The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    w->Edit(11)->setText("77");
+    w->Edit(21)->setText("33");
+    w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    QVERIFY(w->Edit(11)->isHidden());
+    w->The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick();
+    QVERIFY(!w->Edit(11)->isHidden());
+    QCOMPARE(w->Edit(11)->text(), QString("77"));
+    QCOMPARE(w->Edit(21)->text(), QString("33"));
+  }
+
+  void statusBarShowsTheHintOfTheHoveredControl() {
+    QStatusTipEvent tip(w->Edit(2)->statusTip());
+    QApplication::sendEvent(w.get(), &tip);
+    QCOMPARE(w->statusBar()->currentMessage(), Text("Минимальный паспортный ток нагрузки Iн.мин, мА"));
+  }
+
+  void exitClosesTheWindow() {
+    w->ExitClick();
+    QVERIFY(!w->isVisible());
+  }
+};
+
+QTEST_MAIN(MainWindowTest)
+#include "main_window_test.moc"
