@@ -25,13 +25,9 @@ Layout InputVoltageGiven(Layout rows) {
   return rows;
 }
 
-}  // namespace
-
-const Layout& OneCascadeUoutLayout() {
-  static const Layout rows = {
-      Hide("Edit8"), Hide("Edit9"), Hide("Edit11"), Hide("Edit15"), Hide("Edit16"), Hide("Edit18"),
-      Hide("Edit20"), Hide("Edit21"),
-      Show("Edit10"), Show("Edit14"), Show("Edit17"), Show("Edit19"), Show("Edit22"),
+// The input fields as both Zener circuits use them (VD1's data).
+Layout ZenerFields() {
+  return {
       Width("Edit13", 36),
       Hint("Edit1", kUout),
       Hint("Edit6", "Минимальный ток стабилизации через VD1, мА"),
@@ -40,6 +36,17 @@ const Layout& OneCascadeUoutLayout() {
       Hint("Edit13", "Минимальная температура VD1, °C"),
       Hint("Edit19", "Минимальный температурный коэффициент применяемого стабилитрона VD1 aст, %/°C"),
       Show("L18"), Show("L20"),
+  };
+}
+
+}  // namespace
+
+const Layout& OneCascadeUoutLayout() {
+  static const Layout rows = Layout{
+      Hide("Edit8"), Hide("Edit9"), Hide("Edit11"), Hide("Edit15"), Hide("Edit16"), Hide("Edit18"),
+      Hide("Edit20"), Hide("Edit21"),
+      Show("Edit10"), Show("Edit14"), Show("Edit17"), Show("Edit19"), Show("Edit22"),
+  } + ZenerFields() + Layout{
       Both("L13", kUin),
       Both("L14", "Сопротивление Rг, Ом"),
       Both("L15", "Максимальная мощность, выделяющаяся в Rг, Вт"),
@@ -65,18 +72,11 @@ const Layout& OneCascadeUinLayout() {
 }
 
 const Layout& TwoCascadeUoutLayout() {
-  static const Layout rows = {
+  static const Layout rows = Layout{
       Show("Edit8"), Show("Edit9"), Show("Edit10"), Show("Edit11"), Show("Edit14"), Show("Edit15"),
       Show("Edit16"), Show("Edit17"), Show("Edit18"), Show("Edit19"), Show("Edit20"), Show("Edit21"),
       Show("Edit22"),
-      Width("Edit13", 36),
-      Hint("Edit1", kUout),
-      Hint("Edit6", "Минимальный ток стабилизации через VD1, мА"),
-      Hint("Edit7", "Максимальный ток стабилизации через VD1, мА"),
-      Hint("Edit10", "Дифференциальное сопротивление стабилитрона VD1, Ом"),
-      Hint("Edit13", "Минимальная температура VD1, °C"),
-      Hint("Edit19", "Минимальный температурный коэффициент применяемого стабилитрона VD1 aст, %/°C"),
-      Show("L18"), Show("L20"),
+  } + ZenerFields() + Layout{
       Both("L13", kUin),
       Both("L14", "Сопротивления Rг1 и Rг2, Ом"),
       Both("L15", "Максимальные мощности, выделяющиеся в Rг1 и Rг2, Вт"),

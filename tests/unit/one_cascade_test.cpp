@@ -13,32 +13,21 @@ using test::Patched;
 using test::RunCommand;
 using test::Texts;
 using test::WithSeparator;
+using test::CheckCase;
+using test::ExampleCase;
+using test::FailureCase;
+using test::Labels;
 
 // The one-cascade example data set.
 const Texts kExample = {{1, "10"},  {2, "0"},   {3, "10"},  {4, "15"},   {5, "10"},    {6, "3"},   {7, "20"},
                         {13, "-10"}, {22, "40"}, {14, "60"}, {19, "0"}, {17, "0.08"}, {10, "12"}};
-
-using Labels = std::map<std::string, std::string>;
-
-struct ExampleCase {
-  const char* name;
-  bool inputGiven;
-  Texts patch;
-  Labels labels;  // written with a comma; the examples that name only some labels
-};
 
 class OneCascadeExampleTest : public ::testing::TestWithParam<std::tuple<ExampleCase, std::string>> {};
 
 TEST_P(OneCascadeExampleTest, LabelsDigitForDigit) {
   const auto& [c, sep] = GetParam();
   const CalculationCommand& cmd = c.inputGiven ? OneCascadeUinCommand() : OneCascadeUoutCommand();
-  test::Run run = RunCommand(cmd, WithSeparator(Patched(kExample, c.patch), sep), sep);
-  ASSERT_EQ(run.failure, "");
-  EXPECT_EQ(run.labels.size(), 10u);
-  for (auto [k, v] : c.labels) {
-    if (auto p = v.find(','); p != std::string::npos) v.replace(p, 1, sep);
-    EXPECT_EQ(run.labels[k], v) << k;
-  }
+  test::ExpectLabels(RunCommand(cmd, WithSeparator(Patched(kExample, c.texts), sep), sep), c.labels, sep, 10);
 }
 
 const ExampleCase kExamples[] = {
@@ -66,24 +55,14 @@ const ExampleCase kExamples[] = {
 
 INSTANTIATE_TEST_SUITE_P(Worked, OneCascadeExampleTest,
                          ::testing::Combine(::testing::ValuesIn(kExamples), ::testing::Values(",", ".")),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) == "," ? "_comma" : "_point");
-                         });
-
-struct FailureCase {
-  const char* name;
-  bool inputGiven;
-  Texts patch;
-  const char* failure;
-};
+                         test::ExampleName);
 
 class OneCascadeFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(OneCascadeFailureTest, StopsWithItsMessage) {
   const FailureCase& c = GetParam();
   const CalculationCommand& cmd = c.inputGiven ? OneCascadeUinCommand() : OneCascadeUoutCommand();
-  test::Run run = RunCommand(cmd, WithSeparator(Patched(kExample, c.patch), ","));
+  test::Run run = RunCommand(cmd, WithSeparator(Patched(kExample, c.texts), ","));
   EXPECT_EQ(run.failure, c.failure);
   EXPECT_TRUE(run.labels.empty());
 }
@@ -115,12 +94,6 @@ TEST(OneCascadeTest, ShareJustBelowOnePercentIsNone) {
   EXPECT_EQ(TemperatureShare(0.08f, 20), static_cast<long double>(0.01f));
 }
 
-struct CheckCase {
-  int row;
-  Texts patch;
-  const char* message;
-};
-
 class OneCascadeInputCheckTest : public ::testing::TestWithParam<std::tuple<bool, CheckCase>> {};
 
 // Each case fails at exactly one row; the log of reads proves that no field
@@ -128,13 +101,8 @@ class OneCascadeInputCheckTest : public ::testing::TestWithParam<std::tuple<bool
 TEST_P(OneCascadeInputCheckTest, FailsExactlyThere) {
   const auto& [inputGiven, c] = GetParam();
   const CalculationCommand& cmd = inputGiven ? OneCascadeUinCommand() : OneCascadeUoutCommand();
-  std::string expected = c.message;
-  if (inputGiven && c.row <= 5) expected = std::string("UIN.") + (expected.c_str() + 5);
-  if (inputGiven && (expected == "UIN.ZERO" || expected == "UIN.LOW05V")) expected += ".a";
-  test::Run run = RunCommand(cmd, Patched(WithSeparator(kExample, ","), c.patch));
-  EXPECT_EQ(run.failure, expected) << "row " << c.row;
-  EXPECT_EQ(run.reads, test::ReadsUntil(cmd.checks(), expected)) << "row " << c.row;
-  EXPECT_NO_THROW(MessageText(expected));
+  test::ExpectStopsExactlyAt(cmd, Patched(WithSeparator(kExample, ","), c.patch), 
+                             inputGiven ? test::InputGivenId(c.message, c.row, ".a") : c.message, c.row);
 }
 
 const CheckCase kChecks[] = {
@@ -171,10 +139,7 @@ const CheckCase kChecks[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, OneCascadeInputCheckTest,
                          ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kChecks)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param) ? "Uin_" : "Uout_") + "row" +
-                                  std::to_string(std::get<1>(info.param).row);
-                         });
+                         test::CheckName);
 
 TEST(OneCascadeInputCheckTest, PlanHasTheFiftyOneRowsInOrder) {
   auto rowsOf = [](const CheckPlan& p) {

@@ -14,32 +14,21 @@ using test::Patched;
 using test::RunCommand;
 using test::Texts;
 using test::WithSeparator;
+using test::CheckCase;
+using test::ExampleCase;
+using test::FailureCase;
+using test::Labels;
 
 // The worked example of the load-voltage-given tube calculation.
 const Texts kWorked = {{1, "150"}, {2, "10"}, {3, "20"}, {4, "10"}, {5, "10"},
                        {6, "5"},   {7, "30"}, {13, "3"}, {19, "120"}};
-
-using Labels = std::map<std::string, std::string>;
-
-struct ExampleCase {
-  const char* name;
-  bool inputGiven;
-  Texts texts;
-  Labels labels;  // with a comma
-};
 
 class TubeExampleTest : public ::testing::TestWithParam<std::tuple<ExampleCase, std::string>> {};
 
 TEST_P(TubeExampleTest, LabelsDigitForDigit) {
   const auto& [c, sep] = GetParam();
   const CalculationCommand& cmd = c.inputGiven ? TubeUinCommand() : TubeUoutCommand();
-  test::Run run = RunCommand(cmd, WithSeparator(c.texts, sep), sep);
-  ASSERT_EQ(run.failure, "");
-  EXPECT_EQ(run.labels.size(), 9u);
-  for (auto [k, v] : c.labels) {
-    if (auto p = v.find(','); p != std::string::npos) v.replace(p, 1, sep);
-    EXPECT_EQ(run.labels[k], v) << k;
-  }
+  test::ExpectLabels(RunCommand(cmd, WithSeparator(c.texts, sep), sep), c.labels, sep, 9);
 }
 
 const ExampleCase kExamples[] = {
@@ -58,17 +47,7 @@ const ExampleCase kExamples[] = {
 
 INSTANTIATE_TEST_SUITE_P(Worked, TubeExampleTest,
                          ::testing::Combine(::testing::ValuesIn(kExamples), ::testing::Values(",", ".")),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) == "," ? "_comma" : "_point");
-                         });
-
-struct FailureCase {
-  const char* name;
-  bool inputGiven;
-  Texts texts;
-  const char* failure;
-};
+                         test::ExampleName);
 
 class TubeFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
@@ -111,24 +90,13 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OutOfRange", false, Patched(kWorked, {{13, "1e39"}}), "GEN.CHECKFAIL"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-struct CheckCase {
-  int row;
-  Texts patch;
-  const char* message;
-};
-
 class TubeInputCheckTest : public ::testing::TestWithParam<std::tuple<bool, CheckCase>> {};
 
 TEST_P(TubeInputCheckTest, FailsExactlyThere) {
   const auto& [inputGiven, c] = GetParam();
   const CalculationCommand& cmd = inputGiven ? TubeUinCommand() : TubeUoutCommand();
-  std::string expected = c.message;
-  if (inputGiven && c.row <= 5) expected = std::string("UIN.") + (expected.c_str() + 5);
-  if (inputGiven && expected == "UIN.ZERO") expected += ".b";
-  test::Run run = RunCommand(cmd, Patched(kWorked, c.patch));
-  EXPECT_EQ(run.failure, expected) << "row " << c.row;
-  EXPECT_EQ(run.reads, test::ReadsUntil(cmd.checks(), expected)) << "row " << c.row;
-  EXPECT_TRUE(HasMessage(expected)) << expected;
+  test::ExpectStopsExactlyAt(cmd, Patched(kWorked, c.patch), 
+                             inputGiven ? test::InputGivenId(c.message, c.row, ".b") : c.message, c.row);
 }
 
 const CheckCase kChecks[] = {
@@ -156,10 +124,7 @@ const CheckCase kChecks[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, TubeInputCheckTest,
                          ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kChecks)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param) ? "Uin_" : "Uout_") + "row" +
-                                  std::to_string(std::get<1>(info.param).row);
-                         });
+                         test::CheckName);
 
 TEST(TubeInputCheckTest, PlanHasTheThirtySevenRowsInOrder) {
   std::vector<std::string_view> ids, expected;

@@ -14,6 +14,10 @@ using test::Patched;
 using test::RunCommand;
 using test::Texts;
 using test::WithSeparator;
+using test::CheckCase;
+using test::ExampleCase;
+using test::FailureCase;
+using test::Labels;
 
 // The two-cascade example data set.
 const Texts kExample = {{1, "20"},  {2, "0"},      {3, "10"},    {4, "15"},     {5, "10"},  {6, "3"},
@@ -21,27 +25,12 @@ const Texts kExample = {{1, "20"},  {2, "0"},      {3, "10"},    {4, "15"},     
                         {15, "-15"}, {21, "45"},   {16, "50"},   {19, "-0.07"}, {17, "0.07"},
                         {20, "-0.095"}, {18, "0.05"}, {10, "12"}, {11, "12"}};
 
-using Labels = std::map<std::string, std::string>;
-
-struct ExampleCase {
-  const char* name;
-  bool inputGiven;
-  Texts patch;
-  Labels labels;  // with a comma; only the labels a case names are compared
-};
-
 class TwoCascadeExampleTest : public ::testing::TestWithParam<std::tuple<ExampleCase, std::string>> {};
 
 TEST_P(TwoCascadeExampleTest, LabelsDigitForDigit) {
   const auto& [c, sep] = GetParam();
   const CalculationCommand& cmd = c.inputGiven ? TwoCascadeUinCommand() : TwoCascadeUoutCommand();
-  test::Run run = RunCommand(cmd, WithSeparator(Patched(kExample, c.patch), sep), sep);
-  ASSERT_EQ(run.failure, "");
-  EXPECT_EQ(run.labels.size(), 13u);
-  for (auto [k, v] : c.labels) {
-    if (auto p = v.find(','); p != std::string::npos) v.replace(p, 1, sep);
-    EXPECT_EQ(run.labels[k], v) << k;
-  }
+  test::ExpectLabels(RunCommand(cmd, WithSeparator(Patched(kExample, c.texts), sep), sep), c.labels, sep, 13);
 }
 
 const ExampleCase kExamples[] = {
@@ -59,24 +48,14 @@ const ExampleCase kExamples[] = {
 
 INSTANTIATE_TEST_SUITE_P(Worked, TwoCascadeExampleTest,
                          ::testing::Combine(::testing::ValuesIn(kExamples), ::testing::Values(",", ".")),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param).name) +
-                                  (std::get<1>(info.param) == "," ? "_comma" : "_point");
-                         });
-
-struct FailureCase {
-  const char* name;
-  bool inputGiven;
-  Texts patch;
-  const char* failure;
-};
+                         test::ExampleName);
 
 class TwoCascadeFailureTest : public ::testing::TestWithParam<FailureCase> {};
 
 TEST_P(TwoCascadeFailureTest, StopsWithItsMessage) {
   const FailureCase& c = GetParam();
   const CalculationCommand& cmd = c.inputGiven ? TwoCascadeUinCommand() : TwoCascadeUoutCommand();
-  test::Run run = RunCommand(cmd, WithSeparator(Patched(kExample, c.patch), ","));
+  test::Run run = RunCommand(cmd, WithSeparator(Patched(kExample, c.texts), ","));
   EXPECT_EQ(run.failure, c.failure);
   EXPECT_TRUE(run.labels.empty());
 }
@@ -129,24 +108,13 @@ TEST(TwoCascadeTest, FirstFactorOfExactlyOne) {
             "TWO.K1_BELOW_1");
 }
 
-struct CheckCase {
-  int row;
-  Texts patch;
-  const char* message;
-};
-
 class TwoCascadeInputCheckTest : public ::testing::TestWithParam<std::tuple<bool, CheckCase>> {};
 
 TEST_P(TwoCascadeInputCheckTest, FailsExactlyThere) {
   const auto& [inputGiven, c] = GetParam();
   const CalculationCommand& cmd = inputGiven ? TwoCascadeUinCommand() : TwoCascadeUoutCommand();
-  std::string expected = c.message;
-  if (inputGiven && c.row <= 5) expected = std::string("UIN.") + (expected.c_str() + 5);
-  if (inputGiven && (expected == "UIN.ZERO" || expected == "UIN.LOW05V")) expected += ".b";
-  test::Run run = RunCommand(cmd, Patched(WithSeparator(kExample, ","), c.patch));
-  EXPECT_EQ(run.failure, expected) << "row " << c.row;
-  EXPECT_EQ(run.reads, test::ReadsUntil(cmd.checks(), expected)) << "row " << c.row;
-  EXPECT_TRUE(HasMessage(expected)) << expected;
+  test::ExpectStopsExactlyAt(cmd, Patched(WithSeparator(kExample, ","), c.patch), 
+                             inputGiven ? test::InputGivenId(c.message, c.row, ".b") : c.message, c.row);
 }
 
 const CheckCase kChecks[] = {
@@ -199,10 +167,7 @@ const CheckCase kChecks[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, TwoCascadeInputCheckTest,
                          ::testing::Combine(::testing::Bool(), ::testing::ValuesIn(kChecks)),
-                         [](const auto& info) {
-                           return std::string(std::get<0>(info.param) ? "Uin_" : "Uout_") + "row" +
-                                  std::to_string(std::get<1>(info.param).row);
-                         });
+                         test::CheckName);
 
 TEST(TwoCascadeInputCheckTest, PlanHasTheEightyThreeRowsInOrder) {
   std::vector<std::string_view> ids, expected;
