@@ -15,9 +15,11 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   try {
-    app.setApplicationName("Velmora");
-    app.setApplicationDisplayName(QString::fromUtf8(velmora::kApplicationTitle.data(),
-                                                    static_cast<qsizetype>(velmora::kApplicationTitle.size())));
+    // The application title names the program on the taskbar (WM_CLASS) and
+    // captions the message boxes. It is not set as Qt's display name, which
+    // would be appended to the main window's caption.
+    app.setApplicationName(QString::fromUtf8(velmora::kApplicationTitle.data(),
+                                             static_cast<qsizetype>(velmora::kApplicationTitle.size())));
     app.setApplicationVersion("4.0.0.0");
     app.setStyle(QStyleFactory::create("Fusion"));
 
@@ -37,9 +39,9 @@ int main(int argc, char* argv[]) {
     return app.exec();
   } catch (const std::exception& e) {
     // Anything that escapes is shown, then the program ends normally.
-    QMessageBox::critical(nullptr, app.applicationDisplayName(), QString::fromLocal8Bit(e.what()));
+    QMessageBox::critical(nullptr, app.applicationName(), QString::fromLocal8Bit(e.what()));
   } catch (...) {
-    QMessageBox::critical(nullptr, app.applicationDisplayName(), QString());
+    QMessageBox::critical(nullptr, app.applicationName(), QString());
   }
   return 0;
 }
