@@ -92,20 +92,31 @@ TEST(TwoCascadeTest, TemperatureShares) {
   EXPECT_EQ(TemperatureShare(0.05f, 5), 0.0L);
 }
 
-// Кстаб1.ном of exactly 1 passes when the load voltage is given and fails
-// when the input voltage is. With fall and rise of 25 % and these currents
-// every quantity up to Кстаб1.ном is exact: Uст1.опт = 2·Uн.ном,
-// Uвх.ном = 4·Uн.ном, Rг1 = 200 Ω, so rд1 = 100 Ω gives exactly 1.
+// With fall and rise of 25 % and these currents every quantity up to the
+// stabilization factors is exact: Uст1.опт = 2·Uн.ном, Uвх.ном = 4·Uн.ном,
+// Rг1 = 200·Uн.ном Ω and Rг2Σ = 500·Uн.ном/3 Ω.
+const Texts kExactFactors = {{2, "1"}, {3, "1"},   {4, "25"},  {5, "25"}, {6, "2"},  {7, "6"}, {8, "2"},
+                             {9, "8"}, {19, "0"}, {17, "0"}, {20, "0"}, {18, "0"}};
+
+// Кстаб1.ном of exactly 1 (Uн.ном 1, rд1 100) passes when the load voltage is
+// given, so the command goes on to a later check, and fails when the input
+// voltage is given.
 TEST(TwoCascadeTest, FirstFactorOfExactlyOne) {
-  const Texts exact = {{2, "1"},  {3, "1"},  {4, "25"},  {5, "25"},  {6, "2"},  {7, "6"},
-                       {8, "2"},  {9, "8"},  {19, "0"},  {17, "0"},  {20, "0"}, {18, "0"},
-                       {10, "100"}, {11, "1"}};
-  const Texts base = Patched(WithSeparator(kExample, ","), exact);
-  EXPECT_NE(RunCommand(TwoCascadeUoutCommand(), Patched(base, {{1, "1"}})).failure, "TWO.K1_BELOW_1");
+  const Texts base = Patched(Patched(WithSeparator(kExample, ","), kExactFactors), {{10, "100"}, {11, "1"}});
+  EXPECT_EQ(RunCommand(TwoCascadeUoutCommand(), Patched(base, {{1, "1"}})).failure, "TWO.IIN_NOT_BELOW_MAXSUM");
   EXPECT_EQ(RunCommand(TwoCascadeUinCommand(), Patched(base, {{1, "4"}})).failure, "TWO.K1_BELOW_1");
-  // Just above 100 Ω the factor is below 1 in both directions.
   EXPECT_EQ(RunCommand(TwoCascadeUoutCommand(), Patched(base, {{1, "1"}, {10, "100,01"}})).failure,
             "TWO.K1_BELOW_1");
+}
+
+// Кстаб2.ном of exactly 1 (Uн.ном 3, rд1 100, so Rг2 = 400 Ω, and rд2 200)
+// fails in both directions; a hair less resistance passes.
+TEST(TwoCascadeTest, SecondFactorOfExactlyOne) {
+  const Texts base = Patched(Patched(WithSeparator(kExample, ","), kExactFactors), {{10, "100"}});
+  EXPECT_EQ(RunCommand(TwoCascadeUoutCommand(), Patched(base, {{1, "3"}, {11, "200"}})).failure, "TWO.K2_BELOW_1");
+  EXPECT_EQ(RunCommand(TwoCascadeUinCommand(), Patched(base, {{1, "12"}, {11, "200"}})).failure, "TWO.K2_BELOW_1");
+  EXPECT_EQ(RunCommand(TwoCascadeUoutCommand(), Patched(base, {{1, "3"}, {11, "199,5"}})).failure, "");
+  EXPECT_EQ(RunCommand(TwoCascadeUinCommand(), Patched(base, {{1, "12"}, {11, "199,5"}})).failure, "");
 }
 
 class TwoCascadeInputCheckTest : public ::testing::TestWithParam<std::tuple<bool, CheckCase>> {};
