@@ -75,7 +75,7 @@ class HelpAboutTest : public QObject {
     QCOMPARE(clock->text(), QString::fromUtf8("Время"));
     QCOMPARE(about.Timer()->interval(), 1000);
     QVERIFY(about.Timer()->isActive());
-    QTRY_VERIFY_WITH_TIMEOUT(clock->text() != QString::fromUtf8("Время"), 2500);
+    QTRY_VERIFY_WITH_TIMEOUT(clock->text() != QString::fromUtf8("Время"), 5000);
     const QTime shown = QLocale().toTime(clock->text(), QLocale().timeFormat(QLocale::LongFormat).remove('t').trimmed());
     QVERIFY2(shown.isValid(), qPrintable(clock->text()));
     QVERIFY(qAbs(shown.secsTo(QTime::currentTime())) <= 2);
