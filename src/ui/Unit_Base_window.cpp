@@ -24,7 +24,6 @@
 #include "form.h"
 #include "menu_bar_style.h"
 #include "numbers/messages.h"
-#include "numbers/numbers.h"
 #include "platform.h"
 #include "report/report.h"
 #include "report/report_file.h"
@@ -265,22 +264,14 @@ void TBase_window::ApplyLayout(const Layout& layout) {
 // stays on screen; then checks, computation and display.
 void TBase_window::RunCalculation(const velmora::CalculationCommand& command, const Layout& layout) {
   ApplyLayout(layout);
-  const std::string sep = DecimalSeparator().toStdString();
-  const velmora::CheckOutcome checked = velmora::RunInputChecks(
-      command.checks(), [this](int field) { return Edit(field)->text().toStdString(); }, sep);
-  if (!checked.ok) {
-    ShowMessage(Q(MessageText(checked.message)));
+  const velmora::CommandResult result = velmora::RunCalculationCommand(
+      command, [this](int field) { return Edit(field)->text().toStdString(); }, DecimalSeparator().toStdString());
+  if (!result.ok()) {
+    ShowMessage(Q(MessageText(result.message)));
     return;
   }
-  const velmora::CommandOutcome outcome = command.compute(checked.values);
-  if (!outcome.ok()) {
-    ShowMessage(Q(MessageText(outcome.failure)));
-    return;
-  }
-  for (const velmora::ResultCell& cell : outcome.cells) Control(Q(cell.label))->show();
-  for (const velmora::ResultCell& cell : outcome.cells)
-    SetCaption(Control(Q(cell.label)), Q(cell.power ? velmora::FormatPower(cell.value, sep)
-                                                    : velmora::FormatFixed(cell.value, cell.decimals, sep)));
+  for (const velmora::LabelText& l : result.labels) Control(Q(l.label))->show();
+  for (const velmora::LabelText& l : result.labels) SetCaption(Control(Q(l.label)), Q(l.text));
   SetCaption(Control("LabelFlag"), QString(QChar(command.flag)));
 }
 

@@ -15,7 +15,7 @@
 
 namespace {
 
-using Lines = QList<QPair<const char*, const char*>>;  // label, value
+using Lines = QList<QPair<QString, QString>>;  // label, value
 
 const char* const kUout = "Стабилизированное номинальное напряжение нагрузки Uн.ном, В";
 const char* const kUin = "Входное номинальное напряжение Uвх.ном, В";
@@ -31,9 +31,9 @@ QByteArray ExpectedFile(const char* circuit, const Lines& inputs, const Lines& r
   } else {
     text += "\r\n*************************Исходные данные**************************\r\n";
     text += std::string(circuit) + "\r\n";
-    for (const auto& [label, value] : inputs) text += std::string(label) + " : " + value + "\r\n";
+    for (const auto& [label, value] : inputs) text += (label + " : " + value).toStdString() + "\r\n";
     text += dashes + "\r\n\r\n************************Результаты расчёта************************\r\n";
-    for (const auto& [label, value] : results) text += std::string(label) + " : " + value + "\r\n";
+    for (const auto& [label, value] : results) text += (label + " : " + value).toStdString() + "\r\n";
     text += dashes + "\r\n\r\n";
   }
   const std::string bytes = velmora::ToWindows1251(text);
@@ -100,19 +100,12 @@ Lines TwoCascadeResults(const char* l1Label, const QStringList& v) {
                           "Минимальный КПД стабилизатора, %",
                           "Номинальный КПД стабилизатора, %",
                           "Номинальный коэффициент стабилизации напряжения Кстаб.ном, единиц"};
-  static std::vector<QByteArray> keep;  // owns the value bytes for the const char* pairs
-  Lines out;
-  keep.push_back(v[0].toUtf8());
-  out.append(qMakePair(l1Label, keep.back().constData()));
-  for (int i = 0; i < 12; ++i) {
-    keep.push_back(v[i + 1].toUtf8());
-    out.append(qMakePair(labels[i], keep.back().constData()));
-  }
+  Lines out = {{l1Label, v[0]}};
+  for (int i = 0; i < 12; ++i) out.append({labels[i], v[i + 1]});
   return out;
 }
 
 Lines OneOrTubeResults(const char* l1Label, const char* l6Label, const QStringList& v, bool tube) {
-  static std::vector<QByteArray> keep;
   QList<const char*> labels = {l1Label,
                                "Сопротивление Rг, Ом",
                                "Максимальная мощность, выделяющаяся в Rг, Вт",
@@ -125,10 +118,7 @@ Lines OneOrTubeResults(const char* l1Label, const char* l6Label, const QStringLi
                                "Номинальный коэффициент стабилизации напряжения Кстаб.ном, единиц"};
   if (tube) labels.removeAt(4);
   Lines out;
-  for (int i = 0; i < labels.size(); ++i) {
-    keep.push_back(v[i].toUtf8());
-    out.append(qMakePair(labels[i], keep.back().constData()));
-  }
+  for (int i = 0; i < labels.size(); ++i) out.append({labels[i], v[i]});
   return out;
 }
 

@@ -1,5 +1,5 @@
-// Runs a calculation command the way the window does (checks, computation,
-// formatting) on a set of field texts, and records which fields were read.
+// Runs a calculation command on a set of field texts, as the window does, and
+// records which fields were read.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -23,26 +23,16 @@ struct Run {
 
 inline Run RunCommand(const CalculationCommand& cmd, const Texts& texts, const std::string& sep = ",") {
   Run run;
-  auto checked = RunInputChecks(
-      cmd.checks(),
+  const CommandResult result = RunCalculationCommand(
+      cmd,
       [&](int f) {
         run.reads.push_back(f);
         auto it = texts.find(f);
         return it == texts.end() ? std::string("0") : it->second;
       },
       sep);
-  if (!checked.ok) {
-    run.failure = std::string(checked.message);
-    return run;
-  }
-  CommandOutcome out = cmd.compute(checked.values);
-  if (!out.ok()) {
-    run.failure = std::string(out.failure);
-    return run;
-  }
-  for (const ResultCell& c : out.cells)
-    run.labels[std::string(c.label)] =
-        c.power ? FormatPower(c.value, sep) : FormatFixed(c.value, c.decimals, sep);
+  run.failure = std::string(result.message);
+  for (const LabelText& l : result.labels) run.labels[std::string(l.label)] = l.text;
   return run;
 }
 

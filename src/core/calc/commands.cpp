@@ -4,6 +4,7 @@
 #include "calc/one_cascade.h"
 #include "calc/tube.h"
 #include "calc/two_cascade.h"
+#include "numbers/numbers.h"
 
 namespace velmora {
 namespace {
@@ -83,6 +84,19 @@ const CalculationCommand& TubeUinCommand() {
                                       return ToOutcome(CalculateTubeUin(TubeInputFrom(v)), &TubeCells);
                                     }};
   return c;
+}
+
+CommandResult RunCalculationCommand(const CalculationCommand& command,
+                                    const std::function<std::string(int)>& fieldText, std::string_view sep) {
+  const CheckOutcome checked = RunInputChecks(command.checks(), fieldText, sep);
+  if (!checked.ok) return {checked.message, {}};
+  const CommandOutcome outcome = command.compute(checked.values);
+  if (!outcome.ok()) return {outcome.failure, {}};
+  CommandResult result;
+  for (const ResultCell& c : outcome.cells)
+    result.labels.push_back(
+        {c.label, c.power ? FormatPower(c.value, sep) : FormatFixed(c.value, c.decimals, sep)});
+  return result;
 }
 
 std::vector<const CalculationCommand*> AllCalculationCommands() {
