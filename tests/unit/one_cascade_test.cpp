@@ -94,6 +94,17 @@ TEST(OneCascadeTest, ShareJustBelowOnePercentIsNone) {
   EXPECT_EQ(TemperatureShare(0.08f, 20), static_cast<long double>(0.01f));
 }
 
+// Кстаб.ном of exactly 1 fails. With fall and rise of 25 %, Iн 1 mA and
+// Iст 2 to 8 mA every quantity is exact: Uвх.ном = 2·Uн.ном = 6 V and
+// Rг = 500 Ω, so rд = 250 Ω gives exactly 1, in both directions.
+TEST(OneCascadeTest, FactorOfExactlyOneFails) {
+  const Texts base = Patched(WithSeparator(kExample, ","),
+                             {{2, "1"}, {3, "1"}, {4, "25"}, {5, "25"}, {6, "2"}, {7, "8"}, {19, "0"}, {17, "0"}});
+  EXPECT_EQ(RunCommand(OneCascadeUoutCommand(), Patched(base, {{1, "3"}, {10, "250"}})).failure, "ONE.K_BELOW_1");
+  EXPECT_EQ(RunCommand(OneCascadeUinCommand(), Patched(base, {{1, "6"}, {10, "250"}})).failure, "ONE.K_BELOW_1");
+  EXPECT_NE(RunCommand(OneCascadeUoutCommand(), Patched(base, {{1, "3"}, {10, "249,5"}})).failure, "ONE.K_BELOW_1");
+}
+
 class OneCascadeInputCheckTest : public ::testing::TestWithParam<std::tuple<bool, CheckCase>> {};
 
 // Each case fails at exactly one row; the log of reads proves that no field
