@@ -90,6 +90,16 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"OutOfRange", false, Patched(kWorked, {{13, "1e39"}}), "GEN.CHECKFAIL"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Кстаб.ном of exactly 1 fails. With fall and rise of 25 %, Iн 1 mA and
+// Iст 2 to 8 mA every quantity is exact: Uвх.ном = 2·Uн.ном = 6 V and
+// Rг = 500 Ω; ΔUн 1.5 V gives rд = 250 Ω and a factor of exactly 1.
+TEST(TubeTest, FactorOfExactlyOneFails) {
+  const Texts base = {{2, "1"}, {3, "1"}, {4, "25"}, {5, "25"}, {6, "2"}, {7, "8"}, {19, "1"}};
+  EXPECT_EQ(RunCommand(TubeUoutCommand(), Patched(base, {{1, "3"}, {13, "1,5"}})).failure, "TUBE.K_BELOW_1.a");
+  EXPECT_EQ(RunCommand(TubeUinCommand(), Patched(base, {{1, "6"}, {13, "1,5"}})).failure, "TUBE.K_BELOW_1.b");
+  EXPECT_NE(RunCommand(TubeUoutCommand(), Patched(base, {{1, "3"}, {13, "1,49"}})).failure, "TUBE.K_BELOW_1.a");
+}
+
 class TubeInputCheckTest : public ::testing::TestWithParam<std::tuple<bool, CheckCase>> {};
 
 TEST_P(TubeInputCheckTest, FailsExactlyThere) {
