@@ -264,15 +264,15 @@ void TBase_window::ApplyLayout(const Layout& layout) {
 // stays on screen; then checks, computation and display.
 void TBase_window::RunCalculation(const velmora::CalculationCommand& command, const Layout& layout) {
   ApplyLayout(layout);
-  const velmora::CommandResult result = velmora::RunCalculationCommand(
+  const auto shown = velmora::RunCalculationCommand(
       command, [this](int field) { return Edit(field)->text().toStdString(); }, DecimalSeparator().toStdString());
-  if (!result.ok()) {
-    ShowMessage(Q(MessageText(result.message)));
+  if (!shown.ok()) {
+    ShowMessage(Q(MessageText(shown.failure)));
     return;
   }
-  for (const velmora::LabelText& l : result.labels) Control(Q(l.label))->show();
-  for (const velmora::LabelText& l : result.labels) SetCaption(Control(Q(l.label)), Q(l.text));
-  SetCaption(Control("LabelFlag"), QString(QChar(command.flag)));
+  for (const velmora::LabelText& l : *shown.result) Control(Q(l.label))->show();
+  for (const velmora::LabelText& l : *shown.result) SetCaption(Control(Q(l.label)), Q(l.text));
+  SetCaption(Control("LabelFlag"), QString(QChar(velmora::FlagDigit(command.kind))));
 }
 
 void TBase_window::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick() {
