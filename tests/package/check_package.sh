@@ -94,6 +94,12 @@ apt() {
 install_run_remove() {
   [[ $(id -u) == 0 ]] || { echo "not root: install check skipped"; exit $SKIP; }
   [[ -f $deb ]] || fail "no $deb: the package_build test builds it"
+  # Several build trees on one machine share its one dpkg database: one
+  # install-start-purge round at a time.
+  local lock_dir=/run/lock
+  [[ -d $lock_dir ]] || lock_dir=/tmp
+  exec 9>"$lock_dir/velmora-package-test.lock"
+  flock -w 240 9 || { echo "another package check holds the machine: install check skipped"; exit $SKIP; }
   if [[ -n $(dpkg_state) && $(dpkg_state) != not-installed ]]; then
     echo "velmora is already installed on this machine: install check skipped, nothing touched"
     exit $SKIP
