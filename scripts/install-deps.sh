@@ -9,6 +9,7 @@ packages=(
   libgtest-dev
   fp-utils
   fonts-liberation fonts-dejavu-core
+  dpkg-dev file lintian
 )
 
 missing=()
