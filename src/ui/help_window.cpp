@@ -231,7 +231,8 @@ THelp_window::THelp_window(Platform& platform, std::unique_ptr<ChmArchive> archi
   setObjectName(QStringLiteral("Help_window"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(archive_->Title().isEmpty() ? QStringLiteral("Справка") : archive_->Title());
-  resize(960, 680);
+  // Wide enough for the window screenshots the pages show.
+  resize(1060, 720);
 
   browser_ = new ChmBrowser(*archive_, this);
   browser_->setObjectName(QStringLiteral("Help_page"));
@@ -317,7 +318,7 @@ THelp_window::THelp_window(Platform& platform, std::unique_ptr<ChmArchive> archi
   splitter->addWidget(tabs_);
   splitter->addWidget(browser_);
   splitter->setStretchFactor(1, 1);
-  splitter->setSizes({280, 680});
+  splitter->setSizes({300, 760});
   setCentralWidget(splitter);
 
   FillContents();
