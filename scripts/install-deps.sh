@@ -7,7 +7,7 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   libgtest-dev
-  fp-utils
+  fp-utils libchm-dev
   fonts-liberation fonts-dejavu-core
   dpkg-dev file lintian
 )
