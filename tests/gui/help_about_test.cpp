@@ -10,6 +10,7 @@
 #include "Unit_About_program.h"
 #include "Unit_Base_window.h"
 #include "fake_platform.h"
+#include "gui_test_main.h"
 #include "numbers/messages.h"
 
 class HelpAboutTest : public QObject {
@@ -124,5 +125,5 @@ class HelpAboutTest : public QObject {
   }
 };
 
-QTEST_MAIN(HelpAboutTest)
+VELMORA_GUI_TEST_MAIN(HelpAboutTest)
 #include "help_about_test.moc"

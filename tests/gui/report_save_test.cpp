@@ -10,6 +10,7 @@
 
 #include "Unit_Base_window.h"
 #include "fake_platform.h"
+#include "gui_test_main.h"
 #include "numbers/messages.h"
 #include "report/report.h"
 
@@ -355,5 +356,5 @@ class ReportSaveTest : public QObject {
   }
 };
 
-QTEST_MAIN(ReportSaveTest)
+VELMORA_GUI_TEST_MAIN(ReportSaveTest)
 #include "report_save_test.moc"
