@@ -301,6 +301,21 @@ void TBase_window::ExitClick() { close(); }
 // --- Report -----------------------------------------------------------------
 
 void TBase_window::To_save_asClick() {
+  // Nothing may leave a menu handler through the event loop: a missing
+  // converter, a lost message text or exhausted memory end the save with
+  // its catch-all message.
+  try {
+    SaveReport();
+  } catch (...) {
+    try {
+      ShowMessage(Q(MessageText("SAVE.FAIL")));
+    } catch (...) {
+      // Not even the message could be shown; the window stays as it was.
+    }
+  }
+}
+
+void TBase_window::SaveReport() {
   const Platform::SaveRequest request{"Сохранить исходные данные и результаты расчёта в текстовый файл",
                                       "Save Velmora", "txt",
                                       {"Текстовые документы (*.txt)", "Все файлы (*.*)"}};

@@ -62,6 +62,7 @@ class TBase_window : public QMainWindow {
   void ResetResults();
   void RunCalculation(const velmora::CalculationCommand& command, const Layout& layout);
   void ShowMessage(const QString& text);
+  void SaveReport();  // the report command; may throw, To_save_asClick catches
   QString DecimalSeparator() const;
   QAction* ShortcutAction(const QKeyEvent* key) const;
 

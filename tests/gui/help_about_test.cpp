@@ -15,6 +15,7 @@
 #include "Unit_About_program.h"
 #include "Unit_Base_window.h"
 #include "fake_platform.h"
+#include "gui_test_main.h"
 #include "help_window.h"
 #include "numbers/messages.h"
 
@@ -294,5 +295,5 @@ class HelpAboutTest : public QObject {
   }
 };
 
-QTEST_MAIN(HelpAboutTest)
+VELMORA_GUI_TEST_MAIN(HelpAboutTest)
 #include "help_about_test.moc"

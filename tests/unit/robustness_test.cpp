@@ -3,6 +3,7 @@
 // its messages.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <random>
 
@@ -29,9 +30,11 @@ std::string RandomText(std::mt19937& rng, int field) {
     case 17: case 18: v = r < 0.3 ? 0 : unit(rng) * 0.2; break;
     default: v = r < 0.1 ? 0 : std::pow(10, unit(rng) * 6 - 3); break;
   }
+  // to_chars writes a point under any process locale (the suite runs under
+  // Russian and German ones, where printf would write a comma).
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.6g", v);
-  return buf;
+  const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6).ptr;
+  return std::string(buf, end);
 }
 
 TEST(RobustnessTest, RandomInputsGiveFiniteResultsOrAMessage) {
