@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QPointer>
 
 #include "calc/commands.h"
 #include "layouts.h"
@@ -15,6 +16,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class Platform;
+class TDesign_check;
 
 class TBase_window : public QMainWindow {
   Q_OBJECT
@@ -45,6 +47,10 @@ class TBase_window : public QMainWindow {
   void To_visit_a_siteClick();
   void To_visit_a_forumClick();
   void About_the_programClick();
+  void Design_checkClick();
+
+  // The design check window now open, if any.
+  TDesign_check* DesignCheckWindow() const;
 
   // The change handler of all input fields: the reset of results.
   void Edit1Change();
@@ -64,4 +70,5 @@ class TBase_window : public QMainWindow {
   Platform& platform_;
   QHash<QString, QWidget*> controls_;
   QHash<QString, QAction*> menu_;
+  QPointer<TDesign_check> designCheck_;
 };

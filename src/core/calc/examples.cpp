@@ -2,7 +2,7 @@
 #include "calc/examples.h"
 
 #include <cmath>
-#include <cstdio>
+#include <charconv>
 
 namespace velmora {
 
@@ -28,14 +28,13 @@ const std::vector<ExampleField>& TubeExample() {
 }
 
 std::string ExampleFieldText(double value, std::string_view sep) {
+  // to_chars, not printf: the process locale must not change the point.
   char buf[64];
   if (value == std::trunc(value)) {
-    std::snprintf(buf, sizeof buf, "%.0f", value);
-    std::string s = buf;
+    std::string s(buf, std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 0).ptr);
     return s == "-0" ? "0" : s;
   }
-  std::snprintf(buf, sizeof buf, "%.15g", value);
-  std::string s = buf;
+  std::string s(buf, std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr);
   if (auto p = s.find('.'); p != std::string::npos) s.replace(p, 1, sep);
   return s;
 }

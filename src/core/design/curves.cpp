@@ -2,6 +2,7 @@
 #include "design/curves.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "numbers/numbers.h"
 
@@ -10,8 +11,15 @@ namespace {
 
 constexpr int kSteps = 80;
 
+// A number with at most `decimals` decimals, trailing zeros dropped.
 std::string Num(double v, int decimals, std::string_view sep) {
-  return FormatFixed(static_cast<float>(v), decimals, sep);
+  const double scale = std::pow(10.0, decimals);
+  std::string s = FormatFixed(static_cast<float>(std::round(v * scale) / scale), decimals, sep);
+  if (decimals > 0) {
+    while (s.back() == '0') s.pop_back();
+    if (s.size() >= sep.size() && s.compare(s.size() - sep.size(), sep.size(), sep) == 0) s.resize(s.size() - sep.size());
+  }
+  return s == "-0" ? "0" : s;
 }
 
 template <class F>
@@ -73,67 +81,74 @@ std::vector<Plot> DesignPlots(const Operating& op, const std::vector<Choice>& ch
 
   // Element currents against the input voltage, ideal model as in the check.
   if (op.circuit != Circuit::TwoCascade) {
-    Plot p{PlotId::ElementCurrent, "Ток " + std::string(e0.name) + " в диапазоне входного напряжения", "Uвх, В",
-           "I " + std::string(e0.name) + ", мА", {}, Band{false, e0.Imin, e0.Imax, "Допустимый ток Iст.мин…Iст.макс"}};
+    const std::string rg = "Rг = " + Num(ch[0].ohms, 2, sep) + " Ом ±" + Num(ch[0].tolPct, 0, sep) + " %";
+    Plot p{PlotId::ElementCurrent, "Ток " + std::string(e0.name) + " от Uвх; " + rg + "; " + ilMin + ", " + ilMax,
+           "Uвх, В", "I " + std::string(e0.name) + ", мА", {}, Band{false, e0.Imin, e0.Imax, "Iст.мин…Iст.макс"}};
     auto I = [&](double R, double Il) { return [=, &e0](double u) { return (u - e0.U) / R * 1000 - Il; }; };
-    p.curves.push_back({"При " + ilMin, Sample(u0, u1, I(ch[0].ohms, op.IlMin)), false});
-    p.curves.push_back({"При " + ilMax, Sample(u0, u1, I(ch[0].ohms, op.IlMax)), false});
-    p.curves.push_back({ilMin + ", Rг −" + Num(ch[0].tolPct, 0, sep) + " %", Sample(u0, u1, I(lowR(0), op.IlMin)), true});
-    p.curves.push_back({ilMax + ", Rг +" + Num(ch[0].tolPct, 0, sep) + " %", Sample(u0, u1, I(highR(0), op.IlMax)), true});
+    p.curves.push_back({"Iн.мин", Sample(u0, u1, I(ch[0].ohms, op.IlMin)), false});
+    p.curves.push_back({"Iн.макс", Sample(u0, u1, I(ch[0].ohms, op.IlMax)), false});
+    p.curves.push_back({"Iн.мин, Rг −допуск", Sample(u0, u1, I(lowR(0), op.IlMin)), true});
+    p.curves.push_back({"Iн.макс, Rг +допуск", Sample(u0, u1, I(highR(0), op.IlMax)), true});
     plots.push_back(std::move(p));
   } else {
     const Element& e1 = op.elements[1];
     auto I2 = [&](double R1) { return (e0.U - e1.U) / R1 * 1000; };
-    Plot p{PlotId::ElementCurrent, "Ток VD1 в диапазоне входного напряжения", "Uвх, В", "I VD1, мА", {},
-           Band{false, e0.Imin, e0.Imax, "Допустимый ток Iст1.мин…Iст1.макс"}};
+    const std::string rg = "Rг1 = " + Num(ch[0].ohms, 2, sep) + " Ом ±" + Num(ch[0].tolPct, 0, sep) + " %, Rг2 = " +
+                           Num(ch[1].ohms, 2, sep) + " Ом ±" + Num(ch[1].tolPct, 0, sep) + " %";
+    Plot p{PlotId::ElementCurrent, "Ток VD1 от Uвх при любом Iн; " + rg, "Uвх, В", "I VD1, мА", {},
+           Band{false, e0.Imin, e0.Imax, "Iст1.мин…Iст1.макс"}};
     auto I1 = [&](double R0, double R1) { return [=, &e0](double u) { return (u - e0.U) / R0 * 1000 - I2(R1); }; };
-    p.curves.push_back({"При любом Iн (вход второго каскада держит VD1)", Sample(u0, u1, I1(ch[0].ohms, ch[1].ohms)), false});
-    p.curves.push_back({"Rг1 −, Rг2 + допуск", Sample(u0, u1, I1(lowR(0), highR(1))), true});
-    p.curves.push_back({"Rг1 +, Rг2 − допуск", Sample(u0, u1, I1(highR(0), lowR(1))), true});
+    p.curves.push_back({"VD1", Sample(u0, u1, I1(ch[0].ohms, ch[1].ohms)), false});
+    p.curves.push_back({"Rг1 −допуск, Rг2 +допуск", Sample(u0, u1, I1(lowR(0), highR(1))), true});
+    p.curves.push_back({"Rг1 +допуск, Rг2 −допуск", Sample(u0, u1, I1(highR(0), lowR(1))), true});
     plots.push_back(std::move(p));
 
-    Plot q{PlotId::SecondElementCurrent, "Ток VD2 в диапазоне входного напряжения", "Uвх, В", "I VD2, мА", {},
-           Band{false, e1.Imin, e1.Imax, "Допустимый ток Iст2.мин…Iст2.макс"}};
+    Plot q{PlotId::SecondElementCurrent, "Ток VD2 от Uвх; " + rg + "; " + ilMin + ", " + ilMax, "Uвх, В",
+           "I VD2, мА", {}, Band{false, e1.Imin, e1.Imax, "Iст2.мин…Iст2.макс"}};
     auto flat = [&](double R1, double Il) { return [=](double) { return I2(R1) - Il; }; };
-    q.curves.push_back({"При " + ilMin, Sample(u0, u1, flat(ch[1].ohms, op.IlMin)), false});
-    q.curves.push_back({"При " + ilMax, Sample(u0, u1, flat(ch[1].ohms, op.IlMax)), false});
-    q.curves.push_back({ilMin + ", Rг2 −" + Num(ch[1].tolPct, 0, sep) + " %", Sample(u0, u1, flat(lowR(1), op.IlMin)), true});
-    q.curves.push_back({ilMax + ", Rг2 +" + Num(ch[1].tolPct, 0, sep) + " %", Sample(u0, u1, flat(highR(1), op.IlMax)), true});
+    q.curves.push_back({"Iн.мин", Sample(u0, u1, flat(ch[1].ohms, op.IlMin)), false});
+    q.curves.push_back({"Iн.макс", Sample(u0, u1, flat(ch[1].ohms, op.IlMax)), false});
+    q.curves.push_back({"Iн.мин, Rг2 −допуск", Sample(u0, u1, flat(lowR(1), op.IlMin)), true});
+    q.curves.push_back({"Iн.макс, Rг2 +допуск", Sample(u0, u1, flat(highR(1), op.IlMax)), true});
     plots.push_back(std::move(q));
   }
 
   // Load voltage with the differential resistance.
   {
     const double i0 = op.IlMin < op.IlMax ? op.IlMin : 0, i1 = op.IlMax;
-    Plot p{PlotId::LoadVsLoadCurrent, "Напряжение нагрузки от тока нагрузки (с учётом rд)", "Iн, мА", "Uн, В", {}, {}};
+    Plot p{PlotId::LoadVsLoadCurrent,
+           "Uн от Iн с учётом rд; Uвх = " + Num(u0, 2, sep) + ", " + Num(op.UinNom, 2, sep) + ", " + Num(u1, 2, sep) + " В",
+           "Iн, мА", "Uн, В", {}, {}};
     const std::pair<const char*, double> inputs[] = {{"Uвх.мин", u0}, {"Uвх.ном", op.UinNom}, {"Uвх.макс", u1}};
     for (const auto& [name, u] : inputs)
-      p.curves.push_back({std::string("При ") + name + " = " + Num(u, 2, sep) + " В",
+      p.curves.push_back({name,
                           Sample(i0, i1, [&, u = u](double il) { return LoadVoltage(op, ch, u, il); }), false});
     plots.push_back(std::move(p));
   }
   {
-    Plot p{PlotId::LoadVsInput, "Напряжение нагрузки от входного напряжения (с учётом rд)", "Uвх, В", "Uн, В", {}, {}};
-    p.curves.push_back({"При " + ilMin, Sample(u0, u1, [&](double u) { return LoadVoltage(op, ch, u, op.IlMin); }), false});
-    p.curves.push_back({"При " + ilMax, Sample(u0, u1, [&](double u) { return LoadVoltage(op, ch, u, op.IlMax); }), false});
+    Plot p{PlotId::LoadVsInput, "Uн от Uвх с учётом rд; " + ilMin + ", " + ilMax, "Uвх, В", "Uн, В", {}, {}};
+    p.curves.push_back({"Iн.мин", Sample(u0, u1, [&](double u) { return LoadVoltage(op, ch, u, op.IlMin); }), false});
+    p.curves.push_back({"Iн.макс", Sample(u0, u1, [&](double u) { return LoadVoltage(op, ch, u, op.IlMax); }), false});
     plots.push_back(std::move(p));
   }
 
   if (op.circuit == Circuit::Tube) {
     const double iTop = e0.Imax * 1.25;
     const double uLow = e0.U - op.dUtube / 2;
-    Plot p{PlotId::TubeVoltAmpere, "Вольт-амперная характеристика VL1 и линии балластного резистора", "I VL1, мА",
-           "U VL1, В", {}, Band{true, e0.Imin, e0.Imax, "Рабочий ток Iст.мин…Iст.макс"}};
-    p.curves.push_back({"ВАХ VL1 (ΔUн = " + Num(op.dUtube, 2, sep) + " В)",
+    Plot p{PlotId::TubeVoltAmpere,
+           "ВАХ VL1 и линии Rг; Uвх.разр = " + Num(op.Uign, 1, sep) + " В, погасание ниже Iст.мин при " +
+               Num(uLow, 1, sep) + " В",
+           "I VL1, мА", "U VL1, В", {}, Band{true, e0.Imin, e0.Imax, "Iст.мин…Iст.макс"}};
+    p.curves.push_back({"ВАХ VL1",
                         Sample(e0.Imin, e0.Imax, [&](double i) { return uLow + op.dUtube * (i - e0.Imin) / (e0.Imax - e0.Imin); }),
                         false});
-    p.curves.push_back({"Напряжение возникновения разряда Uвх.разр = " + Num(op.Uign, 1, sep) + " В",
+    p.curves.push_back({"Uвх.разр",
                         Sample(0, iTop, [&](double) { return op.Uign; }), true});
-    p.curves.push_back({"Погасание (ток ниже Iст.мин) при " + Num(uLow, 1, sep) + " В",
+    p.curves.push_back({"погасание",
                         Sample(0, iTop, [&](double) { return uLow; }), true});
-    p.curves.push_back({"Rг +допуск при Uвх.мин, " + ilMax,
+    p.curves.push_back({"Rг +допуск, Uвх.мин, Iн.макс",
                         Sample(0, iTop, [&](double i) { return u0 - highR(0) * (i + op.IlMax) / 1000; }), false});
-    p.curves.push_back({"Rг −допуск при Uвх.макс, " + ilMin,
+    p.curves.push_back({"Rг −допуск, Uвх.макс, Iн.мин",
                         Sample(0, iTop, [&](double i) { return u1 - lowR(0) * (i + op.IlMin) / 1000; }), false});
     plots.push_back(std::move(p));
   }

@@ -29,8 +29,9 @@ Neighbours StandardNeighbours(double ohms, Series s);
 
 bool IsStandardValue(double ohms, Series s);
 
-// Tolerances offered for the chosen resistor, %.
-inline constexpr std::array<double, 4> kTolerances = {1, 2, 5, 10};
+// Tolerances offered for the chosen resistor, %; 0 is the exact value, to
+// see the design without any spread.
+inline constexpr std::array<double, 5> kTolerances = {0, 1, 2, 5, 10};
 
 // Standard power ratings of resistors, W.
 inline constexpr std::array<double, 7> kPowerRatings = {0.125, 0.25, 0.5, 1, 2, 5, 10};
