@@ -17,6 +17,7 @@
 #include <QLocale>
 #include <QPainter>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QSvgGenerator>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -131,10 +132,16 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
   columns->setContentsMargins(0, 0, 0, 0);
 
   // Left: the choice of resistors and the check.
-  auto* left = new QWidget(body_);
-  left->setFixedWidth(800);
+  // The left column scrolls when a two-cascade check is taller than the screen.
+  auto* scroll = new QScrollArea(body_);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFixedWidth(810);
+  auto* left = new QWidget(scroll);
   auto* lv = new QVBoxLayout(left);
   lv->setContentsMargins(0, 0, 0, 0);
+  left->setFixedWidth(795);
   auto* title = new QLabel("<b>" + KindTitle(op_.kind).toHtmlEscaped() + "</b><br>Расчётное Uвх.ном = " +
                                Q(d::Number(op_.UinNom, 2, sep.toStdString())) + " В (от " +
                                Q(d::Number(op_.UinMin(), 2, sep.toStdString())) + " до " +
@@ -229,7 +236,8 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
   checkTable_->setObjectName("CheckTable");
   lv->addWidget(checkTable_);
   lv->addStretch(1);
-  columns->addWidget(left);
+  scroll->setWidget(left);
+  columns->addWidget(scroll);
 
   // Right: the plots and the exports.
   auto* right = new QVBoxLayout;
@@ -372,7 +380,7 @@ void TDesign_check::FillCheck() {
           Q(d::SpanText(check_.drift[e], sep)), Q(d::VerdictText(check_.drift[e], sep)), check_.drift[e].pass());
     const d::ElementDissipation& p = check_.elements[e];
     add("Мощность в " + name + ", наихудшая", Q(d::WattsText(p.watts, sep)),
-        "при " + Q(d::Number(p.volts, 2, sep)) + " В и " + Q(d::Number(p.milliamps, 2, sep)) + " мА", std::nullopt);
+        "при " + Q(d::Number(p.volts, 2, sep)) +  " В и " + Q(d::Number(p.milliamps, d::CurrentDecimals(el.Imax), sep)) + " мА", std::nullopt);
   }
   for (const d::ResistorDissipation& r : check_.resistors) {
     add("Мощность в " + Q(r.name) + " " + Q(d::Ohms(r.ohms, sep)) + " ±" + Q(d::Number(r.tolPct, 0, sep)) +

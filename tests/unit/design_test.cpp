@@ -94,7 +94,7 @@ TEST_P(OneCascadeCandidate, WorstCaseAndRangeOfInputVoltage) {
   EXPECT_EQ(RangeText(k.range, kSep), c.range);
 }
 
-const char* const kNone = "нет: ни при каком Uвх.ном этот резистор с этим допуском не годится";
+const char* const kNone = "нет: ни при каком Uвх.ном";
 
 INSTANTIATE_TEST_SUITE_P(
     Example, OneCascadeCandidate,

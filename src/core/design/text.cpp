@@ -31,22 +31,26 @@ std::string Ohms(double ohms, std::string_view sep) {
   return Number(ohms, 2, sep) + " Ом";
 }
 
+int CurrentDecimals(double allowedMax) { return allowedMax < 1 ? 4 : 2; }
+
 std::string SpanText(const CurrentSpan& s, std::string_view sep) {
-  return Number(s.min, 2, sep) + "…" + Number(s.max, 2, sep) + " мА";
+  const int n = CurrentDecimals(s.allowedMax);
+  return Number(s.min, n, sep) + "…" + Number(s.max, n, sep) + " мА";
 }
 
 std::string VerdictText(const CurrentSpan& s, std::string_view sep) {
+  const int n = CurrentDecimals(s.allowedMax);
   if (s.pass())
-    return "годен, запас " + Number(std::min(s.marginLow(), s.marginHigh()), 2, sep) + " мА";
+    return "годен, запас " + Number(std::min(s.marginLow(), s.marginHigh()), n, sep) + " мА";
   std::string t = "не годен:";
-  if (!s.lowOk()) t += " ниже Iст.мин на " + Number(-s.marginLow(), 2, sep) + " мА";
+  if (!s.lowOk()) t += " ниже Iст.мин на " + Number(-s.marginLow(), n, sep) + " мА";
   if (!s.lowOk() && !s.highOk()) t += ",";
-  if (!s.highOk()) t += " выше Iст.макс на " + Number(-s.marginHigh(), 2, sep) + " мА";
+  if (!s.highOk()) t += " выше Iст.макс на " + Number(-s.marginHigh(), n, sep) + " мА";
   return t;
 }
 
 std::string RangeText(const UinRange& r, std::string_view sep) {
-  if (!r.exists) return "нет: ни при каком Uвх.ном этот резистор с этим допуском не годится";
+  if (!r.exists) return "нет: ни при каком Uвх.ном";
   double lo = Inward(r.lo, true), hi = Inward(r.hi, false);
   if (lo > hi) {  // narrower than the last digit shown
     lo = r.lo;

@@ -15,6 +15,10 @@ std::string Number(double value, int decimals, std::string_view sep);
 // "926 Ом", "1,5 кОм", "624,2 кОм"
 std::string Ohms(double ohms, std::string_view sep);
 
+// Decimals of a current in mA: 2, or 4 for the small currents of a tube
+// (a window that ends below 1 mA).
+int CurrentDecimals(double allowedMax);
+
 // "3,23…20,35 мА"
 std::string SpanText(const CurrentSpan& s, std::string_view sep);
 
