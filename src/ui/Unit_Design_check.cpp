@@ -242,6 +242,7 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
   // Right: the plots and the exports.
   auto* right = new QVBoxLayout;
   tabs_ = new QTabWidget(body_);
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) { EnsureChart(i); });
   right->addWidget(tabs_, 1);
   auto* buttons = new QHBoxLayout;
   const QList<QPair<QString, void (TDesign_check::*)()>> commands = {
@@ -289,7 +290,9 @@ QList<d::PlotId> TDesign_check::PlotIds() const {
 
 QChartView* TDesign_check::ChartView(d::PlotId plot) const {
   const int i = PlotIndex(plot);
-  return i < 0 ? nullptr : views_.value(i);
+  if (i < 0) return nullptr;
+  EnsureChart(i);
+  return views_.value(i);
 }
 
 void TDesign_check::addOverlay(d::PlotId plot, const QString& name, const QList<QPointF>& points) {
@@ -427,7 +430,6 @@ void TDesign_check::FillCheck() {
 }
 
 void TDesign_check::RebuildCharts() {
-  const QLocale locale;
   if (views_.size() != static_cast<int>(plots_.size())) {
     tabs_->clear();
     qDeleteAll(views_);
@@ -439,12 +441,17 @@ void TDesign_check::RebuildCharts() {
       tabs_->addTab(v, p.id == d::PlotId::ElementCurrent ? "Ток " + Q(op_.elements[0].name) : TabName(p.id));
     }
   }
-  for (size_t i = 0; i < plots_.size(); ++i) {
-    QChart* old = views_[static_cast<int>(i)]->chart();
-    views_[static_cast<int>(i)]->setChart(
-        BuildChart(plots_[i], locale, overlays_.value(static_cast<int>(plots_[i].id))));
-    delete old;
-  }
+  chartStale_ = QList<bool>(views_.size(), true);
+  EnsureChart(tabs_->currentIndex());
+}
+
+// Charts are built only for the tab on screen, so the window opens fast.
+void TDesign_check::EnsureChart(int i) const {
+  if (i < 0 || i >= views_.size() || !chartStale_.value(i)) return;
+  chartStale_[i] = false;
+  QChart* old = views_[i]->chart();
+  views_[i]->setChart(BuildChart(plots_[i], QLocale(), overlays_.value(static_cast<int>(plots_[i].id))));
+  delete old;
 }
 
 QImage TDesign_check::PlotImage(d::PlotId plot, QSize size) const {

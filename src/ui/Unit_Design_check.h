@@ -76,6 +76,7 @@ class TDesign_check : public QWidget {
   void FillCandidates(int r);
   void FillCheck();
   void RebuildCharts();
+  void EnsureChart(int i) const;
   QString Separator() const;
   int PlotIndex(velmora::design::PlotId plot) const;
   QString SaveName(const QString& title, const QString& proposed, const QString& suffix, const QStringList& filters);
@@ -90,6 +91,7 @@ class TDesign_check : public QWidget {
   QMap<int, QList<PlotOverlay>> overlays_;  // by PlotId
   QList<ResistorControls> resistors_;
   QList<QChartView*> views_;
+  mutable QList<bool> chartStale_;  // a tab's chart is built when it is first shown
   QList<QStringList> checkRows_;
   QStringList notes_;
   QTableWidget* checkTable_ = nullptr;
