@@ -142,8 +142,9 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
   auto* lv = new QVBoxLayout(left);
   lv->setContentsMargins(0, 0, 0, 0);
   left->setFixedWidth(795);
-  auto* title = new QLabel("<b>" + KindTitle(op_.kind).toHtmlEscaped() + "</b><br>Расчётное Uвх.ном = " +
-                               Q(d::Number(op_.UinNom, 2, sep.toStdString())) + " В (от " +
+  auto* title = new QLabel("<b>" + KindTitle(op_.kind).toHtmlEscaped() + "</b><br>Uвх.ном = " +
+                               Q(d::Number(op_.UinNom, 2, sep.toStdString())) +
+                               (velmora::LoadVoltageGiven(op_.kind) ? " В (расчётное, от " : " В (заданное, от ") +
                                Q(d::Number(op_.UinMin(), 2, sep.toStdString())) + " до " +
                                Q(d::Number(op_.UinMax(), 2, sep.toStdString())) + " В), Iн от " +
                                Q(d::Number(op_.IlMin, 3, sep.toStdString())) + " до " +
