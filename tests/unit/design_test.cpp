@@ -28,6 +28,43 @@ Operating Example(CalculationKind kind, const std::vector<ExampleField>& data,
   return OperatingOf(*out.design);
 }
 
+// The exact design of each calculation on its example data: the given
+// voltage kept, the computed ones unrounded (the main window shows them to
+// one decimal).
+struct OperatingCase {
+  const char* name;
+  CalculationKind kind;
+  const std::vector<ExampleField>& (*data)();
+  const char* uin;                    // Uвх.ном, V
+  std::vector<const char*> elements;  // element voltages, V
+};
+
+class OperatingOfExample : public testing::TestWithParam<OperatingCase> {};
+
+TEST_P(OperatingOfExample, KeepsTheGivenVoltageAndFindsTheOthers) {
+  const OperatingCase& c = GetParam();
+  const Operating op = Example(c.kind, c.data());
+  EXPECT_EQ(Number(op.UinNom, 3, kSep), c.uin);
+  ASSERT_EQ(op.elements.size(), c.elements.size());
+  for (size_t e = 0; e < c.elements.size(); ++e) EXPECT_EQ(Number(op.elements[e].U, 3, kSep), c.elements[e]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OperatingOfExample,
+    testing::Values(
+        // 7·10/2,7 and 10·2,7/7.
+        OperatingCase{"OneCascadeUout", CalculationKind::OneCascadeUout, &OneCascadeExample, "25,926", {"10,000"}},
+        OperatingCase{"OneCascadeUin", CalculationKind::OneCascadeUin, &OneCascadeExample, "10,000", {"3,857"}},
+        // Uст1 = 7·20/2,7, Uвх = 24·Uст1/16,4; backwards Uст1 = 20·16,4/24, Uн = Uст1·2,7/7.
+        OperatingCase{"TwoCascadeUout", CalculationKind::TwoCascadeUout, &TwoCascadeExample, "75,881",
+                      {"51,852", "20,000"}},
+        OperatingCase{"TwoCascadeUin", CalculationKind::TwoCascadeUin, &TwoCascadeExample, "20,000",
+                      {"13,667", "5,271"}},
+        // 500·(0,1 + 0,065 − 0,003 − 0,07)/(0,95·0,165 − 1,05·0,073) and back from 500 V.
+        OperatingCase{"TubeUout", CalculationKind::TubeUout, &TubeExample, "574,282", {"500,000"}},
+        OperatingCase{"TubeUin", CalculationKind::TubeUin, &TubeExample, "500,000", {"435,326"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 TEST(StandardSeries, DecadesHoldTheValuesOfTheStandard) {
   const std::map<Series, size_t> counts = {{Series::E6, 6},   {Series::E12, 12}, {Series::E24, 24},
                                            {Series::E48, 48}, {Series::E96, 96}, {Series::E192, 192}};
