@@ -384,7 +384,9 @@ void TDesign_check::FillCheck() {
           Q(d::SpanText(check_.drift[e], sep)), Q(d::VerdictText(check_.drift[e], sep)), check_.drift[e].pass());
     const d::ElementDissipation& p = check_.elements[e];
     add("Мощность в " + name + ", наихудшая", Q(d::WattsText(p.watts, sep)),
-        "при " + Q(d::Number(p.volts, 2, sep)) +  " В и " + Q(d::Number(p.milliamps, d::CurrentDecimals(el.Imax), sep)) + " мА", std::nullopt);
+        "при " + Q(d::Number(p.volts, 2, sep)) + " В и " + Q(d::Number(p.milliamps, d::CurrentDecimals(el.Imax), sep)) +
+            " мА",
+        std::nullopt);
   }
   for (const d::ResistorDissipation& r : check_.resistors) {
     add("Мощность в " + Q(r.name) + " " + Q(d::Ohms(r.ohms, sep)) + " ±" + Q(d::Number(r.tolPct, 0, sep)) +

@@ -9,6 +9,7 @@
 
 #include "calc/examples.h"
 #include "design/check.h"
+#include "design/curves.h"
 #include "design/series.h"
 #include "design/text.h"
 
@@ -162,6 +163,32 @@ TEST(OneCascadeCheck, DriftOfTheZenerVoltageMovesTheCurrentOutOfItsWindow) {
   EXPECT_EQ(SpanText(d.nominal[0], kSep), "3,00…20,00 мА");  // the exact design, no margin
   EXPECT_EQ(Number(d.drift[0].min, 2, kSep), "2,83");
   EXPECT_FALSE(d.drift[0].pass());
+}
+
+TEST(OneCascadeCurves, FollowTheChosenResistor) {
+  const Operating op = Example(CalculationKind::OneCascadeUout, OneCascadeExample());
+  const std::vector<Plot> plots = DesignPlots(op, {{910, 0}}, kSep);
+  const Plot& current = plots.at(0);
+  ASSERT_EQ(current.id, PlotId::ElementCurrent);
+  ASSERT_TRUE(current.band);
+  EXPECT_EQ(current.band->from, 3);
+  EXPECT_EQ(current.band->to, 20);
+  // The Iн.макс curve starts where the check's minimum is: 3,23 mA at Uвх.мин.
+  const Curve& atIlMax = current.curves.at(1);
+  EXPECT_EQ(atIlMax.name, "Iн.макс");
+  EXPECT_EQ(Number(atIlMax.points.front().x, 2, kSep), "22,04");
+  EXPECT_EQ(Number(atIlMax.points.front().y, 2, kSep), "3,23");
+  // The Iн.мин curve ends at the check's maximum: 20,35 mA at Uвх.макс.
+  EXPECT_EQ(Number(current.curves.at(0).points.back().y, 2, kSep), "20,35");
+}
+
+TEST(OneCascadeCurves, LoadVoltageWithTheDifferentialResistance) {
+  // VD1 as 10 V at 11,5 mA (the middle of 3…20 mA) with rд 12 Ω: at 25,926 V,
+  // 926 Ω and 10 mA, Uн = (25,926/926 + 9,862/12 − 0,010)/(1/926 + 1/12) = 9,949 V.
+  const Operating op = Example(CalculationKind::OneCascadeUout, OneCascadeExample());
+  EXPECT_EQ(Number(LoadVoltage(op, {{926, 0}}, op.UinNom, 10), 3, kSep), "9,949");
+  // With the Zener open (a load that takes more than Rг brings) Uн = Uвх − Rг·Iн.
+  EXPECT_EQ(Number(LoadVoltage(op, {{926, 0}}, 20, 20), 3, kSep), "1,480");
 }
 
 // The two-cascade example with Uн.ном given: Uст1 = 7·20/2,7 = 51,852 V,

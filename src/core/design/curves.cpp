@@ -32,21 +32,24 @@ std::vector<Point> Sample(double from, double to, F&& f) {
   return pts;
 }
 
-double Knee(const Element& e) { return e.U - e.rd * (e.Imin + e.Imax) / 2 / 1000; }
+// A differential resistance rounded to 0 Ω on screen still conducts finitely.
+double Rd(const Element& e) { return std::max(e.rd, 1e-6); }
+
+double Knee(const Element& e) { return e.U - Rd(e) * (e.Imin + e.Imax) / 2 / 1000; }
 
 // Solves the node equations for the element states given by `on`; returns
 // false when a state contradicts the voltages it gives.
 bool SolveNodes(const Operating& op, const std::vector<Choice>& ch, double Uin, double Il, const bool on[2],
                 double& Uload) {
   const Element& e0 = op.elements[0];
-  const double g0 = on[0] ? 1 / e0.rd : 0, R0 = ch[0].ohms;
+  const double g0 = on[0] ? 1 / Rd(e0) : 0, R0 = ch[0].ohms;
   if (op.circuit != Circuit::TwoCascade) {
     const double U = (Uin / R0 + g0 * Knee(e0) - Il / 1000) / (1 / R0 + g0);
     Uload = U;
     return on[0] == (U >= Knee(e0));
   }
   const Element& e1 = op.elements[1];
-  const double g1 = on[1] ? 1 / e1.rd : 0, R1 = ch[1].ohms;
+  const double g1 = on[1] ? 1 / Rd(e1) : 0, R1 = ch[1].ohms;
   // [a b; c d] [U1 U2] = [p q]
   const double a = 1 / R0 + g0 + 1 / R1, b = -1 / R1, c = -1 / R1, d = 1 / R1 + g1;
   const double p = Uin / R0 + g0 * Knee(e0), q = g1 * Knee(e1) - Il / 1000;
