@@ -7,6 +7,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QDoubleSpinBox>
+#include <QDir>
 #include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -513,7 +514,15 @@ DesignSheet TDesign_check::Sheet() const {
 
 QString TDesign_check::SaveName(const QString& title, const QString& proposed, const QString& suffix,
                                 const QStringList& filters) {
-  return platform_.AskSaveFileName(this, {title, proposed, suffix, filters});
+  const QString path = platform_.AskSaveFileName(this, {title, proposed, suffix, filters});
+  if (path.isEmpty()) return {};
+  // The save dialog does not ask; an existing file is replaced only on Yes.
+  const QString full = QFileInfo(path).absoluteFilePath();
+  if (QFileInfo::exists(full) &&
+      !platform_.AskYesNo(this, Q(velmora::kAttentionCaption),
+                          Q(velmora::OverwriteQuestion(QDir::toNativeSeparators(full).toStdString()))))
+    return {};
+  return full;
 }
 
 void TDesign_check::Save_plotClick() {

@@ -186,6 +186,13 @@ class DesignCheckTest : public QObject {
     QFile svg(platform.saveName);
     QVERIFY(svg.open(QIODevice::ReadOnly));
     QVERIFY(svg.readAll().contains("<svg"));
+    // An existing file is replaced only when the user says Yes.
+    const qsizetype asked = platform.questions.size();
+    platform.answerYes = false;
+    QFile(platform.saveName).resize(0);
+    c->Save_plotClick();
+    QCOMPARE(platform.questions.size(), asked + 1);
+    QCOMPARE(QFileInfo(platform.saveName).size(), 0);
     c->Copy_plotClick();
     QCOMPARE(QApplication::clipboard()->image().size(), QSize(1000, 640));
     QVERIFY(platform.messages.isEmpty());
