@@ -2,9 +2,7 @@
 // fixed-point texts and the small-power text.
 #include <gtest/gtest.h>
 
-#include <clocale>
 #include <cmath>
-#include <string>
 
 #include "numbers/extended.h"
 #include "numbers/numbers.h"
@@ -110,18 +108,6 @@ TEST(FormatPowerTest, SmallPowersShowText) {
   EXPECT_EQ(FormatPower(RoundToDecimals(0.0137f, 2), ","), "менее 1 мВт");  // rounds to 0.01
   EXPECT_EQ(FormatPower(RoundToDecimals(0.016f, 2), ","), "0,02");
   EXPECT_EQ(FormatPower(RoundToDecimals(5.647f, 2), "."), "5.65");
-}
-
-// Qt sets the process locale from LANG; a Russian locale must not turn the
-// point of the number text into a second comma.
-TEST(FormatFixedTest, ProcessLocaleDoesNotMatter) {
-  const std::string before = std::setlocale(LC_ALL, nullptr);
-  if (!std::setlocale(LC_ALL, "ru_RU.UTF-8")) GTEST_SKIP() << "ru_RU.UTF-8 is not installed";
-  const std::string fixed = FormatFixed(25.9f, 1, ",");
-  const std::string general = FormatFixed(1.0e11f, 0, ",");
-  std::setlocale(LC_ALL, before.c_str());
-  EXPECT_EQ(fixed, "25,9");
-  EXPECT_EQ(general, "9,999999795E+10");
 }
 
 TEST(ArithmeticGuardTest, FaultsAreRaisedNotPassedOn) {

@@ -2,7 +2,7 @@
 #include "calc/examples.h"
 
 #include <cmath>
-#include <charconv>
+#include <cstdio>
 
 namespace velmora {
 
@@ -28,13 +28,14 @@ const std::vector<ExampleField>& TubeExample() {
 }
 
 std::string ExampleFieldText(double value, std::string_view sep) {
-  // to_chars, not printf: the process locale must not change the point.
   char buf[64];
   if (value == std::trunc(value)) {
-    std::string s(buf, std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 0).ptr);
+    std::snprintf(buf, sizeof buf, "%.0f", value);
+    std::string s = buf;
     return s == "-0" ? "0" : s;
   }
-  std::string s(buf, std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15).ptr);
+  std::snprintf(buf, sizeof buf, "%.15g", value);
+  std::string s = buf;
   if (auto p = s.find('.'); p != std::string::npos) s.replace(p, 1, sep);
   return s;
 }

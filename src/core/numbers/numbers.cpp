@@ -2,8 +2,6 @@
 // of results. Nothing here touches a window or global state.
 #include "numbers/numbers.h"
 
-#include <charconv>
-
 #include <algorithm>
 #include <cerrno>
 #include <clocale>
@@ -90,11 +88,10 @@ namespace {
 // General notation for values too long for fixed-point: 10 significant
 // digits, trailing zeros dropped, exponent with its sign.
 std::string FormatGeneral(float x, std::string_view sep) {
-  // to_chars, not printf: the process locale must not change the point.
   char buf[64];
-  const auto end = std::to_chars(buf, buf + sizeof buf, static_cast<double>(x), std::chars_format::scientific, 9).ptr;
-  std::string s(buf, end);
-  size_t ePos = s.find('e');
+  std::snprintf(buf, sizeof buf, "%.9E", static_cast<double>(x));
+  std::string s = buf;
+  size_t ePos = s.find('E');
   std::string mant = s.substr(0, ePos), expo = s.substr(ePos + 1);
   size_t dot = mant.find('.');
   if (dot != std::string::npos) {
@@ -115,10 +112,10 @@ std::string FormatGeneral(float x, std::string_view sep) {
 std::string FormatFixed(float x, int decimals, std::string_view sep) {
   if (!std::isfinite(x)) return FormatGeneral(x, sep);
   const bool negative = x < 0;
-  // A float printed with 160 decimals is exact; to_chars ignores the locale.
+  // A float printed with 160 decimals is exact in glibc's printf.
   char buf[512];
-  const auto end = std::to_chars(buf, buf + sizeof buf, std::fabs(static_cast<double>(x)), std::chars_format::fixed, 160).ptr;
-  std::string all(buf, end);
+  std::snprintf(buf, sizeof buf, "%.160f", std::fabs(static_cast<double>(x)));
+  std::string all = buf;
   const size_t dot = all.find('.');
   std::string intPart = all.substr(0, dot);
   std::string frac = all.substr(dot + 1);
