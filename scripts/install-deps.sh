@@ -6,7 +6,8 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
-  libgtest-dev
+  qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
+  libgtest-dev libbenchmark-dev
   fp-utils libchm-dev
   fonts-liberation fonts-dejavu-core
   dpkg-dev file lintian

@@ -20,6 +20,8 @@
 #include <QStyleFactory>
 
 #include "Unit_About_program.h"
+#include "Unit_Design_check.h"
+#include "design/screen.h"
 #include "calc/examples.h"
 #include "form.h"
 #include "help_window.h"
@@ -84,6 +86,9 @@ const QList<MenuRow>& MenuRows() {
        "Стабилизатор на лампе &газоразрядного стабилитрона, задано Uвх.ном",
        "Стабилизатор на лампе газоразрядного стабилитрона, задано Uвх.ном", QKeySequence("Ctrl+F"), Glyph::Play,
        &W::The_stabilizer_on_a_lamp_it_is_set_Uin_nomClick},
+      {"Design_check", "Calculation", "&Проверка проекта...",
+       "Проверка проекта: стандартные резисторы, допуски, мощности и графики", QKeySequence("Ctrl+R"),
+       Glyph::DesignCheck, &W::Design_checkClick},
       {"N1", "Calculation", "-", "", {}, Glyph::None, nullptr},
       {"To_save_as", "Calculation", "Со&хранить как...",
        "Сохранить исходные данные и результаты расчёта в текстовый файл", QKeySequence("Ctrl+S"), Glyph::Floppy,
@@ -153,6 +158,7 @@ TBase_window::TBase_window(Platform& platform, QWidget* parent) : QMainWindow(pa
   statusBar()->setFixedHeight(kStatusBarHeight);
   statusBar()->setObjectName("Base_window_StatusBar1");
   BuildMenu();
+  MenuItem("Design_check")->setEnabled(false);
 
   // Fixed border, not resizable, centred on the desktop.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
@@ -241,6 +247,8 @@ void TBase_window::ResetResults() {
   for (const char* name : kResultLabels) Control(name)->hide();
   for (const char* name : kResultLabels) SetCaption(Control(name), "0");
   SetCaption(Control("LabelFlag"), "0");
+  MenuItem("Design_check")->setEnabled(false);
+  if (designCheck_) designCheck_->MarkResultsChanged();
 }
 
 void TBase_window::ApplyLayout(const Layout& layout) {
@@ -275,6 +283,38 @@ void TBase_window::RunCalculation(const velmora::CalculationCommand& command, co
   for (const velmora::LabelText& l : *shown.result) Control(Q(l.label))->show();
   for (const velmora::LabelText& l : *shown.result) SetCaption(Control(Q(l.label)), Q(l.text));
   SetCaption(Control("LabelFlag"), QString(QChar(velmora::FlagDigit(command.kind))));
+  MenuItem("Design_check")->setEnabled(true);
+}
+
+// --- Design check -----------------------------------------------------------
+
+TDesign_check* TBase_window::DesignCheckWindow() const { return designCheck_.data(); }
+
+// Opens the check of the design on screen in a window of its own; an older
+// check window gives way to it.
+void TBase_window::Design_checkClick() {
+  const auto kind = velmora::KindFromFlag(Caption(Control("LabelFlag")).toStdString());
+  if (!kind || *kind == velmora::CalculationKind::None) return;
+  const velmora::design::ScreenDesignOutcome design = velmora::design::ReadDesignOnScreen(
+      *kind, [this](int field) { return Edit(field)->text().toStdString(); }, DecimalSeparator().toStdString());
+  if (!design.design) {
+    ShowMessage(Q(MessageText(design.failure)));
+    return;
+  }
+  auto rows = [this](const std::vector<std::string_view>& names) {
+    QList<QStringList> out;
+    for (std::string_view name : names) {
+      QWidget* w = Control(Q(name));
+      const QString value = qobject_cast<QLineEdit*>(w) ? static_cast<QLineEdit*>(w)->text() : Caption(w);
+      out.append({Hint(w), value});
+    }
+    return out;
+  };
+  const int flag = static_cast<int>(*kind);
+  if (designCheck_) designCheck_->close();
+  designCheck_ = new TDesign_check(platform_, *design.design, rows(velmora::ReportInputControls(flag)),
+                                   rows(velmora::ReportResultControls(flag)), this);
+  designCheck_->show();
 }
 
 void TBase_window::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick() {

@@ -17,6 +17,7 @@ class QLabel;
 class QLineEdit;
 class Platform;
 class THelp_window;
+class TDesign_check;
 
 class TBase_window : public QMainWindow {
   Q_OBJECT
@@ -49,6 +50,10 @@ class TBase_window : public QMainWindow {
   void To_visit_a_siteClick();
   void To_visit_a_forumClick();
   void About_the_programClick();
+  void Design_checkClick();
+
+  // The design check window now open, if any.
+  TDesign_check* DesignCheckWindow() const;
 
   // The change handler of all input fields: the reset of results.
   void Edit1Change();
@@ -70,4 +75,5 @@ class TBase_window : public QMainWindow {
   QHash<QString, QWidget*> controls_;
   QHash<QString, QAction*> menu_;
   QPointer<THelp_window> help_;
+  QPointer<TDesign_check> designCheck_;
 };

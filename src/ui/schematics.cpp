@@ -241,6 +241,19 @@ QPixmap GlyphPixmap(Glyph kind, int size) {
       p.setFont(SmallFont(15, true));
       p.drawText(QRectF(0, 0, 16, 16), Qt::AlignCenter, "?");
       break;
+    case Glyph::DesignCheck:
+      // A resistor under a magnifying glass.
+      p.setPen(QPen(dark, 1));
+      p.setBrush(QColor(240, 230, 200));
+      p.drawRect(QRectF(1.5, 4.5, 8, 4));
+      p.drawLine(QPointF(0, 6.5), QPointF(1.5, 6.5));
+      p.drawLine(QPointF(9.5, 6.5), QPointF(11, 6.5));
+      p.setPen(QPen(blue, 1.5));
+      p.setBrush(QColor(120, 170, 250, 90));
+      p.drawEllipse(QRectF(5.5, 3.5, 7, 7));
+      p.setPen(QPen(dark, 2.2, Qt::SolidLine, Qt::RoundCap));
+      p.drawLine(QPointF(11.5, 10), QPointF(14.5, 14.5));
+      break;
   }
   return pm;
 }

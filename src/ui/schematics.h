@@ -10,7 +10,7 @@
 // "Image1" one cascade, "Image2" two cascades, "Image3" the tube.
 QPixmap SchematicPicture(const QString& imageName);
 
-enum class Glyph { None, ArrowDown, ArrowRight, Play, Floppy, CloseBox, Eraser, HelpSphere, Book, Globe, Question };
+enum class Glyph { None, ArrowDown, ArrowRight, Play, Floppy, CloseBox, Eraser, HelpSphere, Book, Globe, Question, DesignCheck };
 
 QIcon MenuGlyph(Glyph kind);     // 16 x 16
 QIcon ApplicationIcon();         // 32 x 32 window icon

@@ -187,4 +187,15 @@ std::string FormatPower(float watts, std::string_view sep) {
   return FormatFixed(watts, 2, sep);
 }
 
+std::string FormatDecimal(double x, int decimals, std::string_view sep) {
+  if (decimals < 0 || decimals > 6) throw std::invalid_argument("FormatDecimal: decimals must be 0 to 6");
+  if (!std::isfinite(x)) throw std::invalid_argument("FormatDecimal: not a finite number");
+  char buf[400];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::fixed, decimals);
+  std::string out(buf, r.ptr);
+  if (out.find_first_not_of("-0.") == std::string::npos && out[0] == '-') out.erase(0, 1);
+  if (const size_t dot = out.find('.'); dot != std::string::npos) out.replace(dot, 1, sep);
+  return out;
+}
+
 }  // namespace velmora

@@ -46,6 +46,11 @@ std::string FormatFixed(float x, int decimals, std::string_view decimalSeparator
 // A power in watts, already rounded to 2 decimals; tiny powers get a text.
 std::string FormatPower(float watts, std::string_view decimalSeparator);
 
+// A derived figure shown beside the results (design check, simulation, parts
+// table): `decimals` decimals (0..6) of the nearest double, written without
+// the process locale; "-0" is written as "0".
+std::string FormatDecimal(double x, int decimals, std::string_view decimalSeparator);
+
 inline constexpr std::string_view kSmallPowerText = "менее 1 мВт";
 
 }  // namespace velmora

@@ -1,0 +1,234 @@
+// The design check (see check.h). Voltages in V, currents in mA, resistances
+// in Ω: the factor 1000 turns V/Ω into mA.
+#include "design/check.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "design/series.h"
+#include "numbers/extended.h"
+
+namespace velmora::design {
+namespace {
+
+// The drift of a Zener voltage over the temperature span, as a fraction,
+// not cut to whole percent: the check wants the real extremes.
+double DriftShare(float coefficient, float from, float to) {
+  return std::fabs(ext(coefficient) * (ext(to) - ext(from))) * kHundredth;
+}
+
+Element Zener(std::string_view name, double U, float Imin, float Imax, float Tmin, float Tnom, float Tmax,
+              float tcMin, float tcMax, float rd) {
+  return {name, U, Imin, Imax, U * (1 - DriftShare(tcMin, Tmin, Tnom)), U * (1 + DriftShare(tcMax, Tnom, Tmax)), rd};
+}
+
+// Where the element voltages and resistors sit for one evaluation.
+struct Corner {
+  ext Uin = 0, Il = 0;
+  ext R[2] = {1, 1};
+  ext U[2] = {0, 0};
+};
+
+// Currents of the elements by the balance at the nodes.
+std::vector<ext> Currents(const Operating& op, const Corner& c) {
+  if (op.circuit != Circuit::TwoCascade) return {Div(c.Uin - c.U[0], c.R[0]) * 1000 - c.Il};
+  const ext I2 = Div(c.U[0] - c.U[1], c.R[1]) * 1000;  // into the second cascade, held by VD1
+  return {Div(c.Uin - c.U[0], c.R[0]) * 1000 - I2, I2 - c.Il};
+}
+
+ext Low(const Choice& c) { return ext(c.ohms) * (1 - ext(c.tolPct) * kHundredth); }
+ext High(const Choice& c) { return ext(c.ohms) * (1 + ext(c.tolPct) * kHundredth); }
+
+// The corner that gives element `e` its least (`least`) or greatest current.
+Corner WorstCorner(const Operating& op, const std::vector<Choice>& ch, size_t e, bool least, bool drift,
+                   ext UinNom) {
+  Corner c;
+  c.Uin = least ? (1 - ext(op.dDrop)) * UinNom : (1 + ext(op.dRise)) * UinNom;
+  c.Il = least ? op.IlMax : op.IlMin;
+  c.R[0] = least ? High(ch[0]) : Low(ch[0]);
+  const Element& e0 = op.elements[0];
+  if (op.circuit != Circuit::TwoCascade) {
+    c.U[0] = !drift ? e0.U : least ? e0.Uhigh : e0.Ulow;
+    return c;
+  }
+  const Element& e1 = op.elements[1];
+  // VD1 gets less when Rг2 draws more; VD2 gets less when Rг2 brings less.
+  const bool rg2Low = (e == 0) == least;
+  c.R[1] = rg2Low ? Low(ch[1]) : High(ch[1]);
+  const bool firstHigh = (e == 0) == least;  // a higher Uст1 starves VD1 and feeds VD2
+  c.U[0] = !drift ? e0.U : firstHigh ? e0.Uhigh : e0.Ulow;
+  c.U[1] = !drift ? e1.U : firstHigh ? e1.Ulow : e1.Uhigh;
+  return c;
+}
+
+}  // namespace
+
+Operating OperatingOf(const ScreenDesign& d) {
+  Operating op;
+  op.kind = d.kind;
+  op.circuit = CircuitOf(d.kind);
+  const bool uoutGiven = LoadVoltageGiven(d.kind);
+  // The nominal voltages are found again as the calculation finds them, and
+  // kept unrounded: the check works on the exact design, not on its display.
+  switch (op.circuit) {
+    case Circuit::OneCascade: {
+      const TOneCascadeInput& in = d.one;
+      const ext dDrop = Store(kHundredth * in.dropPct), dRise = Store(kHundredth * in.risePct);
+      const ext dI = (ext(in.IzMax) + in.IlMin) - (ext(in.IzMin) + in.IlMax);
+      const ext D = (1 - dDrop) * (ext(in.IzMax) + in.IlMin) - (1 + dRise) * (ext(in.IzMin) + in.IlMax);
+      const ext Uin = uoutGiven ? Store(Div(dI * in.Unom, D)) : ext(in.Unom);
+      const ext Uout = uoutGiven ? ext(in.Unom) : Store(Div(Uin, Div(dI, Store(D))));
+      op.UinNom = double(Uin);
+      op.dDrop = double(dDrop);
+      op.dRise = double(dRise);
+      op.IlMin = in.IlMin;
+      op.IlMax = in.IlMax;
+      op.elements = {Zener("VD1", double(Uout), in.IzMin, in.IzMax, in.Tmin, in.Tnom, in.Tmax, in.tcMin, in.tcMax,
+                           in.rd)};
+      op.computedR = {d.oneResult.Rg};
+      op.resistorNames = {"Rг"};
+      break;
+    }
+    case Circuit::TwoCascade: {
+      const TTwoCascadeInput& in = d.two;
+      const ext dDrop = Store(kHundredth * in.dropPct), dRise = Store(kHundredth * in.risePct);
+      const ext IlMin = in.IlMin, IlMax = in.IlMax, Iz1Min = in.Iz1Min, Iz1Max = in.Iz1Max, Iz2Min = in.Iz2Min,
+                Iz2Max = in.Iz2Max;
+      const ext D1 = Store((1 - dDrop) * (Iz1Max + IlMin + Iz2Max) - (1 + dRise) * (Iz1Min + IlMax + Iz2Min));
+      const ext D2 = Store((1 - dDrop) * (Iz2Max + IlMin) - (1 + dRise) * (Iz2Min + IlMax));
+      const ext n1 = Iz1Max + IlMin + Iz2Max - Iz1Min - IlMax - Iz2Min;
+      const ext n2 = Iz2Max + IlMin - Iz2Min - IlMax;
+      ext Uin, Uz1, Uout;
+      if (uoutGiven) {
+        Uout = in.Unom;
+        Uz1 = Store(Div(n2 * Uout, D2));
+        Uin = Store(Div(n1 * Uz1, D1));
+      } else {
+        Uin = in.Unom;
+        Uz1 = Store(Div(Uin, Div(n1, D1)));
+        Uout = Store(Div(Uz1, Div(n2, D2)));
+      }
+      op.UinNom = double(Uin);
+      op.dDrop = double(dDrop);
+      op.dRise = double(dRise);
+      op.IlMin = in.IlMin;
+      op.IlMax = in.IlMax;
+      op.elements = {Zener("VD1", double(Uz1), in.Iz1Min, in.Iz1Max, in.T1min, in.T1nom, in.T1max, in.tc1Min,
+                           in.tc1Max, in.rd1),
+                     Zener("VD2", double(Uout), in.Iz2Min, in.Iz2Max, in.T2min, in.T2nom, in.T2max, in.tc2Min,
+                           in.tc2Max, in.rd2)};
+      op.computedR = {d.twoResult.Rg1, d.twoResult.Rg2};
+      op.resistorNames = {"Rг1", "Rг2"};
+      break;
+    }
+    case Circuit::Tube: {
+      const TTubeInput& in = d.tube;
+      const ext dDrop = Store(kHundredth * in.dropPct), dRise = Store(kHundredth * in.risePct);
+      const ext n = ((ext(in.IzMax) + in.IlMin) - in.IzMin - in.IlMax) * 1000;
+      const ext D =
+          Store((1 - dDrop) * ((ext(in.IzMax) + in.IlMin) * 1000) - (1 + dRise) * ((ext(in.IzMin) + in.IlMax) * 1000));
+      const ext Uin = uoutGiven ? Store(Div(n, D) * in.Unom) : ext(in.Unom);
+      const ext Uout = uoutGiven ? ext(in.Unom) : Store(Div(Uin, Div(n, D)));
+      op.UinNom = double(Uin);
+      op.dDrop = double(dDrop);
+      op.dRise = double(dRise);
+      op.IlMin = in.IlMin;
+      op.IlMax = in.IlMax;
+      // The tube burns at its voltage whatever the temperature.
+      op.elements = {{"VL1", double(Uout), in.IzMin, in.IzMax, double(Uout), double(Uout), d.tubeResult.rd}};
+      op.computedR = {d.tubeResult.Rg};
+      op.resistorNames = {"Rг"};
+      op.Uign = in.Uign;
+      op.dUtube = in.dU;
+      break;
+    }
+  }
+  return op;
+}
+
+std::vector<CurrentSpan> WorstCurrents(const Operating& op, const std::vector<Choice>& ch, bool drift,
+                                       double UinNom) {
+  std::vector<CurrentSpan> spans;
+  for (size_t e = 0; e < op.elements.size(); ++e) {
+    CurrentSpan s;
+    s.min = double(Currents(op, WorstCorner(op, ch, e, true, drift, UinNom))[e]);
+    s.max = double(Currents(op, WorstCorner(op, ch, e, false, drift, UinNom))[e]);
+    s.allowedMin = op.elements[e].Imin;
+    s.allowedMax = op.elements[e].Imax;
+    spans.push_back(s);
+  }
+  return spans;
+}
+
+UinRange PassingUinRange(const Operating& op, const std::vector<Choice>& ch) {
+  // Each extreme current is linear in Uвх.ном: solve the two balances for it.
+  const Element& e0 = op.elements[0];
+  ext drawnMost = op.IlMax, drawnLeast = op.IlMin;  // what leaves the first node besides the element
+  if (op.circuit == Circuit::TwoCascade) {
+    const Element& e1 = op.elements[1];
+    const ext I2max = Div(ext(e0.U) - e1.U, Low(ch[1])) * 1000;
+    const ext I2min = Div(ext(e0.U) - e1.U, High(ch[1])) * 1000;
+    // VD2 sees a constant input: it passes at every Uвх.ном or at none.
+    if (I2min - op.IlMax < e1.Imin || I2max - op.IlMin > e1.Imax) return {};
+    drawnMost = I2max;
+    drawnLeast = I2min;
+  }
+  const ext fall = 1 - ext(op.dDrop);
+  if (fall <= 0) return {};
+  const ext lo = (e0.U + (ext(e0.Imin) + drawnMost) * High(ch[0]) * kThousandth) / fall;
+  const ext hi = (e0.U + (ext(e0.Imax) + drawnLeast) * Low(ch[0]) * kThousandth) / (1 + ext(op.dRise));
+  if (lo > hi) return {};
+  return {true, double(lo), double(hi)};
+}
+
+Candidate CheckCandidate(const Operating& op, std::vector<Choice> choices, size_t index, double ohms) {
+  choices[index].ohms = ohms;
+  Candidate c;
+  c.ohms = ohms;
+  c.tolPct = choices[index].tolPct;
+  c.spans = WorstCurrents(op, choices);
+  c.pass = std::all_of(c.spans.begin(), c.spans.end(), [](const CurrentSpan& s) { return s.pass(); });
+  c.range = PassingUinRange(op, choices);
+  return c;
+}
+
+DesignCheck CheckDesign(const Operating& op, const std::vector<Choice>& ch, double derating) {
+  DesignCheck d;
+  d.nominal = WorstCurrents(op, ch, false);
+  d.drift = WorstCurrents(op, ch, true);
+  d.range = PassingUinRange(op, ch);
+
+  // Resistors: the most voltage across the least resistance.
+  const Element& e0 = op.elements[0];
+  std::vector<ext> across = {ext(op.UinMax()) - e0.Ulow};
+  if (op.circuit == Circuit::TwoCascade) across.push_back(ext(e0.Uhigh) - op.elements[1].Ulow);
+  for (size_t i = 0; i < ch.size() && i < across.size(); ++i) {
+    ResistorDissipation r;
+    r.name = op.resistorNames[i];
+    r.ohms = ch[i].ohms;
+    r.tolPct = ch[i].tolPct;
+    r.watts = double(Div(across[i] * across[i], Low(ch[i])));
+    r.rating = PowerRating(r.watts, derating);
+    d.resistors.push_back(r);
+  }
+
+  // Elements: the greatest current at the voltage it then holds.
+  for (size_t e = 0; e < op.elements.size(); ++e) {
+    ElementDissipation best{op.elements[e].name, op.elements[e].U, 0, 0};
+    for (bool drift : {false, true}) {
+      const Corner c = WorstCorner(op, ch, e, false, drift, op.UinNom);
+      const ext I = std::max<ext>(0, Currents(op, c)[e]);
+      const ext P = c.U[e] * I * kThousandth;
+      if (P > best.watts) best = {op.elements[e].name, double(c.U[e]), double(I), double(P)};
+    }
+    d.elements.push_back(best);
+  }
+
+  if (op.circuit == Circuit::Tube) {
+    const ext U = e0.U;
+    d.strike = TubeStrike{double(Div(ext(op.UinMin()) * U, U + High(ch[0]) * op.IlMax * kThousandth)), op.Uign};
+  }
+  return d;
+}
+
+}  // namespace velmora::design

@@ -1,0 +1,134 @@
+// The design check: the design on screen built with standard resistors of a
+// given tolerance. Worst-case currents of the stabilizing elements, the range
+// of the nominal input voltage that a resistor allows, the dissipation in
+// every part and the smallest standard power rating of each resistor.
+//
+// The model is the calculation's: each stabilizing element holds a constant
+// voltage (Uн.ном or Uст), and the currents balance at the extremes of the
+// input voltage and the load current. The two-cascade circuit is taken as it
+// is wired: VD1 holds the input of the second cascade, so the current into
+// Rг2 does not follow the supply, and VD1 carries what Rг1 brings in less
+// what Rг2 draws.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "calc/kind.h"
+#include "design/screen.h"
+
+namespace velmora::design {
+
+// A stabilizing element as the calculation sees it.
+struct Element {
+  std::string_view name;  // "VD1", "VD2", "VL1"
+  double U = 0;           // V, the voltage it holds
+  double Imin = 0;        // mA, Iст.мин
+  double Imax = 0;        // mA, Iст.макс
+  double Ulow = 0;        // V, U lowered by the temperature drift: U·(1 − |aст.мин|·(Tном − Tмин)/100)
+  double Uhigh = 0;       // V, U raised by the drift: U·(1 + aст.макс·(Tмакс − Tном)/100)
+  double rd = 0;          // Ω, differential resistance (curves only)
+};
+
+// The exact (unrounded) design of the calculation on screen.
+struct Operating {
+  CalculationKind kind = CalculationKind::None;
+  Circuit circuit = Circuit::OneCascade;
+  double UinNom = 0;             // V, Uвх.ном given or computed
+  double dDrop = 0, dRise = 0;   // permitted fall and rise, fractions
+  double IlMin = 0, IlMax = 0;   // mA
+  std::vector<Element> elements;           // VD1 or VL1; VD2 second
+  std::vector<double> computedR;           // Ω as on screen: Rг, or Rг1 and Rг2
+  std::vector<std::string_view> resistorNames;  // "Rг" or "Rг1", "Rг2"
+  double Uign = 0;               // V, the tube's striking voltage (tube only)
+  double dUtube = 0;             // V, ΔUн of the tube (tube only)
+
+  double UinMin() const { return (1 - dDrop) * UinNom; }
+  double UinMax() const { return (1 + dRise) * UinNom; }
+};
+
+Operating OperatingOf(const ScreenDesign& d);
+
+// A resistor as bought: nominal value and tolerance.
+struct Choice {
+  double ohms = 0;
+  double tolPct = 5;
+};
+
+// The worst-case current of one element against its window.
+struct CurrentSpan {
+  double min = 0, max = 0;                // mA
+  double allowedMin = 0, allowedMax = 0;  // mA, Iст.мин and Iст.макс
+  bool lowOk() const { return min >= allowedMin; }
+  bool highOk() const { return max <= allowedMax; }
+  bool pass() const { return lowOk() && highOk(); }
+  double marginLow() const { return min - allowedMin; }   // negative when it fails
+  double marginHigh() const { return allowedMax - max; }  // negative when it fails
+};
+
+// Minimum at Uвх.мин, Iн.макс and the resistors at the tolerance edge that
+// starves the element; maximum at Uвх.макс, Iн.мин and the other edge. With
+// `drift` the element voltages sit at the ends of their temperature drift
+// that make each extreme worse.
+std::vector<CurrentSpan> WorstCurrents(const Operating& op, const std::vector<Choice>& choices, bool drift,
+                                       double UinNom);
+inline std::vector<CurrentSpan> WorstCurrents(const Operating& op, const std::vector<Choice>& choices,
+                                              bool drift = false) {
+  return WorstCurrents(op, choices, drift, op.UinNom);
+}
+
+// The range of Uвх.ном over which every element stays in its window with
+// these resistors and tolerances (ideal model, no drift).
+struct UinRange {
+  bool exists = false;
+  double lo = 0, hi = 0;  // V
+};
+UinRange PassingUinRange(const Operating& op, const std::vector<Choice>& choices);
+
+// One value for resistor `index`, the others as chosen.
+struct Candidate {
+  double ohms = 0;
+  double tolPct = 0;
+  std::vector<CurrentSpan> spans;  // every element, ideal model, at the computed Uвх.ном
+  bool pass = false;
+  UinRange range;                  // with this value's tolerance
+};
+Candidate CheckCandidate(const Operating& op, std::vector<Choice> choices, size_t index, double ohms);
+
+struct ResistorDissipation {
+  std::string_view name;  // "Rг", "Rг1", "Rг2"
+  double ohms = 0, tolPct = 0;
+  double watts = 0;               // worst case
+  std::optional<double> rating;   // smallest standard rating with the derating; none above 10 W
+};
+
+// Worst-case dissipation of a stabilizing element (for comparing with a
+// part's rated power).
+struct ElementDissipation {
+  std::string_view name;  // "VD1", "VD2", "VL1"
+  double volts = 0;       // V, the element voltage at the worst case
+  double milliamps = 0;   // mA, its current there
+  double watts = 0;
+};
+
+// Whether the tube strikes at the lowest input voltage and the heaviest load
+// with the resistor at its upper tolerance.
+struct TubeStrike {
+  double Uoff = 0;   // V across the tube before the discharge
+  double Uign = 0;   // V, Uвх.разр
+  bool strikes() const { return Uoff > Uign; }
+};
+
+struct DesignCheck {
+  std::vector<CurrentSpan> nominal;  // per element, ideal model
+  std::vector<CurrentSpan> drift;    // per element, voltages at the drift ends
+  UinRange range;                    // of the chosen set
+  std::vector<ResistorDissipation> resistors;
+  std::vector<ElementDissipation> elements;
+  std::optional<TubeStrike> strike;  // tube only
+};
+
+DesignCheck CheckDesign(const Operating& op, const std::vector<Choice>& choices, double derating = 2);
+
+}  // namespace velmora::design

@@ -1,0 +1,93 @@
+// Texts of the design check (see text.h).
+#include "design/text.h"
+
+#include <cmath>
+
+#include "numbers/numbers.h"
+
+namespace velmora::design {
+namespace {
+
+// Rounding that never widens a range: the ends move inwards.
+double Inward(double v, bool up) {
+  const double scaled = v * 100;
+  const double r = up ? std::ceil(scaled - 1e-7) : std::floor(scaled + 1e-7);
+  return r / 100;
+}
+
+}  // namespace
+
+std::string Number(double value, int decimals, std::string_view sep) {
+  // Halves away from zero, as on the main window.
+  const double scale = std::pow(10.0, decimals);
+  return FormatDecimal(std::round(value * scale) / scale, decimals, sep);
+}
+
+std::string Ohms(double ohms, std::string_view sep) {
+  if (ohms >= 1e6) return Number(ohms / 1e6, ohms >= 1e7 ? 2 : 3, sep) + " МОм";
+  if (ohms >= 1e5) return Number(ohms / 1e3, 1, sep) + " кОм";
+  if (ohms >= 10) return Number(ohms, 0, sep) + " Ом";
+  return Number(ohms, 2, sep) + " Ом";
+}
+
+int CurrentDecimals(double allowedMax) { return allowedMax < 1 ? 4 : 2; }
+
+std::string SpanText(const CurrentSpan& s, std::string_view sep) {
+  const int n = CurrentDecimals(s.allowedMax);
+  return Number(s.min, n, sep) + "…" + Number(s.max, n, sep) + " мА";
+}
+
+std::string VerdictText(const CurrentSpan& s, std::string_view sep) {
+  const int n = CurrentDecimals(s.allowedMax);
+  if (s.pass())
+    return "годен, запас " + Number(std::min(s.marginLow(), s.marginHigh()), n, sep) + " мА";
+  std::string t = "не годен:";
+  if (!s.lowOk()) t += " ниже Iст.мин на " + Number(-s.marginLow(), n, sep) + " мА";
+  if (!s.lowOk() && !s.highOk()) t += ",";
+  if (!s.highOk()) t += " выше Iст.макс на " + Number(-s.marginHigh(), n, sep) + " мА";
+  return t;
+}
+
+std::string RangeText(const UinRange& r, std::string_view sep) {
+  if (!r.exists) return "нет: ни при каком Uвх.ном";
+  double lo = Inward(r.lo, true), hi = Inward(r.hi, false);
+  if (lo > hi) {  // narrower than the last digit shown
+    lo = r.lo;
+    hi = r.hi;
+    return Number(lo, 3, sep) + "…" + Number(hi, 3, sep) + " В";
+  }
+  return Number(lo, 2, sep) + "…" + Number(hi, 2, sep) + " В";
+}
+
+std::string WattsText(double watts, std::string_view sep) {
+  return Number(watts, watts < 1 ? 3 : 2, sep) + " Вт";
+}
+
+std::string RatingText(const ResistorDissipation& r) {
+  if (!r.rating) return "нет стандартной мощности до 10 Вт";
+  const double w = *r.rating;
+  // Ratings are written as on the parts: 0,125; 0,25; 0,5; 1; 2; 5; 10 W.
+  const int decimals = w == 0.125 ? 3 : w == 0.25 ? 2 : w == 0.5 ? 1 : 0;
+  return Number(w, decimals, ",") + " Вт";
+}
+
+std::string ModelText(Circuit c) {
+  switch (c) {
+    case Circuit::OneCascade:
+      return "Модель расчёта: стабилитрон VD1 держит постоянное напряжение Uн.ном; токи сведены в крайних точках. "
+             "Минимальный ток — при Uвх.мин, Iн.макс и Rг на верхней границе допуска; максимальный — при Uвх.макс, "
+             "Iн.мин и Rг на нижней границе допуска.";
+    case Circuit::TwoCascade:
+      return "Модель: VD1 держит Uст1, VD2 — Uн.ном; токи сведены в крайних точках. Схема взята как она есть: вход "
+             "второго каскада держит VD1, поэтому ток через Rг2 от Uвх не зависит, а ток VD1 равен току через Rг1 "
+             "минус ток, который забирает Rг2. Базовый расчёт считает иначе (будто вход второго каскада меняется "
+             "вместе с Uвх), поэтому токи VD1 здесь могут выйти из окна.";
+    case Circuit::Tube:
+      return "Модель расчёта: лампа VL1 горит при постоянном напряжении Uн.ном; токи сведены в крайних точках. "
+             "Минимальный ток — при Uвх.мин, Iн.макс и Rг на верхней границе допуска; максимальный — при Uвх.макс, "
+             "Iн.мин и Rг на нижней границе допуска.";
+  }
+  return {};
+}
+
+}  // namespace velmora::design

@@ -1,0 +1,41 @@
+// The Russian texts of the design check, with the locale's decimal
+// separator: the window and the design sheet show these.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "design/check.h"
+
+namespace velmora::design {
+
+// "12,35" — a value rounded half away from zero to `decimals`.
+std::string Number(double value, int decimals, std::string_view sep);
+
+// "926 Ом", "1,5 кОм", "624,2 кОм"
+std::string Ohms(double ohms, std::string_view sep);
+
+// Decimals of a current in mA: 2, or 4 for the small currents of a tube
+// (a window that ends below 1 mA).
+int CurrentDecimals(double allowedMax);
+
+// "3,23…20,35 мА"
+std::string SpanText(const CurrentSpan& s, std::string_view sep);
+
+// "годен, запас 0,23 мА" or "не годен: выше Iст.макс на 0,35 мА" (both sides
+// named when both fail).
+std::string VerdictText(const CurrentSpan& s, std::string_view sep);
+
+// "27,06…27,27 В" (the ends rounded inwards) or the statement that there is none.
+std::string RangeText(const UinRange& r, std::string_view sep);
+
+// "0,25 Вт" or the statement that no standard rating up to 10 W carries it.
+std::string RatingText(const ResistorDissipation& r);
+
+// "0,035 Вт" with three decimals below 1 W.
+std::string WattsText(double watts, std::string_view sep);
+
+// The model of the check, in a sentence or two, for the circuit.
+std::string ModelText(Circuit c);
+
+}  // namespace velmora::design

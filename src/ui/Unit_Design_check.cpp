@@ -1,0 +1,557 @@
+// The design check window (see Unit_Design_check.h).
+#include "Unit_Design_check.h"
+
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPainter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSvgGenerator>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include "design/series.h"
+#include "design/text.h"
+#include "numbers/messages.h"
+#include "numbers/numbers.h"
+#include "platform.h"
+#include "schematics.h"
+
+namespace {
+
+namespace d = velmora::design;
+using velmora::CalculationKind;
+using velmora::Circuit;
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+QString KindTitle(CalculationKind k) {
+  switch (k) {
+    case CalculationKind::OneCascadeUout: return "Однокаскадный стабилизатор на стабилитроне, задано Uн.ном";
+    case CalculationKind::OneCascadeUin: return "Однокаскадный стабилизатор на стабилитроне, задано Uвх.ном";
+    case CalculationKind::TwoCascadeUout: return "Двухкаскадный стабилизатор на стабилитронах, задано Uн.ном";
+    case CalculationKind::TwoCascadeUin: return "Двухкаскадный стабилизатор на стабилитронах, задано Uвх.ном";
+    case CalculationKind::TubeUout: return "Стабилизатор на лампе газоразрядного стабилитрона, задано Uн.ном";
+    case CalculationKind::TubeUin: return "Стабилизатор на лампе газоразрядного стабилитрона, задано Uвх.ном";
+    case CalculationKind::None: break;
+  }
+  return {};
+}
+
+QString SchematicName(Circuit c) {
+  return c == Circuit::OneCascade ? "Image1" : c == Circuit::TwoCascade ? "Image2" : "Image3";
+}
+
+QString TabName(d::PlotId id) {
+  switch (id) {
+    case d::PlotId::ElementCurrent: return "Ток элемента";
+    case d::PlotId::SecondElementCurrent: return "Ток VD2";
+    case d::PlotId::LoadVsLoadCurrent: return "Uн от Iн";
+    case d::PlotId::LoadVsInput: return "Uн от Uвх";
+    case d::PlotId::TubeVoltAmpere: return "ВАХ VL1";
+  }
+  return {};
+}
+
+const QColor kPass(215, 240, 215), kFail(250, 215, 210);
+
+void SetRow(QTableWidget* t, int row, const QStringList& cells, std::optional<bool> pass) {
+  for (int c = 0; c < cells.size(); ++c) {
+    auto* item = new QTableWidgetItem(cells[c]);
+    item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+    if (pass) item->setBackground(*pass ? kPass : kFail);
+    t->setItem(row, c, item);
+  }
+}
+
+QTableWidget* MakeTable(const QStringList& header, QWidget* parent) {
+  auto* t = new QTableWidget(0, static_cast<int>(header.size()), parent);
+  t->setHorizontalHeaderLabels(header);
+  t->verticalHeader()->hide();
+  t->setWordWrap(true);
+  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  t->setSelectionMode(QAbstractItemView::NoSelection);
+  t->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
+  t->horizontalHeader()->setStretchLastSection(true);
+  t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  return t;
+}
+
+// Shows every row: the table is as tall as its contents.
+void FitHeight(QTableWidget* t) {
+  t->resizeRowsToContents();
+  int h = t->horizontalHeader()->height() + 2 * t->frameWidth();
+  for (int r = 0; r < t->rowCount(); ++r) h += t->rowHeight(r);
+  t->setFixedHeight(h);
+}
+
+}  // namespace
+
+TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, QList<QStringList> inputs,
+                             QList<QStringList> results, QWidget* parent)
+    : QWidget(parent, Qt::Window),
+      platform_(platform),
+      design_(design),
+      op_(d::OperatingOf(design)),
+      inputs_(std::move(inputs)),
+      results_(std::move(results)) {
+  setObjectName("Design_check");
+  setAttribute(Qt::WA_DeleteOnClose);
+  setWindowTitle("Проверка проекта — " + KindTitle(op_.kind));
+  setWindowIcon(MenuGlyph(Glyph::DesignCheck));
+  const QString sep = Separator();
+
+  auto* outer = new QVBoxLayout(this);
+  banner_ = new QLabel("Исходные данные в главном окне изменены: результаты расчёта сброшены, эта проверка к ним "
+                       "больше не относится. Выполните расчёт заново и откройте проверку снова (Ctrl+R).",
+                       this);
+  banner_->setObjectName("Banner");
+  banner_->setWordWrap(true);
+  banner_->setStyleSheet("QLabel{background:#c0392b;color:white;font-weight:bold;padding:6px}");
+  banner_->hide();
+  outer->addWidget(banner_);
+
+  body_ = new QWidget(this);
+  outer->addWidget(body_, 1);
+  auto* columns = new QHBoxLayout(body_);
+  columns->setContentsMargins(0, 0, 0, 0);
+
+  // Left: the choice of resistors and the check.
+  // The left column scrolls when a two-cascade check is taller than the screen.
+  auto* scroll = new QScrollArea(body_);
+  scroll->setWidgetResizable(true);
+  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  scroll->setFrameShape(QFrame::NoFrame);
+  scroll->setFixedWidth(810);
+  auto* left = new QWidget(scroll);
+  auto* lv = new QVBoxLayout(left);
+  lv->setContentsMargins(0, 0, 0, 0);
+  left->setFixedWidth(795);
+  auto* title = new QLabel("<b>" + KindTitle(op_.kind).toHtmlEscaped() + "</b><br>Uвх.ном = " +
+                               Q(d::Number(op_.UinNom, 2, sep.toStdString())) +
+                               (velmora::LoadVoltageGiven(op_.kind) ? " В (расчётное, от " : " В (заданное, от ") +
+                               Q(d::Number(op_.UinMin(), 2, sep.toStdString())) + " до " +
+                               Q(d::Number(op_.UinMax(), 2, sep.toStdString())) + " В), Iн от " +
+                               Q(d::Number(op_.IlMin, 3, sep.toStdString())) + " до " +
+                               Q(d::Number(op_.IlMax, 3, sep.toStdString())) + " мА",
+                           left);
+  title->setWordWrap(true);
+  lv->addWidget(title);
+  auto* model = new QLabel(Q(d::ModelText(op_.circuit)), left);
+  model->setObjectName("ModelText");
+  model->setWordWrap(true);
+  lv->addWidget(model);
+  twoCascadeNote_ = new QLabel(left);
+  twoCascadeNote_->setObjectName("TwoCascadeNote");
+  twoCascadeNote_->setWordWrap(true);
+  twoCascadeNote_->setStyleSheet("QLabel{color:#8b1a00}");
+  twoCascadeNote_->setVisible(op_.circuit == Circuit::TwoCascade);
+  lv->addWidget(twoCascadeNote_);
+
+  for (size_t r = 0; r < op_.computedR.size(); ++r) {
+    const double computed = op_.computedR[r];
+    const d::Neighbours n = d::StandardNeighbours(computed, d::Series::E24);
+    const double nearest = computed / n.below <= n.above / computed ? n.below : n.above;
+    choices_.push_back({nearest, 5});
+
+    auto* box = new QGroupBox(Q(op_.resistorNames[r]) + ": расчётное значение " +
+                                  Q(d::Ohms(computed, sep.toStdString())),
+                              left);
+    auto* bv = new QVBoxLayout(box);
+    auto* row = new QHBoxLayout;
+    ResistorControls rc;
+    rc.series = new QComboBox(box);
+    for (d::Series s : d::kAllSeries) rc.series->addItem(Q(d::SeriesName(s)));
+    rc.series->setCurrentIndex(2);  // E24
+    rc.tolerance = new QComboBox(box);
+    for (double t : d::kTolerances)
+      rc.tolerance->addItem(t == 0 ? QString("точно (0 %)") : QString("±%1 %").arg(t), t);
+    rc.tolerance->setCurrentIndex(3);  // ±5 %
+    rc.value = new QComboBox(box);
+    rc.value->setEditable(true);
+    rc.value->setInsertPolicy(QComboBox::NoInsert);
+    rc.value->setMinimumWidth(110);
+    row->addWidget(new QLabel("Ряд:", box));
+    row->addWidget(rc.series);
+    row->addWidget(new QLabel("Допуск:", box));
+    row->addWidget(rc.tolerance);
+    row->addWidget(new QLabel("Номинал, Ом:", box));
+    row->addWidget(rc.value);
+    row->addStretch(1);
+    bv->addLayout(row);
+    QStringList header = {"Номинал"};
+    for (const d::Element& e : op_.elements) header << "Ток " + Q(e.name) + " при Uвх.ном";
+    header << "Итог" << "Годен при Uвх.ном";
+    rc.candidates = MakeTable(header, box);
+    // Fixed columns so the verdict wraps instead of being cut.
+    rc.candidates->setColumnWidth(0, 130);
+    for (int c = 1; c <= static_cast<int>(op_.elements.size()); ++c) rc.candidates->setColumnWidth(c, 125);
+    rc.candidates->setColumnWidth(static_cast<int>(header.size()) - 2, op_.elements.size() > 1 ? 250 : 330);
+    bv->addWidget(rc.candidates);
+    lv->addWidget(box);
+    resistors_.append(rc);
+
+    const int i = static_cast<int>(r);
+    connect(rc.series, &QComboBox::currentIndexChanged, this, [this, i] {
+      if (filling_) return;
+      FillValues(i);
+      Recompute();
+    });
+    connect(rc.tolerance, &QComboBox::currentIndexChanged, this, [this] {
+      if (!filling_) Recompute();
+    });
+    connect(rc.value, &QComboBox::currentTextChanged, this, [this] {
+      if (!filling_) Recompute();
+    });
+    FillValues(i);
+  }
+
+  auto* deratingRow = new QHBoxLayout;
+  deratingRow->addWidget(new QLabel("Коэффициент запаса по мощности резисторов:", left));
+  derating_ = new QDoubleSpinBox(left);
+  derating_->setRange(1, 10);
+  derating_->setSingleStep(0.5);
+  derating_->setDecimals(1);
+  derating_->setValue(2);
+  deratingRow->addWidget(derating_);
+  deratingRow->addStretch(1);
+  lv->addLayout(deratingRow);
+  connect(derating_, &QDoubleSpinBox::valueChanged, this, [this] { Recompute(); });
+
+  checkTable_ = MakeTable({"Величина", "Значение", "Итог"}, left);
+  checkTable_->setObjectName("CheckTable");
+  lv->addWidget(checkTable_);
+  lv->addStretch(1);
+  scroll->setWidget(left);
+  columns->addWidget(scroll);
+
+  // Right: the plots and the exports.
+  auto* right = new QVBoxLayout;
+  tabs_ = new QTabWidget(body_);
+  connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) { EnsureChart(i); });
+  right->addWidget(tabs_, 1);
+  auto* buttons = new QHBoxLayout;
+  const QList<QPair<QString, void (TDesign_check::*)()>> commands = {
+      {"Сохранить график...", &TDesign_check::Save_plotClick},
+      {"Копировать график", &TDesign_check::Copy_plotClick},
+      {"Лист проекта в PDF...", &TDesign_check::Save_sheet_pdfClick},
+      {"Лист проекта в HTML...", &TDesign_check::Save_sheet_htmlClick}};
+  for (const auto& [caption, handler] : commands) {
+    auto* b = new QPushButton(caption, body_);
+    connect(b, &QPushButton::clicked, this, [this, h = handler] { (this->*h)(); });
+    buttons->addWidget(b);
+  }
+  buttons->addStretch(1);
+  right->addLayout(buttons);
+  columns->addLayout(right, 1);
+
+  Recompute();
+  resize(1580, 940);
+}
+
+QString TDesign_check::Separator() const { return QLocale().decimalPoint(); }
+
+QComboBox* TDesign_check::SeriesBox(int r) const { return resistors_.value(r).series; }
+QComboBox* TDesign_check::ToleranceBox(int r) const { return resistors_.value(r).tolerance; }
+QComboBox* TDesign_check::ValueBox(int r) const { return resistors_.value(r).value; }
+QTableWidget* TDesign_check::CandidatesTable(int r) const { return resistors_.value(r).candidates; }
+
+std::vector<double> TDesign_check::chosenResistances() const {
+  std::vector<double> v;
+  for (const d::Choice& c : choices_) v.push_back(c.ohms);
+  return v;
+}
+
+int TDesign_check::PlotIndex(d::PlotId plot) const {
+  for (size_t i = 0; i < plots_.size(); ++i)
+    if (plots_[i].id == plot) return static_cast<int>(i);
+  return -1;
+}
+
+QList<d::PlotId> TDesign_check::PlotIds() const {
+  QList<d::PlotId> ids;
+  for (const d::Plot& p : plots_) ids.append(p.id);
+  return ids;
+}
+
+QChartView* TDesign_check::ChartView(d::PlotId plot) const {
+  const int i = PlotIndex(plot);
+  if (i < 0) return nullptr;
+  EnsureChart(i);
+  return views_.value(i);
+}
+
+void TDesign_check::addOverlay(d::PlotId plot, const QString& name, const QList<QPointF>& points) {
+  overlays_[static_cast<int>(plot)].append({name, points});
+  RebuildCharts();
+}
+
+void TDesign_check::MarkResultsChanged() {
+  stale_ = true;
+  banner_->show();
+  body_->setEnabled(false);
+}
+
+// The value list of a resistor: the standard values around the computed one
+// in the chosen series; the nearer of them is chosen.
+void TDesign_check::FillValues(int r) {
+  const QString sep = Separator();
+  const auto series = static_cast<d::Series>(resistors_[r].series->currentIndex());
+  const double computed = op_.computedR[r];
+  const d::Neighbours n = d::StandardNeighbours(computed, series);
+  filling_ = true;
+  QComboBox* box = resistors_[r].value;
+  box->clear();
+  box->addItem(Q(d::Number(n.below, n.below < 10 ? 2 : 0, sep.toStdString())), n.below);
+  box->addItem(Q(d::Number(n.above, n.above < 10 ? 2 : 0, sep.toStdString())), n.above);
+  box->setCurrentIndex(computed / n.below <= n.above / computed ? 0 : 1);
+  filling_ = false;
+}
+
+void TDesign_check::Recompute() {
+  const std::string sep = Separator().toStdString();
+  for (int r = 0; r < resistors_.size(); ++r) {
+    const velmora::ReadResult read = velmora::ReadFieldValue(resistors_[r].value->currentText().toStdString(), sep);
+    const bool ok = read.status == velmora::ReadStatus::Ok && read.value >= 0.1f && read.value <= 1e8f;
+    resistors_[r].value->setStyleSheet(ok ? QString() : "QComboBox{background:#f6c8c0}");
+    resistors_[r].value->setToolTip(ok ? QString() : "Введите сопротивление в омах: число от 0,1 до 100000000");
+    if (ok) choices_[r].ohms = read.value;
+    choices_[r].tolPct = resistors_[r].tolerance->currentData().toDouble();
+  }
+  check_ = d::CheckDesign(op_, choices_, derating_ ? derating_->value() : 2);
+  for (int r = 0; r < resistors_.size(); ++r) FillCandidates(r);
+  FillCheck();
+  plots_ = d::DesignPlots(op_, choices_, sep);
+  RebuildCharts();
+}
+
+void TDesign_check::FillCandidates(int r) {
+  const std::string sep = Separator().toStdString();
+  const auto series = static_cast<d::Series>(resistors_[r].series->currentIndex());
+  const d::Neighbours n = d::StandardNeighbours(op_.computedR[r], series);
+  QList<QPair<double, QString>> values = {{n.below, "ниже"}, {n.above, "выше"}};
+  const double chosen = choices_[r].ohms;
+  if (chosen != n.below && chosen != n.above)
+    values.append({chosen, d::IsStandardValue(chosen, series) ? "выбран" : "выбран, не из ряда"});
+  QTableWidget* t = resistors_[r].candidates;
+  t->setRowCount(static_cast<int>(values.size()));
+  for (int row = 0; row < values.size(); ++row) {
+    const d::Candidate c = d::CheckCandidate(op_, choices_, r, values[row].first);
+    QStringList cells = {Q(d::Ohms(c.ohms, sep)) + " (" + values[row].second + ")"};
+    QStringList verdicts;
+    for (size_t e = 0; e < c.spans.size(); ++e) {
+      cells << Q(d::SpanText(c.spans[e], sep));
+      const QString v = Q(d::VerdictText(c.spans[e], sep));
+      verdicts << (c.spans.size() > 1 ? Q(op_.elements[e].name) + ": " + v : v);
+    }
+    cells << verdicts.join("; ") << Q(d::RangeText(c.range, sep));
+    SetRow(t, row, cells, c.pass);
+  }
+  FitHeight(t);
+}
+
+void TDesign_check::FillCheck() {
+  const std::string sep = Separator().toStdString();
+  checkRows_.clear();
+  QList<std::optional<bool>> marks;
+  auto add = [&](const QString& a, const QString& b, const QString& c, std::optional<bool> pass) {
+    checkRows_.append({a, b, c});
+    marks.append(pass);
+  };
+  for (size_t e = 0; e < op_.elements.size(); ++e) {
+    const d::Element& el = op_.elements[e];
+    const QString name = Q(el.name);
+    add("Ток " + name + " при Uвх.ном = " + Q(d::Number(op_.UinNom, 2, sep)) + " В, наихудший",
+        Q(d::SpanText(check_.nominal[e], sep)), Q(d::VerdictText(check_.nominal[e], sep)), check_.nominal[e].pass());
+    if (op_.circuit != Circuit::Tube)
+      add("Ток " + name + " с дрейфом Uст от температуры (" + Q(d::Number(el.Ulow, 2, sep)) + "…" +
+              Q(d::Number(el.Uhigh, 2, sep)) + " В)",
+          Q(d::SpanText(check_.drift[e], sep)), Q(d::VerdictText(check_.drift[e], sep)), check_.drift[e].pass());
+    const d::ElementDissipation& p = check_.elements[e];
+    add("Мощность в " + name + ", наихудшая", Q(d::WattsText(p.watts, sep)),
+        "при " + Q(d::Number(p.volts, 2, sep)) + " В и " + Q(d::Number(p.milliamps, d::CurrentDecimals(el.Imax), sep)) +
+            " мА",
+        std::nullopt);
+  }
+  for (const d::ResistorDissipation& r : check_.resistors) {
+    add("Мощность в " + Q(r.name) + " " + Q(d::Ohms(r.ohms, sep)) + " ±" + Q(d::Number(r.tolPct, 0, sep)) +
+            " %, наихудшая",
+        Q(d::WattsText(r.watts, sep)),
+        "номинальная мощность: " + Q(d::RatingText(r)) + " (запас ×" + Q(d::Number(derating_->value(), 1, sep)) + ")",
+        r.rating.has_value());
+  }
+  add("Uвх.ном, при котором годны выбранные резисторы с их допусками", Q(d::RangeText(check_.range, sep)), "",
+      check_.range.exists);
+  if (check_.strike) {
+    const d::TubeStrike& s = *check_.strike;
+    add("Напряжение на VL1 до разряда при Uвх.мин, Iн.макс и Rг на верхней границе допуска",
+        Q(d::Number(s.Uoff, 1, sep)) + " В (Uвх.разр = " + Q(d::Number(s.Uign, 1, sep)) + " В)",
+        s.strikes() ? "разряд возникнет" : "разряд не возникнет", s.strikes());
+  }
+  checkTable_->setRowCount(static_cast<int>(checkRows_.size()));
+  for (int i = 0; i < checkRows_.size(); ++i) SetRow(checkTable_, i, checkRows_[i], marks[i]);
+  checkTable_->setColumnWidth(0, 340);
+  checkTable_->setColumnWidth(1, 200);
+  FitHeight(checkTable_);
+
+  notes_.clear();
+  notes_ << Q(d::ModelText(op_.circuit));
+  if (op_.circuit == Circuit::TwoCascade) {
+    const std::vector<d::CurrentSpan> base =
+        d::WorstCurrents(op_, {{op_.computedR[0], 0}, {op_.computedR[1], 0}});
+    const d::Element& vd1 = op_.elements[0];
+    const double i2 = (vd1.U - op_.elements[1].U) / op_.computedR[1] * 1000;
+    QString note = "Базовый расчёт двухкаскадной схемы неточен: он считает, будто вход второго каскада меняется "
+                   "вместе с Uвх, а его держит VD1. Ток в Rг2 постоянен, " +
+                   Q(d::Number(i2, 2, sep)) + " мА, и с расчётными Rг1 = " + Q(d::Ohms(op_.computedR[0], sep)) +
+                   ", Rг2 = " + Q(d::Ohms(op_.computedR[1], sep)) + " ток VD1 идёт от " +
+                   Q(d::Number(base[0].min, 2, sep)) + " мА при Uвх.мин до " + Q(d::Number(base[0].max, 2, sep)) +
+                   " мА при Uвх.макс при допустимых " + Q(d::Number(vd1.Imin, 2, sep)) + "…" +
+                   Q(d::Number(vd1.Imax, 2, sep)) + " мА.";
+    if (base[0].min < 0) note += " Отрицательный ток значит, что VD1 выходит из стабилизации.";
+    twoCascadeNote_->setText(note);
+    notes_ << note;
+  }
+  if (op_.circuit != Circuit::Tube)
+    notes_ << "Баланс токов расчёта не учитывает дрейф Uст с температурой: строки «с дрейфом Uст» показывают токи "
+              "при напряжениях стабилитронов, сдвинутых на aст·(T − Tном) в худшую сторону.";
+}
+
+void TDesign_check::RebuildCharts() {
+  if (views_.size() != static_cast<int>(plots_.size())) {
+    tabs_->clear();
+    qDeleteAll(views_);
+    views_.clear();
+    for (const d::Plot& p : plots_) {
+      auto* v = new QChartView(tabs_);
+      v->setRenderHint(QPainter::Antialiasing);
+      views_.append(v);
+      tabs_->addTab(v, p.id == d::PlotId::ElementCurrent ? "Ток " + Q(op_.elements[0].name) : TabName(p.id));
+    }
+  }
+  chartStale_ = QList<bool>(views_.size(), true);
+  EnsureChart(tabs_->currentIndex());
+}
+
+// Charts are built only for the tab on screen, so the window opens fast.
+void TDesign_check::EnsureChart(int i) const {
+  if (i < 0 || i >= views_.size() || !chartStale_.value(i)) return;
+  chartStale_[i] = false;
+  QChart* old = views_[i]->chart();
+  views_[i]->setChart(BuildChart(plots_[i], QLocale(), overlays_.value(static_cast<int>(plots_[i].id))));
+  delete old;
+}
+
+QImage TDesign_check::PlotImage(d::PlotId plot, QSize size) const {
+  QImage image(size, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  const int i = PlotIndex(plot);
+  if (i < 0) return image;
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  PaintChart(p, plots_[i], QLocale(), overlays_.value(static_cast<int>(plot)), QSizeF(size));
+  return image;
+}
+
+bool TDesign_check::SavePlot(d::PlotId plot, const QString& path) const {
+  const QSize size(1000, 640);
+  if (QFileInfo(path).suffix().compare("svg", Qt::CaseInsensitive) == 0) {
+    const int i = PlotIndex(plot);
+    if (i < 0) return false;
+    QSvgGenerator svg;
+    svg.setFileName(path);
+    svg.setSize(size);
+    svg.setViewBox(QRect(QPoint(0, 0), size));
+    svg.setTitle(Q(plots_[i].title));
+    QPainter p;
+    if (!p.begin(&svg)) return false;
+    PaintChart(p, plots_[i], QLocale(), overlays_.value(static_cast<int>(plot)), QSizeF(size));
+    return p.end();
+  }
+  return PlotImage(plot, size).save(path, "PNG");
+}
+
+DesignSheet TDesign_check::Sheet() const {
+  DesignSheet s;
+  s.title = KindTitle(op_.kind);
+  s.schematic = SchematicPicture(SchematicName(op_.circuit)).toImage();
+  s.tables.append({"Исходные данные", {"Величина", "Значение"}, inputs_});
+  s.tables.append({"Результаты расчёта", {"Величина", "Значение"}, results_});
+  for (int r = 0; r < resistors_.size(); ++r) {
+    SheetTable t;
+    const QTableWidget* tw = resistors_[r].candidates;
+    t.title = "Выбор " + Q(op_.resistorNames[r]) + ": ряд " + resistors_[r].series->currentText() + ", допуск " +
+              resistors_[r].tolerance->currentText() + ", выбран " + resistors_[r].value->currentText() + " Ом";
+    for (int c = 0; c < tw->columnCount(); ++c) t.header << tw->horizontalHeaderItem(c)->text();
+    for (int row = 0; row < tw->rowCount(); ++row) {
+      QStringList cells;
+      for (int c = 0; c < tw->columnCount(); ++c) cells << tw->item(row, c)->text();
+      t.rows.append(cells);
+    }
+    s.tables.append(t);
+  }
+  s.tables.append({"Проверка проекта", {"Величина", "Значение", "Итог"}, checkRows_});
+  s.notes = notes_;
+  for (const d::Plot& p : plots_) s.plots.append({Q(p.title), PlotImage(p.id, QSize(1000, 620))});
+  return s;
+}
+
+QString TDesign_check::SaveName(const QString& title, const QString& proposed, const QString& suffix,
+                                const QStringList& filters) {
+  const QString path = platform_.AskSaveFileName(this, {title, proposed, suffix, filters});
+  if (path.isEmpty()) return {};
+  // The save dialog does not ask; an existing file is replaced only on Yes.
+  const QString full = QFileInfo(path).absoluteFilePath();
+  if (QFileInfo::exists(full) &&
+      !platform_.AskYesNo(this, Q(velmora::kAttentionCaption),
+                          Q(velmora::OverwriteQuestion(QDir::toNativeSeparators(full).toStdString()))))
+    return {};
+  return full;
+}
+
+void TDesign_check::Save_plotClick() {
+  const int i = tabs_->currentIndex();
+  if (i < 0 || i >= static_cast<int>(plots_.size())) return;
+  const QString path = SaveName("Сохранить график", "Velmora график", "png",
+                                {"Рисунок PNG (*.png)", "Рисунок SVG (*.svg)"});
+  if (path.isEmpty()) return;
+  if (!SavePlot(plots_[i].id, path))
+    platform_.ShowMessage(this, Q(velmora::kApplicationTitle), "Не удалось записать файл " + path + ".");
+}
+
+void TDesign_check::Copy_plotClick() {
+  const int i = tabs_->currentIndex();
+  if (i < 0 || i >= static_cast<int>(plots_.size())) return;
+  QApplication::clipboard()->setImage(PlotImage(plots_[i].id, QSize(1000, 640)));
+}
+
+void TDesign_check::Save_sheet_pdfClick() {
+  const QString path = SaveName("Сохранить лист проекта", "Velmora лист проекта", "pdf", {"Документ PDF (*.pdf)"});
+  if (path.isEmpty()) return;
+  if (!WriteDesignSheetPdf(Sheet(), path))
+    platform_.ShowMessage(this, Q(velmora::kApplicationTitle), "Не удалось записать файл " + path + ".");
+}
+
+void TDesign_check::Save_sheet_htmlClick() {
+  const QString path =
+      SaveName("Сохранить лист проекта", "Velmora лист проекта", "html", {"Страница HTML (*.html *.htm)"});
+  if (path.isEmpty()) return;
+  if (!WriteDesignSheetHtml(Sheet(), path))
+    platform_.ShowMessage(this, Q(velmora::kApplicationTitle), "Не удалось записать файл " + path + ".");
+}

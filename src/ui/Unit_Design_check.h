@@ -1,0 +1,105 @@
+// The design check window: the design on screen built with standard
+// resistors. Non-modal; it changes nothing in the main window. All numbers
+// come from the core (src/core/design); this class only shows them.
+#pragma once
+
+#include <QList>
+#include <QMap>
+#include <QPointF>
+#include <QWidget>
+#include <vector>
+
+#include "design/check.h"
+#include "design/curves.h"
+#include "design_charts.h"
+#include "design_sheet.h"
+
+class QChartView;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QTabWidget;
+class QTableWidget;
+class Platform;
+
+class TDesign_check : public QWidget {
+  Q_OBJECT
+
+ public:
+  // `inputs` and `results`: the hints and texts of the main window's fields
+  // and result labels, for the design sheet.
+  TDesign_check(Platform& platform, const velmora::design::ScreenDesign& design,
+                QList<QStringList> inputs, QList<QStringList> results, QWidget* parent = nullptr);
+
+  // The chosen standard values, Ω: Rг, or Rг1 and Rг2.
+  std::vector<double> chosenResistances() const;
+  // Adds a series of points (simulated, measured) over one plot; kept when
+  // the curves follow a new choice.
+  void addOverlay(velmora::design::PlotId plot, const QString& name, const QList<QPointF>& points);
+
+  // The inputs of the main window changed: the window says so and stops.
+  void MarkResultsChanged();
+  bool ResultsChanged() const { return stale_; }
+
+  // Controls, for tests: resistor `r` is 0 for Rг or Rг1, 1 for Rг2.
+  QComboBox* SeriesBox(int r) const;
+  QComboBox* ToleranceBox(int r) const;
+  QComboBox* ValueBox(int r) const;
+  QTableWidget* CandidatesTable(int r) const;
+  QTableWidget* CheckTable() const { return checkTable_; }
+  QDoubleSpinBox* DeratingBox() const { return derating_; }
+  QChartView* ChartView(velmora::design::PlotId plot) const;
+  QList<velmora::design::PlotId> PlotIds() const;
+  const velmora::design::DesignCheck& Check() const { return check_; }
+
+  // Commands (buttons); file names go through the platform's save dialog.
+  void Save_plotClick();
+  void Copy_plotClick();
+  void Save_sheet_pdfClick();
+  void Save_sheet_htmlClick();
+
+  // The work behind the commands, by file name (PNG or SVG by suffix).
+  bool SavePlot(velmora::design::PlotId plot, const QString& path) const;
+  QImage PlotImage(velmora::design::PlotId plot, QSize size) const;
+  DesignSheet Sheet() const;
+
+ private:
+  struct ResistorControls {
+    QComboBox* series = nullptr;
+    QComboBox* tolerance = nullptr;
+    QComboBox* value = nullptr;
+    QTableWidget* candidates = nullptr;
+  };
+
+  void Recompute();
+  void FillValues(int r);
+  void FillCandidates(int r);
+  void FillCheck();
+  void RebuildCharts();
+  void EnsureChart(int i) const;
+  QString Separator() const;
+  int PlotIndex(velmora::design::PlotId plot) const;
+  QString SaveName(const QString& title, const QString& proposed, const QString& suffix, const QStringList& filters);
+
+  Platform& platform_;
+  velmora::design::ScreenDesign design_;
+  velmora::design::Operating op_;
+  QList<QStringList> inputs_, results_;
+  std::vector<velmora::design::Choice> choices_;
+  velmora::design::DesignCheck check_;
+  std::vector<velmora::design::Plot> plots_;
+  QMap<int, QList<PlotOverlay>> overlays_;  // by PlotId
+  QList<ResistorControls> resistors_;
+  QList<QChartView*> views_;
+  mutable QList<bool> chartStale_;  // a tab's chart is built when it is first shown
+  QList<QStringList> checkRows_;
+  QStringList notes_;
+  QTableWidget* checkTable_ = nullptr;
+  QDoubleSpinBox* derating_ = nullptr;
+  QTabWidget* tabs_ = nullptr;
+  QLabel* banner_ = nullptr;
+  QLabel* twoCascadeNote_ = nullptr;
+  QWidget* body_ = nullptr;
+  bool stale_ = false;
+  bool filling_ = false;
+};

@@ -1,0 +1,234 @@
+// The design check window driven as a user would: opened by Ctrl+R after a
+// calculation, the standard values and tolerances of the check cases, the
+// real two-cascade topology stated, the tube's striking, the window going
+// stale when the inputs change, plots and the design sheet as files.
+#include <QAction>
+#include <QApplication>
+#include <QChart>
+#include <QChartView>
+#include <QClipboard>
+#include <QComboBox>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QStringDecoder>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "Unit_Base_window.h"
+#include "Unit_Design_check.h"
+#include "fake_platform.h"
+
+namespace {
+
+QString Cell(QTableWidget* t, int row, int column) {
+  return t->item(row, column) ? t->item(row, column)->text() : QString();
+}
+
+// Index of the tolerance item with this value, %.
+int Tolerance(QComboBox* box, double pct) { return box->findData(pct); }
+
+}  // namespace
+
+class DesignCheckTest : public QObject {
+  Q_OBJECT
+
+ private:
+  FakePlatform platform;
+  std::unique_ptr<TBase_window> w;
+  QTemporaryDir dir;
+
+  TDesign_check* Open(void (TBase_window::*example)(), void (TBase_window::*calculation)()) {
+    platform.answerYes = true;
+    (w.get()->*example)();
+    (w.get()->*calculation)();
+    QTest::keyClick(w->Edit(1), Qt::Key_R, Qt::ControlModifier);
+    return w->DesignCheckWindow();
+  }
+  TDesign_check* OpenOneCascade() {
+    return Open(&TBase_window::Example_for_the_one_cascade_stabilizer_on_a_diod_ZenerClick,
+                &TBase_window::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick);
+  }
+  // Chooses a value and a tolerance for resistor `r`.
+  static void Choose(TDesign_check* c, int r, const QString& ohms, double pct) {
+    c->ToleranceBox(r)->setCurrentIndex(Tolerance(c->ToleranceBox(r), pct));
+    c->ValueBox(r)->setEditText(ohms);
+  }
+
+ private slots:
+  void init() {
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    platform = FakePlatform{};
+    w = std::make_unique<TBase_window>(platform);
+    w->show();
+  }
+  void cleanup() { w.reset(); }
+
+  void commandIsEnabledOnlyWhileResultsAreOnScreen() {
+    QAction* a = w->MenuItem("Design_check");
+    QCOMPARE(a->text(), QString("&Проверка проекта..."));
+    QCOMPARE(a->shortcut().toString(), QString("Ctrl+R"));
+    QCOMPARE(a->icon().actualSize(QSize(16, 16)), QSize(16, 16));
+    QVERIFY(!a->isEnabled());
+    QTest::keyClick(w->Edit(1), Qt::Key_R, Qt::ControlModifier);
+    QVERIFY(!w->DesignCheckWindow());
+    TDesign_check* c = OpenOneCascade();
+    QVERIFY(a->isEnabled());
+    QVERIFY(c && c->isVisible());
+    QVERIFY(!c->isModal());
+    QCOMPARE(w->Label("L2")->text(), QString("926"));  // the main window is untouched
+  }
+
+  // The check cases at Uвх.ном = 25,9 V.
+  void oneCascadeCandidatesAtTheComputedInputVoltage() {
+    TDesign_check* c = OpenOneCascade();
+    QCOMPARE(c->SeriesBox(0)->currentText(), QString("E24"));
+    QCOMPARE(c->ToleranceBox(0)->currentText(), QString("±5 %"));
+    c->ToleranceBox(0)->setCurrentIndex(Tolerance(c->ToleranceBox(0), 0));
+    QTableWidget* t = c->CandidatesTable(0);
+    QCOMPARE(Cell(t, 0, 0), QString("910 Ом (ниже)"));
+    QCOMPARE(Cell(t, 0, 1), QString("3,23…20,35 мА"));
+    QCOMPARE(Cell(t, 0, 2), QString("не годен: выше Iст.макс на 0,35 мА"));
+    QCOMPARE(Cell(t, 0, 3), QString("нет: ни при каком Uвх.ном"));
+    QCOMPARE(Cell(t, 1, 0), QString("1000 Ом (выше)"));
+    QCOMPARE(Cell(t, 1, 1), QString("2,04…18,52 мА"));
+    QCOMPARE(Cell(t, 1, 2), QString("не годен: ниже Iст.мин на 0,96 мА"));
+    QCOMPARE(Cell(t, 1, 3), QString("27,06…27,27 В"));
+  }
+
+  void oneCascadeRangesWithTolerance_data() {
+    QTest::addColumn<QString>("ohms");
+    QTest::addColumn<double>("pct");
+    QTest::addColumn<QString>("range");
+    QTest::newRow("1000 ±1 %") << "1000" << 1.0 << "нет: ни при каком Uвх.ном";
+    QTest::newRow("1100 ±1 %") << "1100" << 1.0 << "28,76…28,89 В";
+    QTest::newRow("910 ±5 %") << "910" << 5.0 << "нет: ни при каком Uвх.ном";
+    QTest::newRow("1000 ±5 %") << "1000" << 5.0 << "нет: ни при каком Uвх.ном";
+    QTest::newRow("1100 ±5 %") << "1100" << 5.0 << "нет: ни при каком Uвх.ном";
+  }
+  void oneCascadeRangesWithTolerance() {
+    QFETCH(QString, ohms);
+    QFETCH(double, pct);
+    QFETCH(QString, range);
+    TDesign_check* c = OpenOneCascade();
+    Choose(c, 0, ohms, pct);
+    QCOMPARE(c->chosenResistances(), std::vector<double>{ohms.toDouble()});
+    QTableWidget* t = c->CandidatesTable(0);
+    int row = -1;
+    for (int r = 0; r < t->rowCount(); ++r)
+      if (Cell(t, r, 0).startsWith(ohms + " Ом")) row = r;
+    QVERIFY(row >= 0);
+    QCOMPARE(Cell(t, row, 3), range);
+  }
+
+  void aTypedValueOutsideTheSeriesIsCheckedToo() {
+    TDesign_check* c = OpenOneCascade();
+    Choose(c, 0, "1050", 0);
+    QTableWidget* t = c->CandidatesTable(0);
+    QCOMPARE(t->rowCount(), 3);
+    QCOMPARE(Cell(t, 2, 0), QString("1050 Ом (выбран, не из ряда)"));
+    c->ValueBox(0)->setEditText("абв");  // not a number: the last good value stays
+    QCOMPARE(c->chosenResistances(), std::vector<double>{1050});
+  }
+
+  void changingAnInputMarksTheWindowStale() {
+    TDesign_check* c = OpenOneCascade();
+    QVERIFY(!c->ResultsChanged());
+    w->Edit(3)->setText("11");
+    QVERIFY(c->ResultsChanged());
+    QVERIFY(!c->findChild<QLabel*>("Banner")->isHidden());
+    QVERIFY(!w->MenuItem("Design_check")->isEnabled());
+  }
+
+  void twoCascadeStatesTheRealCurrentOfTheFirstZener() {
+    TDesign_check* c = Open(&TBase_window::Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick,
+                            &TBase_window::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick);
+    Choose(c, 0, "790", 0);
+    Choose(c, 1, "1840", 0);
+    QCOMPARE(c->chosenResistances(), (std::vector<double>{790, 1840}));
+    QCOMPARE(Cell(c->CheckTable(), 0, 1), QString("-1,30…22,71 мА"));
+    QVERIFY(Cell(c->CheckTable(), 0, 2).startsWith("не годен"));
+    const QString note = c->findChild<QLabel*>("TwoCascadeNote")->text();
+    QVERIFY2(note.contains("от -1,30 мА при Uвх.мин до 22,71 мА при Uвх.макс"), qPrintable(note));
+    QVERIFY(note.contains("выходит из стабилизации"));
+    QVERIFY(c->ChartView(velmora::design::PlotId::SecondElementCurrent));
+  }
+
+  void tubeStrikesAndHasItsVoltAmpereLine() {
+    TDesign_check* c = Open(&TBase_window::Example_for_the_stabilizer_on_a_lampClick,
+                            &TBase_window::The_stabilizer_on_a_lamp_it_is_set_Uout_nomClick);
+    QVERIFY(c->Check().strike.has_value());
+    QVERIFY(c->Check().strike->strikes());
+    QTableWidget* t = c->CheckTable();
+    QCOMPARE(Cell(t, t->rowCount() - 1, 2), QString("разряд возникнет"));
+    QVERIFY(c->ChartView(velmora::design::PlotId::TubeVoltAmpere));
+  }
+
+  void overlaysAreDrawnOverAPlotAndKeptOnANewChoice() {
+    TDesign_check* c = OpenOneCascade();
+    using velmora::design::PlotId;
+    const int before = c->ChartView(PlotId::ElementCurrent)->chart()->series().size();
+    c->addOverlay(PlotId::ElementCurrent, "Моделирование", {{23, 5}, {25, 10}});
+    QCOMPARE(c->ChartView(PlotId::ElementCurrent)->chart()->series().size(), before + 1);
+    Choose(c, 0, "1000", 5);
+    QCOMPARE(c->ChartView(PlotId::ElementCurrent)->chart()->series().size(), before + 1);
+  }
+
+  void plotsAreSavedAsPngAndSvgAndCopied() {
+    TDesign_check* c = OpenOneCascade();
+    platform.saveName = dir.filePath("plot.png");
+    c->Save_plotClick();
+    QVERIFY(!QImage(platform.saveName).isNull());
+    platform.saveName = dir.filePath("plot.svg");
+    c->Save_plotClick();
+    QFile svg(platform.saveName);
+    QVERIFY(svg.open(QIODevice::ReadOnly));
+    QVERIFY(svg.readAll().contains("<svg"));
+    // An existing file is replaced only when the user says Yes.
+    const qsizetype asked = platform.questions.size();
+    platform.answerYes = false;
+    QFile(platform.saveName).resize(0);
+    c->Save_plotClick();
+    QCOMPARE(platform.questions.size(), asked + 1);
+    QCOMPARE(QFileInfo(platform.saveName).size(), 0);
+    c->Copy_plotClick();
+    QCOMPARE(QApplication::clipboard()->image().size(), QSize(1000, 640));
+    QVERIFY(platform.messages.isEmpty());
+  }
+
+  // The design sheet: a PDF whose first page is not blank, and HTML in UTF-8.
+  void designSheetAsPdfAndHtml() {
+    TDesign_check* c = OpenOneCascade();
+    platform.saveName = dir.filePath("sheet.pdf");
+    c->Save_sheet_pdfClick();
+    QVERIFY(QFile::exists(platform.saveName));
+    const QString prefix = dir.filePath("page");
+    QCOMPARE(QProcess::execute("pdftoppm", {"-png", "-r", "40", "-f", "1", "-l", "1", platform.saveName, prefix}), 0);
+    const QStringList pages = QDir(dir.path()).entryList({"page*.png"});
+    QCOMPARE(pages.size(), 1);
+    const QImage page(dir.filePath(pages.first()));
+    int dark = 0;
+    for (int y = 0; y < page.height(); ++y)
+      for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
+    QVERIFY2(dark > 500, qPrintable(QString::number(dark)));
+
+    platform.saveName = dir.filePath("sheet.html");
+    c->Save_sheet_htmlClick();
+    QFile html(platform.saveName);
+    QVERIFY(html.open(QIODevice::ReadOnly));
+    const QByteArray bytes = html.readAll();
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString text = utf8(bytes);
+    QVERIFY(!utf8.hasError());
+    QVERIFY(text.contains("<meta charset=\"utf-8\">"));
+    QVERIFY(text.contains("Проверка проекта"));
+    QVERIFY(text.contains("910 Ом (ниже)"));
+    QVERIFY(text.contains("data:image/png;base64,"));
+    QVERIFY(platform.messages.isEmpty());
+  }
+};
+
+QTEST_MAIN(DesignCheckTest)
+#include "design_check_test.moc"

@@ -1,0 +1,252 @@
+// The design check on the three example designs: standard series, worst-case
+// currents of the chosen resistors, the range of Uвх.ном they allow and the
+// dissipation. Expected values are worked by hand from the balance at the
+// extremes (constant element voltage), written as the window shows them.
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+
+#include "calc/examples.h"
+#include "design/check.h"
+#include "design/curves.h"
+#include "design/series.h"
+#include "design/text.h"
+
+namespace velmora::design {
+namespace {
+
+const std::string kSep = ",";
+
+Operating Example(CalculationKind kind, const std::vector<ExampleField>& data,
+                  const std::map<int, std::string>& patch = {}) {
+  std::map<int, std::string> texts;
+  for (const ExampleField& f : data) texts[f.field] = ExampleFieldText(f.value, kSep);
+  for (const auto& [f, t] : patch) texts[f] = t;
+  const ScreenDesignOutcome out = ReadDesignOnScreen(
+      kind, [&](int f) { return texts.count(f) ? texts[f] : std::string("0"); }, kSep);
+  EXPECT_TRUE(out.design) << out.failure;
+  return OperatingOf(*out.design);
+}
+
+// The exact design of each calculation on its example data: the given
+// voltage kept, the computed ones unrounded (the main window shows them to
+// one decimal).
+struct OperatingCase {
+  const char* name;
+  CalculationKind kind;
+  const std::vector<ExampleField>& (*data)();
+  const char* uin;                    // Uвх.ном, V
+  std::vector<const char*> elements;  // element voltages, V
+};
+
+class OperatingOfExample : public testing::TestWithParam<OperatingCase> {};
+
+TEST_P(OperatingOfExample, KeepsTheGivenVoltageAndFindsTheOthers) {
+  const OperatingCase& c = GetParam();
+  const Operating op = Example(c.kind, c.data());
+  EXPECT_EQ(Number(op.UinNom, 3, kSep), c.uin);
+  ASSERT_EQ(op.elements.size(), c.elements.size());
+  for (size_t e = 0; e < c.elements.size(); ++e) EXPECT_EQ(Number(op.elements[e].U, 3, kSep), c.elements[e]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, OperatingOfExample,
+    testing::Values(
+        // 7·10/2,7 and 10·2,7/7.
+        OperatingCase{"OneCascadeUout", CalculationKind::OneCascadeUout, &OneCascadeExample, "25,926", {"10,000"}},
+        OperatingCase{"OneCascadeUin", CalculationKind::OneCascadeUin, &OneCascadeExample, "10,000", {"3,857"}},
+        // Uст1 = 7·20/2,7, Uвх = 24·Uст1/16,4; backwards Uст1 = 20·16,4/24, Uн = Uст1·2,7/7.
+        OperatingCase{"TwoCascadeUout", CalculationKind::TwoCascadeUout, &TwoCascadeExample, "75,881",
+                      {"51,852", "20,000"}},
+        OperatingCase{"TwoCascadeUin", CalculationKind::TwoCascadeUin, &TwoCascadeExample, "20,000",
+                      {"13,667", "5,271"}},
+        // 500·(0,1 + 0,065 − 0,003 − 0,07)/(0,95·0,165 − 1,05·0,073) and back from 500 V.
+        OperatingCase{"TubeUout", CalculationKind::TubeUout, &TubeExample, "574,282", {"500,000"}},
+        OperatingCase{"TubeUin", CalculationKind::TubeUin, &TubeExample, "500,000", {"435,326"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(StandardSeries, DecadesHoldTheValuesOfTheStandard) {
+  const std::map<Series, size_t> counts = {{Series::E6, 6},   {Series::E12, 12}, {Series::E24, 24},
+                                           {Series::E48, 48}, {Series::E96, 96}, {Series::E192, 192}};
+  for (const auto& [s, n] : counts) EXPECT_EQ(SeriesDecade(s).size(), n) << SeriesName(s);
+  EXPECT_EQ(SeriesDecade(Series::E96)[1], 102);
+  EXPECT_EQ(SeriesDecade(Series::E96)[95], 976);
+  EXPECT_EQ(SeriesDecade(Series::E48)[47], 953);
+  EXPECT_EQ(SeriesDecade(Series::E192)[185], 920);
+}
+
+struct NeighbourCase {
+  const char* name;
+  Series series;
+  double ohms, below, above;
+};
+
+class Neighbours : public testing::TestWithParam<NeighbourCase> {};
+
+TEST_P(Neighbours, AreTheStandardValuesAroundTheComputedOne) {
+  const NeighbourCase& c = GetParam();
+  const auto n = StandardNeighbours(c.ohms, c.series);
+  EXPECT_DOUBLE_EQ(n.below, c.below);
+  EXPECT_DOUBLE_EQ(n.above, c.above);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Series, Neighbours,
+    testing::Values(NeighbourCase{"E24_926", Series::E24, 926, 910, 1000},
+                    NeighbourCase{"E24_exact_1000", Series::E24, 1000, 1000, 1100},
+                    NeighbourCase{"E6_1840", Series::E6, 1840, 1500, 2200},
+                    NeighbourCase{"E96_926", Series::E96, 926, 909, 931},
+                    NeighbourCase{"E192_624220", Series::E192, 624220, 619000, 626000},
+                    NeighbourCase{"E12_4_7", Series::E12, 4.75, 4.7, 5.6}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PowerRatings, SmallestThatCarriesTheDeratedPower) {
+  EXPECT_EQ(PowerRating(0.06, 2), 0.125);
+  EXPECT_EQ(PowerRating(0.0625, 2), 0.125);  // exactly at the rating passes
+  EXPECT_EQ(PowerRating(0.3, 2), 1.0);
+  EXPECT_EQ(PowerRating(4.6, 2), 10.0);
+  EXPECT_EQ(PowerRating(5.1, 2), std::nullopt);
+}
+
+// The one-cascade example (Uн.ном 10 V, Iн 0…10 mA, −15/+10 %, Iст 3…20 mA)
+// gives Uвх.ном = 7·10/2,7 = 25,926 V and Rг = 926 Ω.
+struct OneCase {
+  const char* name;
+  double ohms, tolPct;
+  const char* span;   // worst case at the computed Uвх.ном
+  bool pass;
+  const char* range;  // of Uвх.ном
+};
+
+class OneCascadeCandidate : public testing::TestWithParam<OneCase> {};
+
+TEST_P(OneCascadeCandidate, WorstCaseAndRangeOfInputVoltage) {
+  const OneCase& c = GetParam();
+  const Operating op = Example(CalculationKind::OneCascadeUout, OneCascadeExample());
+  ASSERT_EQ(op.computedR.at(0), 926);
+  EXPECT_EQ(Number(op.UinNom, 1, kSep), "25,9");
+  const Candidate k = CheckCandidate(op, {{926, c.tolPct}}, 0, c.ohms);
+  EXPECT_EQ(SpanText(k.spans.at(0), kSep), c.span);
+  EXPECT_EQ(k.pass, c.pass);
+  EXPECT_EQ(RangeText(k.range, kSep), c.range);
+}
+
+const char* const kNone = "нет: ни при каком Uвх.ном";
+
+INSTANTIATE_TEST_SUITE_P(
+    Example, OneCascadeCandidate,
+    testing::Values(OneCase{"R910_exact", 910, 0, "3,23…20,35 мА", false, kNone},
+                    OneCase{"R1000_exact", 1000, 0, "2,04…18,52 мА", false, "27,06…27,27 В"},
+                    OneCase{"R1000_1pct", 1000, 1, "1,92…18,71 мА", false, kNone},
+                    OneCase{"R1100_1pct", 1100, 1, "0,83…17,01 мА", false, "28,76…28,89 В"},
+                    OneCase{"R910_5pct", 910, 5, "2,60…21,42 мА", false, kNone},
+                    OneCase{"R1000_5pct", 1000, 5, "1,46…19,49 мА", false, kNone},
+                    OneCase{"R1100_5pct", 1100, 5, "0,42…17,72 мА", false, kNone}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(OneCascadeCheck, VerdictNamesTheSideAndTheMargin) {
+  const Operating op = Example(CalculationKind::OneCascadeUout, OneCascadeExample());
+  const auto at910 = CheckCandidate(op, {{926, 0}}, 0, 910).spans.at(0);
+  EXPECT_EQ(VerdictText(at910, kSep), "не годен: выше Iст.макс на 0,35 мА");
+  const auto at1000 = CheckCandidate(op, {{926, 0}}, 0, 1000).spans.at(0);
+  EXPECT_EQ(VerdictText(at1000, kSep), "не годен: ниже Iст.мин на 0,96 мА");
+}
+
+TEST(OneCascadeCheck, DriftOfTheZenerVoltageMovesTheCurrentOutOfItsWindow) {
+  // aст.макс 0,08 %/°C over 40…60 °C raises Uст by 1,6 % to 10,16 V: the
+  // least current at 926 Ω falls to (22,037 − 10,16)/926 − 10 = 2,83 mA.
+  const Operating op = Example(CalculationKind::OneCascadeUout, OneCascadeExample());
+  EXPECT_EQ(Number(op.elements[0].Uhigh, 2, kSep), "10,16");
+  EXPECT_EQ(op.elements[0].Ulow, op.elements[0].U);  // aст.мин 0
+  const DesignCheck d = CheckDesign(op, {{926, 0}});
+  EXPECT_EQ(SpanText(d.nominal[0], kSep), "3,00…20,00 мА");  // the exact design, no margin
+  EXPECT_EQ(Number(d.drift[0].min, 2, kSep), "2,83");
+  EXPECT_FALSE(d.drift[0].pass());
+}
+
+TEST(OneCascadeCurves, FollowTheChosenResistor) {
+  const Operating op = Example(CalculationKind::OneCascadeUout, OneCascadeExample());
+  const std::vector<Plot> plots = DesignPlots(op, {{910, 0}}, kSep);
+  const Plot& current = plots.at(0);
+  ASSERT_EQ(current.id, PlotId::ElementCurrent);
+  ASSERT_TRUE(current.band);
+  EXPECT_EQ(current.band->from, 3);
+  EXPECT_EQ(current.band->to, 20);
+  // The Iн.макс curve starts where the check's minimum is: 3,23 mA at Uвх.мин.
+  const Curve& atIlMax = current.curves.at(1);
+  EXPECT_EQ(atIlMax.name, "Iн.макс");
+  EXPECT_EQ(Number(atIlMax.points.front().x, 2, kSep), "22,04");
+  EXPECT_EQ(Number(atIlMax.points.front().y, 2, kSep), "3,23");
+  // The Iн.мин curve ends at the check's maximum: 20,35 mA at Uвх.макс.
+  EXPECT_EQ(Number(current.curves.at(0).points.back().y, 2, kSep), "20,35");
+}
+
+TEST(OneCascadeCurves, LoadVoltageWithTheDifferentialResistance) {
+  // VD1 as 10 V at 11,5 mA (the middle of 3…20 mA) with rд 12 Ω: at 25,926 V,
+  // 926 Ω and 10 mA, Uн = (25,926/926 + 9,862/12 − 0,010)/(1/926 + 1/12) = 9,949 V.
+  const Operating op = Example(CalculationKind::OneCascadeUout, OneCascadeExample());
+  EXPECT_EQ(Number(LoadVoltage(op, {{926, 0}}, op.UinNom, 10), 3, kSep), "9,949");
+  // With the Zener open (a load that takes more than Rг brings) Uн = Uвх − Rг·Iн.
+  EXPECT_EQ(Number(LoadVoltage(op, {{926, 0}}, 20, 20), 3, kSep), "1,480");
+}
+
+// The two-cascade example with Uн.ном given: Uст1 = 7·20/2,7 = 51,852 V,
+// Uвх.ном = 24·51,852/16,4 = 75,881 V, Rг1 790 Ω, Rг2 1840 Ω. VD1 holds the
+// input of the second cascade, so Rг2 draws (51,852 − 20)/1840 = 17,31 mA
+// at every input voltage.
+TEST(TwoCascadeCheck, FirstZenerLeavesItsWindowAtBothEndsOfTheInput) {
+  const Operating op = Example(CalculationKind::TwoCascadeUout, TwoCascadeExample());
+  ASSERT_EQ(op.computedR, (std::vector<double>{790, 1840}));
+  EXPECT_EQ(Number(op.elements[0].U, 2, kSep), "51,85");
+  const DesignCheck d = CheckDesign(op, {{790, 0}, {1840, 0}});
+  // VD1: (64,499 − 51,852)/790 − 17,31 and (83,469 − 51,852)/790 − 17,31.
+  EXPECT_EQ(SpanText(d.nominal[0], kSep), "-1,30…22,71 мА");
+  EXPECT_EQ(VerdictText(d.nominal[0], kSep), "не годен: ниже Iст.мин на 4,30 мА, выше Iст.макс на 2,71 мА");
+  // VD2: 17,31 − 10 and 17,31 − 0.
+  EXPECT_EQ(SpanText(d.nominal[1], kSep), "7,31…17,31 мА");
+  EXPECT_TRUE(d.nominal[1].pass());
+  EXPECT_EQ(RangeText(d.range, kSep), kNone);
+}
+
+TEST(TwoCascadeCheck, ALargerFirstResistorHasANarrowRangeOfInputVoltage) {
+  // Rг1 1400 Ω: (51,852 + (3 + 17,311)·1,4)/0,85 = 94,455 V to
+  // (51,852 + (20 + 17,311)·1,4)/1,1 = 94,625 V.
+  const Operating op = Example(CalculationKind::TwoCascadeUout, TwoCascadeExample());
+  const Candidate k = CheckCandidate(op, {{790, 0}, {1840, 0}}, 0, 1400);
+  EXPECT_EQ(RangeText(k.range, kSep), "94,46…94,62 В");
+  EXPECT_FALSE(k.pass);  // at the computed 75,9 V the first Zener starves
+  // Rг2 1500 Ω ±10 %: VD2 gets 31,852/1,65 − 10 = 9,30 to 31,852/1,35 = 23,59 mA
+  // whatever the input, so no input voltage helps.
+  const Candidate k2 = CheckCandidate(op, {{1400, 0}, {1840, 10}}, 1, 1500);
+  EXPECT_EQ(SpanText(k2.spans[1], kSep), "9,30…23,59 мА");
+  EXPECT_FALSE(k2.range.exists);
+}
+
+// The tube example with Uн.ном given: Uвх.ном = 15000/8500·150 = 264,706 V,
+// Rг 3529 Ω, Iст 5…30 mA, Iн 10…20 mA.
+TEST(TubeCheck, CurrentsRangeStrikingAndDissipation) {
+  const std::vector<ExampleField> worked = {{1, 150}, {2, 10}, {3, 20}, {4, 10}, {5, 10},
+                                            {6, 5},   {7, 30}, {13, 3}, {19, 120}};
+  const Operating op = Example(CalculationKind::TubeUout, worked);
+  ASSERT_EQ(op.computedR.at(0), 3529);
+  // 3600 Ω exact: (238,235 − 150)/3,6 − 20 and (291,176 − 150)/3,6 − 10.
+  const Candidate k = CheckCandidate(op, {{3529, 0}}, 0, 3600);
+  EXPECT_EQ(SpanText(k.spans[0], kSep), "4,51…29,22 мА");
+  EXPECT_EQ(RangeText(k.range, kSep), "266,67…267,27 В");  // 240/0,9 and 294/1,1
+  // At the computed 3529 Ω the tube carries at most 30,00 mA at 150 V.
+  const DesignCheck d = CheckDesign(op, {{3529, 0}});
+  EXPECT_EQ(WattsText(d.elements[0].watts, kSep), "4,50 Вт");
+  // Rг 3600 Ω +5 %: 238,235·150/(150 + 3780·0,02) = 158,40 V before the strike, above 120 V.
+  const DesignCheck s = CheckDesign(op, {{3600, 5}});
+  ASSERT_TRUE(s.strike);
+  EXPECT_EQ(Number(s.strike->Uoff, 2, kSep), "158,40");
+  EXPECT_TRUE(s.strike->strikes());
+  // Rг: (291,176 − 150)²/3420 = 5,83 W, so 10 W with a derating of 1,5 and none with 2.
+  EXPECT_EQ(WattsText(s.resistors[0].watts, kSep), "5,83 Вт");
+  EXPECT_EQ(CheckDesign(op, {{3600, 5}}, 1.5).resistors[0].rating, 10.0);
+  EXPECT_EQ(s.resistors[0].rating, std::nullopt);
+}
+
+}  // namespace
+}  // namespace velmora::design
