@@ -38,9 +38,6 @@ constexpr int kClientWidth = 665;
 constexpr int kClientHeight = 436;  // above the status bar
 constexpr int kStatusBarHeight = 19;
 
-const char* const kResultLabels[] = {"L1", "L2", "L3", "L4", "L5", "L6", "L7",
-                                     "L8", "L9", "L10", "L11", "L12", "L23"};
-
 struct MenuRow {
   const char* name;
   const char* parent;  // "" for the menu bar
@@ -236,8 +233,8 @@ void TBase_window::ShowMessage(const QString& text) { platform_.ShowMessage(this
 void TBase_window::Edit1Change() { ResetResults(); }
 
 void TBase_window::ResetResults() {
-  for (const char* name : kResultLabels) Control(name)->hide();
-  for (const char* name : kResultLabels) SetCaption(Control(name), "0");
+  for (velmora::ResultLabel l : velmora::kAllResultLabels) Control(Q(ControlName(l)))->hide();
+  for (velmora::ResultLabel l : velmora::kAllResultLabels) SetCaption(Control(Q(ControlName(l))), "0");
   SetCaption(Control("LabelFlag"), "0");
 }
 
@@ -310,10 +307,11 @@ void TBase_window::To_save_asClick() {
                           Q(velmora::OverwriteQuestion(QDir::toNativeSeparators(fullName).toStdString()))))
     return;
 
-  const int kind = Caption(Control("LabelFlag")).toInt();
-  auto gather = [this](const std::vector<std::string_view>& names) {
+  const velmora::CalculationKind kind =
+      velmora::KindFromFlag(Caption(Control("LabelFlag")).toStdString()).value_or(velmora::CalculationKind::None);
+  auto gather = [this](const std::vector<std::string>& names) {
     std::vector<velmora::ReportItem> items;
-    for (std::string_view name : names) {
+    for (const std::string& name : names) {
       QWidget* w = Control(Q(name));
       const QString value = qobject_cast<QLineEdit*>(w) ? static_cast<QLineEdit*>(w)->text() : Caption(w);
       items.push_back({Hint(w).toStdString(), value.toStdString()});
@@ -335,7 +333,7 @@ void TBase_window::To_save_asClick() {
 
 void TBase_window::Clearing_of_dataClick() {
   if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText("CLEAR.CONFIRM")))) return;
-  for (int field : velmora::kAllInputFields) Edit(field)->setText("0");
+  for (velmora::Field field : velmora::kAllFields) Edit(FieldNumber(field))->setText("0");
   ApplyLayout(OneCascadeUoutLayout());
   for (const char* shape : {"Shape1", "Shape2", "Shape3"}) Control(shape)->hide();
 }
@@ -343,7 +341,7 @@ void TBase_window::Clearing_of_dataClick() {
 namespace {
 void FillExample(TBase_window& w, const std::vector<velmora::ExampleField>& data, const QString& sep) {
   for (const velmora::ExampleField& f : data)
-    w.Edit(f.field)->setText(Q(velmora::ExampleFieldText(f.value, sep.toStdString())));
+    w.Edit(FieldNumber(f.field))->setText(Q(velmora::ExampleFieldText(f.value, sep.toStdString())));
 }
 }  // namespace
 

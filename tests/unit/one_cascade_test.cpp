@@ -160,7 +160,7 @@ TEST(OneCascadeInputCheckTest, PlanHasTheFiftyOneRowsInOrder) {
   };
   std::vector<std::string_view> expected;
   for (const CheckCase& c : kChecks) expected.push_back(c.message);
-  EXPECT_EQ(rowsOf(OneCascadeUoutChecks()), expected);
+  EXPECT_EQ(rowsOf(CheckPlanOf(CalculationKind::OneCascadeUout)), expected);
 }
 
 TEST(OneCascadeInputCheckTest, LimitsAreInclusive) {

@@ -138,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TubeInputCheckTest,
 
 TEST(TubeInputCheckTest, PlanHasTheThirtySevenRowsInOrder) {
   std::vector<std::string_view> ids, expected;
-  for (const CheckStep& s : TubeUoutChecks()) ids.push_back(s.message);
+  for (const CheckStep& s : CheckPlanOf(CalculationKind::TubeUout)) ids.push_back(s.message);
   for (const CheckCase& c : kChecks) expected.push_back(c.message);
   EXPECT_EQ(ids, expected);
 }

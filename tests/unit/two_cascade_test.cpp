@@ -182,7 +182,7 @@ INSTANTIATE_TEST_SUITE_P(Table, TwoCascadeInputCheckTest,
 
 TEST(TwoCascadeInputCheckTest, PlanHasTheEightyThreeRowsInOrder) {
   std::vector<std::string_view> ids, expected;
-  for (const CheckStep& s : TwoCascadeUoutChecks()) ids.push_back(s.message);
+  for (const CheckStep& s : CheckPlanOf(CalculationKind::TwoCascadeUout)) ids.push_back(s.message);
   for (const CheckCase& c : kChecks) expected.push_back(c.message);
   EXPECT_EQ(ids, expected);
 }
