@@ -40,11 +40,10 @@ TEST(RobustnessTest, RandomInputsGiveFiniteResultsOrAMessage) {
     int shown = 0;
     for (int i = 0; i < 20000; ++i) {
       test::Texts texts;
-      for (int f : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22})
-        texts[f] = RandomText(rng, f);
+      for (Field f : kAllFields) texts[f] = RandomText(rng, FieldNumber(f));
       // The tube reads Edit19 as the ignition voltage.
-      if (CircuitOf(cmd->kind) == Circuit::Tube) texts[19] = std::to_string(std::uniform_int_distribution<int>(1, 3000)(rng));
-      const test::Run run = test::RunCommand(*cmd, texts, ".");
+      if (CircuitOf(cmd->kind) == Circuit::Tube) texts[Field::TubeIgnition] = std::to_string(std::uniform_int_distribution<int>(1, 3000)(rng));
+      const test::Run run = test::RunCommand(cmd->kind, texts, ".");
       if (!run.failure.empty()) {
         ASSERT_TRUE(HasMessage(run.failure)) << run.failure;
         continue;
