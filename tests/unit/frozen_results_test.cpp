@@ -1,13 +1,19 @@
-// The computations regrouped around a named direction give, for 100 000
-// random designs per calculation, the same message or the same rounded
-// results bit for bit as before the regrouping.
+// 100 000 random designs per calculation give the same messages and the
+// same rounded results, bit for bit, as when the digests below were frozen.
+// They were recorded while the computations were regrouped around a named
+// direction and the circuit descriptors, after a design-by-design comparison
+// with the computations as they stood before proved both alike; any change
+// to an order of operations that moves a single bit of a shown result, or
+// turns one message into another, changes a digest.
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
+#include <cstdint>
 #include <random>
 
-#include "frozen/old_computations.h"
+#include "calc/one_cascade.h"
+#include "calc/tube.h"
+#include "calc/two_cascade.h"
 
 namespace velmora {
 namespace {
@@ -63,46 +69,53 @@ typename D::InputRecord RandomInput(std::mt19937& rng, const D& d) {
   return in;
 }
 
-template <class R>
-bool SameBits(const R& a, const R& b) {
-  return std::memcmp(&a, &b, sizeof(R)) == 0;
+// FNV-1a over bytes.
+void Fold(std::uint64_t& h, const void* data, size_t n) {
+  const auto* p = static_cast<const unsigned char*>(data);
+  for (size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
 }
 
-template <class D, class New, class Old>
-void Compare(const D& d, New calculateNew, Old calculateOld, unsigned seed) {
+struct Frozen {
+  int shown;  // designs that get through to results
+  std::uint64_t digest;  // of every message id and every rounded result record, in order
+};
+
+template <class D, class Calculate>
+Frozen RunDesigns(const D& d, Calculate calculate, unsigned seed) {
   std::mt19937 rng(seed);
-  int shown = 0;
+  Frozen f{0, 14695981039346656037ull};
   for (int i = 0; i < 100000; ++i) {
-    const auto in = RandomInput(rng, d);
-    const auto now = calculateNew(in);
-    const auto before = calculateOld(in);
-    ASSERT_EQ(now.failure, before.failure) << "design " << i;
-    ASSERT_EQ(now.ok(), before.ok()) << "design " << i;
-    if (!now.ok()) continue;
-    ++shown;
-    ASSERT_TRUE(SameBits(*now.result, *before.result)) << "design " << i;
+    const auto o = calculate(RandomInput(rng, d));
+    Fold(f.digest, o.failure.data(), o.failure.size());
+    if (!o.ok()) continue;
+    ++f.shown;
+    Fold(f.digest, &*o.result, sizeof(*o.result));
   }
-  // Enough designs get through to compare the results, not only messages.
-  EXPECT_GT(shown, 1000);
+  return f;
 }
 
-TEST(RegroupingTest, OneCascadeLoadVoltageGiven) {
-  Compare(OneCascadeDescriptor(), CalculateOneCascadeUout, old::CalculateOneCascadeUout, 1);
+void ExpectFrozen(const Frozen& now, const Frozen& frozen) {
+  EXPECT_EQ(now.shown, frozen.shown);
+  EXPECT_EQ(now.digest, frozen.digest) << std::hex << "0x" << now.digest;
 }
-TEST(RegroupingTest, OneCascadeInputVoltageGiven) {
-  Compare(OneCascadeDescriptor(), CalculateOneCascadeUin, old::CalculateOneCascadeUin, 2);
+
+TEST(FrozenResultsTest, OneCascadeLoadVoltageGiven) {
+  ExpectFrozen(RunDesigns(OneCascadeDescriptor(), CalculateOneCascadeUout, 1), {3773, 0x00344da11bc8753bull});
 }
-TEST(RegroupingTest, TwoCascadeLoadVoltageGiven) {
-  Compare(TwoCascadeDescriptor(), CalculateTwoCascadeUout, old::CalculateTwoCascadeUout, 3);
+TEST(FrozenResultsTest, OneCascadeInputVoltageGiven) {
+  ExpectFrozen(RunDesigns(OneCascadeDescriptor(), CalculateOneCascadeUin, 2), {3426, 0xa4d15c33b9878920ull});
 }
-TEST(RegroupingTest, TwoCascadeInputVoltageGiven) {
-  Compare(TwoCascadeDescriptor(), CalculateTwoCascadeUin, old::CalculateTwoCascadeUin, 4);
+TEST(FrozenResultsTest, TwoCascadeLoadVoltageGiven) {
+  ExpectFrozen(RunDesigns(TwoCascadeDescriptor(), CalculateTwoCascadeUout, 3), {7316, 0xaaf0ff6287101ed0ull});
 }
-TEST(RegroupingTest, TubeLoadVoltageGiven) {
-  Compare(TubeDescriptor(), CalculateTubeUout, old::CalculateTubeUout, 5);
+TEST(FrozenResultsTest, TwoCascadeInputVoltageGiven) {
+  ExpectFrozen(RunDesigns(TwoCascadeDescriptor(), CalculateTwoCascadeUin, 4), {5793, 0x360cf5657f0196f2ull});
 }
-TEST(RegroupingTest, TubeInputVoltageGiven) {
-  Compare(TubeDescriptor(), CalculateTubeUin, old::CalculateTubeUin, 6);
+TEST(FrozenResultsTest, TubeLoadVoltageGiven) {
+  ExpectFrozen(RunDesigns(TubeDescriptor(), CalculateTubeUout, 5), {18778, 0xeed2d71fef437972ull});
+}
+TEST(FrozenResultsTest, TubeInputVoltageGiven) {
+  ExpectFrozen(RunDesigns(TubeDescriptor(), CalculateTubeUin, 6), {9820, 0x10cc61c953df29baull});
 }
 
 }  // namespace
