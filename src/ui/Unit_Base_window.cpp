@@ -31,6 +31,7 @@
 namespace {
 
 using velmora::MessageText;
+namespace msg = velmora::msg;
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -323,16 +324,16 @@ void TBase_window::To_save_asClick() {
                                gather(velmora::ReportResultControls(kind)));
   switch (velmora::WriteFileReplacing(QFile::encodeName(fullName).toStdString(), velmora::EncodeReport(lines))) {
     case velmora::SaveResult::Ok: break;
-    case velmora::SaveResult::CannotCreate: ShowMessage(Q(MessageText("SAVE.CANNOT_CREATE"))); break;
-    case velmora::SaveResult::CannotWrite: ShowMessage(Q(MessageText("SAVE.CANNOT_WRITE"))); break;
-    case velmora::SaveResult::Failed: ShowMessage(Q(MessageText("SAVE.FAIL"))); break;
+    case velmora::SaveResult::CannotCreate: ShowMessage(Q(MessageText(msg::SAVE_CANNOT_CREATE))); break;
+    case velmora::SaveResult::CannotWrite: ShowMessage(Q(MessageText(msg::SAVE_CANNOT_WRITE))); break;
+    case velmora::SaveResult::Failed: ShowMessage(Q(MessageText(msg::SAVE_FAIL))); break;
   }
 }
 
 // --- Clearing and examples --------------------------------------------------
 
 void TBase_window::Clearing_of_dataClick() {
-  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText("CLEAR.CONFIRM")))) return;
+  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText(msg::CLEAR_CONFIRM)))) return;
   for (velmora::Field field : velmora::kAllFields) Edit(FieldNumber(field))->setText("0");
   ApplyLayout(OneCascadeUoutLayout());
   for (const char* shape : {"Shape1", "Shape2", "Shape3"}) Control(shape)->hide();
@@ -346,19 +347,19 @@ void FillExample(TBase_window& w, const std::vector<velmora::ExampleField>& data
 }  // namespace
 
 void TBase_window::Example_for_the_one_cascade_stabilizer_on_a_diod_ZenerClick() {
-  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText("EXAMPLE.CONFIRM")))) return;
+  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText(msg::EXAMPLE_CONFIRM)))) return;
   ApplyLayout(OneCascadeUoutLayout());
   FillExample(*this, velmora::OneCascadeExample(), DecimalSeparator());
 }
 
 void TBase_window::Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick() {
-  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText("EXAMPLE.CONFIRM")))) return;
+  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText(msg::EXAMPLE_CONFIRM)))) return;
   ApplyLayout(TwoCascadeUinLayout());
   FillExample(*this, velmora::TwoCascadeExample(), DecimalSeparator());
 }
 
 void TBase_window::Example_for_the_stabilizer_on_a_lampClick() {
-  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText("EXAMPLE.CONFIRM")))) return;
+  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText(msg::EXAMPLE_CONFIRM)))) return;
   ApplyLayout(TubeUoutLayout());
   FillExample(*this, velmora::TubeExample(), DecimalSeparator());
 }
@@ -370,7 +371,7 @@ void TBase_window::File_of_the_informationClick() {
   QDir::setCurrent(QCoreApplication::applicationDirPath());
   const QString name = Q(velmora::kHelpFileName);
   if (!QFileInfo::exists(name)) {
-    ShowMessage(Q(MessageText("HELP.NOT_FOUND")));
+    ShowMessage(Q(MessageText(msg::HELP_NOT_FOUND)));
     return;
   }
   platform_.OpenUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(name)));

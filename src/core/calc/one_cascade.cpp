@@ -6,6 +6,7 @@
 
 #include "calc/shunt.h"
 #include "calc/zener_checks.h"
+#include "numbers/messages.h"
 
 namespace velmora {
 namespace {
@@ -20,7 +21,7 @@ Out Calculate(const TOneCascadeInput& in, Given given) {
     const ext IlMin = in.IlMin, IlMax = in.IlMax, IzMin = in.IzMin, IzMax = in.IzMax;
     const Deviation dev = DeviationOf(in.dropPct, in.risePct);
     const ext D = Store(Balance(dev, IzMax + IlMin, IzMin + IlMax));
-    if (D < 0) return Out::Fail("ONE.BIG_CURRENT");
+    if (D < 0) return Out::Fail(msg::ONE_BIG_CURRENT);
 
     const ext dI = (IzMax + IlMin) - (IzMin + IlMax);
     ext Uin = in.Unom, Uout = in.Unom;
@@ -29,24 +30,24 @@ Out Calculate(const TOneCascadeInput& in, Given given) {
       Uin = Store(Div(dI * Uout, Balance(dev, IzMax + IlMin, IzMin + IlMax)));
     else
       Uout = Store(Div(Uin, Div(dI, D)));
-    if (Uin < Uout) return Out::Fail("ONE.UOUT_LT_UIN");
+    if (Uin < Uout) return Out::Fail(msg::ONE_UOUT_LT_UIN);
 
     const ext UinMax = Store((1 + dev.rise) * Uin);
     const ext Rg = Ballast(dev, Uin, IzMax + IlMin, IzMin + IlMax);
     const ext Kst = Store(Div(Rg * Uout, ext(in.rd) * Uin));
-    if (Kst <= 1) return Out::Fail("ONE.K_BELOW_1");
+    if (Kst <= 1) return Out::Fail(msg::ONE_K_BELOW_1);
 
     const ext dTdrop = TemperatureShare(in.tcMin, ext(in.Tnom) - ext(in.Tmin));
     const ext dTrise = TemperatureShare(in.tcMax, ext(in.Tmax) - ext(in.Tnom));
 
     const ext UlMin = Store(Uout - Div(dev.drop * Uin, Kst) - dTdrop * Uout);
     const ext UlMax = Store(Uout + Div(dev.rise * Uin, Kst) + dTrise * Uout);
-    if (UlMin < 0) return Out::Fail("GEN.ULMIN_POS");
+    if (UlMin < 0) return Out::Fail(msg::GEN_ULMIN_POS);
 
     const ext bracket = (1 + dev.rise) * Uin - UlMin;
     const ext PRg = Store(Div(bracket * bracket, Rg));
     const ext IinMax = Store(Div((UinMax - UlMin) * 1000, Rg));
-    if (auto id = CurrentWindowFailure(IlMax, IzMin, IzMax, IinMax, "ONE.IIN_GT_SUM_MIN", "ONE.IIN_LT_SUM_MAX");
+    if (auto id = CurrentWindowFailure(IlMax, IzMin, IzMax, IinMax, msg::ONE_IIN_GT_SUM_MIN, msg::ONE_IIN_LT_SUM_MAX);
         !id.empty())
       return Out::Fail(id);
 
@@ -80,8 +81,8 @@ const OneCascadeDescriptorT& OneCascadeDescriptor() {
       Circuit::OneCascade,
       {
           {Field::Unom, &I::Unom, "Uн.ном", "В",
-           {Read("UOUT.NONNUM"), Above(1000, "UOUT.BIG1000V"), Negative("UOUT.NEG"), Zero("UOUT.ZERO"),
-            Below(0.5L, "UOUT.LOW05V")}},
+           {Read(msg::UOUT_NONNUM), Above(1000, msg::UOUT_BIG1000V), Negative(msg::UOUT_NEG), Zero(msg::UOUT_ZERO),
+            Below(0.5L, msg::UOUT_LOW05V)}},
           {Field::IlMin, &I::IlMin, "Iн.мин", "мА", z::kLoadMin},
           {Field::IlMax, &I::IlMax, "Iн.макс", "мА", z::kLoadMax},
           {Field::Drop, &I::dropPct, "δпон", "%", z::kDrop},
@@ -108,8 +109,8 @@ const OneCascadeDescriptorT& OneCascadeDescriptor() {
           {&R::Kst, ResultLabel::L12, "Кстаб.ном", "", 0, false},
       },
       // The first field as Uвх.ном:
-      {Read("UIN.NONNUM"), Above(1000, "UIN.BIG1000V"), Negative("UIN.NEG"), Zero("UIN.ZERO.a"),
-       Below(0.5L, "UIN.LOW05V.a")}};
+      {Read(msg::UIN_NONNUM), Above(1000, msg::UIN_BIG1000V), Negative(msg::UIN_NEG), Zero(msg::UIN_ZERO_a),
+       Below(0.5L, msg::UIN_LOW05V_a)}};
   return d;
 }
 

@@ -4,6 +4,7 @@
 #include "calc/tube.h"
 
 #include "calc/shunt.h"
+#include "numbers/messages.h"
 
 namespace velmora {
 namespace {
@@ -19,15 +20,15 @@ struct Direction {
   std::string_view factorBelow1;  // Кстаб.ном not above 1
 };
 
-constexpr Direction kLoadVoltageGiven{Given::LoadVoltage, false, "TUBE.NO_IGNITION.a", "TUBE.K_BELOW_1.a"};
-constexpr Direction kInputVoltageGiven{Given::InputVoltage, true, "TUBE.NO_IGNITION.b", "TUBE.K_BELOW_1.b"};
+constexpr Direction kLoadVoltageGiven{Given::LoadVoltage, false, msg::TUBE_NO_IGNITION_a, msg::TUBE_K_BELOW_1_a};
+constexpr Direction kInputVoltageGiven{Given::InputVoltage, true, msg::TUBE_NO_IGNITION_b, msg::TUBE_K_BELOW_1_b};
 
 Out Calculate(const TTubeInput& in, Direction dir) {
   return Guarded<Result>([&]() -> Out {
     const ext IlMin = in.IlMin, IlMax = in.IlMax, IzMin = in.IzMin, IzMax = in.IzMax;
     const Deviation dev = DeviationOf(in.dropPct, in.risePct);
     const ext D = Store(Balance(dev, (IzMax + IlMin) * 1000, (IzMin + IlMax) * 1000));
-    if (D < 0) return Out::Fail("TUBE.BIG_CURRENT");
+    if (D < 0) return Out::Fail(msg::TUBE_BIG_CURRENT);
 
     const ext dI = ((IzMax + IlMin) - IzMin - IlMax) * 1000;
     ext Uin = in.Unom, Uout = in.Unom;
@@ -35,7 +36,7 @@ Out Calculate(const TTubeInput& in, Direction dir) {
       Uin = Store(Div(dI, D) * Uout);
     else
       Uout = Store(Div(Uin, Div(dI, D)));
-    if (Uin < Uout) return Out::Fail("TUBE.UOUT_LT_UIN");
+    if (Uin < Uout) return Out::Fail(msg::TUBE_UOUT_LT_UIN);
 
     const ext Rg = Ballast(dev, Uin, IzMax + IlMin, IzMin + IlMax);
     // The lowest input voltage at which the tube still strikes under load.
@@ -52,7 +53,7 @@ Out Calculate(const TTubeInput& in, Direction dir) {
     const ext PRg = Store(Div(b * b, Rg));
     const ext IinMax =
         Store(dir.currentDividedFirst ? Div(UinMax - Uout, Rg) * 1000 : Div((UinMax - Uout) * 1000, Rg));
-    if (auto id = CurrentWindowFailure(IlMax, IzMin, IzMax, IinMax, "TUBE.IIN_GT_SUM_MIN", "TUBE.IIN_LT_SUM_MAX");
+    if (auto id = CurrentWindowFailure(IlMax, IzMin, IzMax, IinMax, msg::TUBE_IIN_GT_SUM_MIN, msg::TUBE_IIN_LT_SUM_MAX);
         !id.empty())
       return Out::Fail(id);
 
@@ -84,28 +85,28 @@ const TubeDescriptorT& TubeDescriptor() {
       Circuit::Tube,
       {
           {Field::Unom, &I::Unom, "Uн.ном", "В",
-           {Read("UOUT.NONNUM"), Above(50000, "UOUT.BIG50KV"), Negative("UOUT.NEG"), Zero("UOUT.ZERO"),
-            Below(1, "UOUT.LOW1V")}},
+           {Read(msg::UOUT_NONNUM), Above(50000, msg::UOUT_BIG50KV), Negative(msg::UOUT_NEG), Zero(msg::UOUT_ZERO),
+            Below(1, msg::UOUT_LOW1V)}},
           {Field::IlMin, &I::IlMin, "Iн.мин", "мА",
-           {Read("ILMIN.NONNUM"), Above(5000, "ILMIN.BIG5A"), Negative("ILMIN.NEG")}},
+           {Read(msg::ILMIN_NONNUM), Above(5000, msg::ILMIN_BIG5A), Negative(msg::ILMIN_NEG)}},
           {Field::IlMax, &I::IlMax, "Iн.макс", "мА",
-           {Read("ILMAX.NONNUM"), Above(10000, "ILMAX.BIG10A"), Negative("ILMAX.NEG"), Zero("ILMAX.ZERO"),
-            LessThan(Field::IlMin, "ILMAX.LESS_ILMIN")}},
+           {Read(msg::ILMAX_NONNUM), Above(10000, msg::ILMAX_BIG10A), Negative(msg::ILMAX_NEG), Zero(msg::ILMAX_ZERO),
+            LessThan(Field::IlMin, msg::ILMAX_LESS_ILMIN)}},
           {Field::Drop, &I::dropPct, "δпон", "%",
-           {Read("DROP.NONNUM"), Above(100, "DROP.BIG100PCT"), Negative("DROP.NEG")}},
+           {Read(msg::DROP_NONNUM), Above(100, msg::DROP_BIG100PCT), Negative(msg::DROP_NEG)}},
           {Field::Rise, &I::risePct, "δпов", "%",
-           {Read("RISE.NONNUM"), Above(100, "RISE.BIG100PCT"), Negative("RISE.NEG")}},
+           {Read(msg::RISE_NONNUM), Above(100, msg::RISE_BIG100PCT), Negative(msg::RISE_NEG)}},
           {Field::Iz1Min, &I::IzMin, "Iст.мин", "мА",
-           {Read("ILAMPMIN.NONNUM"), Above(10000, "ILAMPMIN.BIG10A"), Negative("ILAMPMIN.NEG"),
-            Zero("ILAMPMIN.ZERO")}},
+           {Read(msg::ILAMPMIN_NONNUM), Above(10000, msg::ILAMPMIN_BIG10A), Negative(msg::ILAMPMIN_NEG),
+            Zero(msg::ILAMPMIN_ZERO)}},
           {Field::Iz1Max, &I::IzMax, "Iст.макс", "мА",
-           {Read("ILAMPMAX.NONNUM"), Above(15000, "ILAMPMAX.BIG15A"), Negative("ILAMPMAX.NEG"),
-            Zero("ILAMPMAX.ZERO"), LessThan(Field::Iz1Min, "ILAMPMAX.LESS_ILAMPMIN")}},
+           {Read(msg::ILAMPMAX_NONNUM), Above(15000, msg::ILAMPMAX_BIG15A), Negative(msg::ILAMPMAX_NEG),
+            Zero(msg::ILAMPMAX_ZERO), LessThan(Field::Iz1Min, msg::ILAMPMAX_LESS_ILAMPMIN)}},
           {Field::TubeDeltaU, &I::dU, "ΔUн", "В",
-           {Read("DULAMP.NONNUM"), Above(200, "DULAMP.BIG200V"), Negative("DULAMP.NEG"), Zero("DULAMP.ZERO")}},
+           {Read(msg::DULAMP_NONNUM), Above(200, msg::DULAMP_BIG200V), Negative(msg::DULAMP_NEG), Zero(msg::DULAMP_ZERO)}},
           {Field::TubeIgnition, &I::Uign, "Uвх.разр", "В",
-           {Read("UIGN.NONNUM"), Above(55000, "UIGN.BIG55KV"), Negative("UIGN.NEG"), Zero("UIGN.ZERO"),
-            Below(1, "UIGN.LOW1V")}},
+           {Read(msg::UIGN_NONNUM), Above(55000, msg::UIGN_BIG55KV), Negative(msg::UIGN_NEG), Zero(msg::UIGN_ZERO),
+            Below(1, msg::UIGN_LOW1V)}},
       },
       {
           {&R::U, ResultLabel::L1, "Uвх.ном", "В", 1, false},
@@ -119,8 +120,8 @@ const TubeDescriptorT& TubeDescriptor() {
           {&R::Kst, ResultLabel::L12, "Кстаб.ном", "", 0, false},
       },
       // The first field as Uвх.ном:
-      {Read("UIN.NONNUM"), Above(50000, "UIN.BIG50KV"), Negative("UIN.NEG"), Zero("UIN.ZERO.b"),
-       Below(1, "UIN.LOW1V")}};
+      {Read(msg::UIN_NONNUM), Above(50000, msg::UIN_BIG50KV), Negative(msg::UIN_NEG), Zero(msg::UIN_ZERO_b),
+       Below(1, msg::UIN_LOW1V)}};
   return d;
 }
 

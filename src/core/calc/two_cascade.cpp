@@ -6,6 +6,7 @@
 
 #include "calc/shunt.h"
 #include "calc/zener_checks.h"
+#include "numbers/messages.h"
 
 namespace velmora {
 namespace {
@@ -41,20 +42,20 @@ Outcome<Voltages> NominalVoltages(const TTwoCascadeInput& in, Deviation dev, Giv
   if (given == Given::LoadVoltage) {
     const ext Uout = in.Unom;
     const ext Uz1 = Store(Div((Iz2Max + IlMin - Iz2Min - IlMax) * Uout, secondBalance()));
-    if (Uz1 < Uout) return V::Fail("TWO.UL_NOT_BELOW_UZ1");
+    if (Uz1 < Uout) return V::Fail(msg::TWO_UL_NOT_BELOW_UZ1);
     const ext Uin = Store(Div((Iz1Max + IlMin + Iz2Max - Iz1Min - IlMax - Iz2Min) * Uz1, firstBalance()));
-    if (Uin < Uout) return V::Fail("TWO.UL_NOT_BELOW_UIN");
-    if (Uin < Uz1) return V::Fail("TWO.UIN_NOT_ABOVE_UZ1");
+    if (Uin < Uout) return V::Fail(msg::TWO_UL_NOT_BELOW_UIN);
+    if (Uin < Uz1) return V::Fail(msg::TWO_UIN_NOT_ABOVE_UZ1);
     return V::Ok({Uin, Uz1, Uout});
   }
   const ext Uin = in.Unom;
   // The quotients in the divisors are not stored.
   const ext Uz1 = Store(Div(Uin, Div(Iz1Max + IlMin + Iz2Max - Iz1Min - IlMax - Iz2Min, firstBalance())));
   const ext Uout = Store(Div(Uz1, Div(Iz2Max + IlMin - Iz2Min - IlMax, secondBalance())));
-  if (Uz1 < Uout) return V::Fail("TWO.UL_NOT_BELOW_UZ1");
-  if (Uin < Uout) return V::Fail("TWO.UL_NOT_BELOW_UIN");
-  if (Uin < Uz1) return V::Fail("TWO.UIN_NOT_ABOVE_UZ1");
-  if (Uz1 < 0) return V::Fail("TWO.UZ1_NEG");
+  if (Uz1 < Uout) return V::Fail(msg::TWO_UL_NOT_BELOW_UZ1);
+  if (Uin < Uout) return V::Fail(msg::TWO_UL_NOT_BELOW_UIN);
+  if (Uin < Uz1) return V::Fail(msg::TWO_UIN_NOT_ABOVE_UZ1);
+  if (Uz1 < 0) return V::Fail(msg::TWO_UZ1_NEG);
   return V::Ok({Uin, Uz1, Uout});
 }
 
@@ -64,7 +65,7 @@ Out Calculate(const TTwoCascadeInput& in, Direction dir) {
               Iz2Max = in.Iz2Max, rd1 = in.rd1, rd2 = in.rd2;
     const Deviation dev = DeviationOf(in.dropPct, in.risePct);
     const ext D0 = Store(Balance(dev, Iz1Max + Iz2Max + IlMin, Iz1Min + Iz2Min + IlMax));
-    if (D0 < 0) return Out::Fail("TWO.IZ1_TOO_BIG");
+    if (D0 < 0) return Out::Fail(msg::TWO_IZ1_TOO_BIG);
 
     const Outcome<Voltages> nominal = NominalVoltages(in, dev, dir.given);
     if (!nominal.ok()) return Out::Fail(nominal.failure);
@@ -73,14 +74,14 @@ Out Calculate(const TTwoCascadeInput& in, Direction dir) {
     const ext UinMax = Store((1 + dev.rise) * Uin);
     const ext Rg1 = Ballast(dev, Uin, Iz1Max + Iz2Max + IlMin, Iz1Min + Iz2Min + IlMax);
     const ext K1 = Store(Div(Rg1 * Uz1, rd1 * Uin));
-    if (dir.k1ExactlyOneFails ? K1 <= 1 : K1 < 1) return Out::Fail("TWO.K1_BELOW_1");
+    if (dir.k1ExactlyOneFails ? K1 <= 1 : K1 < 1) return Out::Fail(msg::TWO_K1_BELOW_1);
 
     // The second ballast as designed includes VD1's differential resistance.
     const ext Rg2Sum = Ballast(dev, Uz1, Iz2Max + IlMin, Iz2Min + IlMax);
-    if (Rg2Sum * kSeventyPercent < rd1) return Out::Fail("TWO.RD1_TOO_BIG");
+    if (Rg2Sum * kSeventyPercent < rd1) return Out::Fail(msg::TWO_RD1_TOO_BIG);
     const ext Rg2 = Store(Rg2Sum - rd1);
     const ext K2 = Store(Div(Rg2 * Uout, rd2 * Uz1));
-    if (K2 <= 1) return Out::Fail("TWO.K2_BELOW_1");
+    if (K2 <= 1) return Out::Fail(msg::TWO_K2_BELOW_1);
     const ext K = Store(K1 * K2);
 
     const ext dT1drop = TemperatureShare(in.tc1Min, ext(in.T1nom) - ext(in.T1min));
@@ -90,7 +91,7 @@ Out Calculate(const TTwoCascadeInput& in, Direction dir) {
 
     const ext UlMin = Store(Uout - Div(dev.drop * Uin, K) - dT2drop * Uout - Div(dT1drop * Uz1, K2));
     const ext UlMax = Store(Div(dev.rise * Uin, K) + Uout + dT2rise * Uout + Div(dT1rise * Uz1, K2));
-    if (UlMin < 0) return Out::Fail("GEN.ULMIN_POS");
+    if (UlMin < 0) return Out::Fail(msg::GEN_ULMIN_POS);
 
     const ext b2 = (Div(dev.rise, K1) + 1) * Uz1 - UlMin;
     const ext PRg2 = Store(Div(b2 * b2, Rg2));
@@ -99,8 +100,8 @@ Out Calculate(const TTwoCascadeInput& in, Direction dir) {
     const ext IinMax = Store(Div((UinMax - UlMin) * 1000, Rg1 + Rg2));
 
     const ext minSum = IlMax + Iz1Min + Iz2Min;
-    if (dir.minSumEqualityFails ? minSum >= IinMax : minSum > IinMax) return Out::Fail("TWO.IIN_NOT_ABOVE_MINSUM");
-    if (IlMax + Iz1Max + Iz2Max <= IinMax) return Out::Fail("TWO.IIN_NOT_BELOW_MAXSUM");
+    if (dir.minSumEqualityFails ? minSum >= IinMax : minSum > IinMax) return Out::Fail(msg::TWO_IIN_NOT_ABOVE_MINSUM);
+    if (IlMax + Iz1Max + Iz2Max <= IinMax) return Out::Fail(msg::TWO_IIN_NOT_BELOW_MAXSUM);
 
     const ext Ps = Store(PRg1 + PRg2 + Iz1Max * Uz1 * kThousandth + Iz2Max * UlMax * kThousandth +
                          IlMax * UlMax * kThousandth);
@@ -136,8 +137,8 @@ const TwoCascadeDescriptorT& TwoCascadeDescriptor() {
       Circuit::TwoCascade,
       {
           {Field::Unom, &I::Unom, "Uн.ном", "В",
-           {Read("UOUT.NONNUM"), Above(2000, "UOUT.BIG2000V"), Negative("UOUT.NEG"), Zero("UOUT.ZERO"),
-            Below(0.5L, "UOUT.LOW05V")}},
+           {Read(msg::UOUT_NONNUM), Above(2000, msg::UOUT_BIG2000V), Negative(msg::UOUT_NEG), Zero(msg::UOUT_ZERO),
+            Below(0.5L, msg::UOUT_LOW05V)}},
           {Field::IlMin, &I::IlMin, "Iн.мин", "мА", z::kLoadMin},
           {Field::IlMax, &I::IlMax, "Iн.макс", "мА", z::kLoadMax},
           {Field::Drop, &I::dropPct, "δпон", "%", z::kDrop},
@@ -145,31 +146,31 @@ const TwoCascadeDescriptorT& TwoCascadeDescriptor() {
           {Field::Iz1Min, &I::Iz1Min, "Iст1.мин", "мА", z::kIz1Min},
           {Field::Iz1Max, &I::Iz1Max, "Iст1.макс", "мА", z::kIz1Max},
           {Field::Iz2Min, &I::Iz2Min, "Iст2.мин", "мА",
-           {Read("IZ2MIN.NONNUM"), Above(10000, "IZ2MIN.BIG10A"), Negative("IZ2MIN.NEG"), Zero("IZ2MIN.ZERO")}},
+           {Read(msg::IZ2MIN_NONNUM), Above(10000, msg::IZ2MIN_BIG10A), Negative(msg::IZ2MIN_NEG), Zero(msg::IZ2MIN_ZERO)}},
           {Field::Iz2Max, &I::Iz2Max, "Iст2.макс", "мА",
-           {Read("IZ2MAX.NONNUM"), Above(15000, "IZ2MAX.BIG15A"), Negative("IZ2MAX.NEG"), Zero("IZ2MAX.ZERO"),
-            LessThan(Field::Iz2Min, "IZ2MAX.LESS_IZ2MIN")}},
+           {Read(msg::IZ2MAX_NONNUM), Above(15000, msg::IZ2MAX_BIG15A), Negative(msg::IZ2MAX_NEG), Zero(msg::IZ2MAX_ZERO),
+            LessThan(Field::Iz2Min, msg::IZ2MAX_LESS_IZ2MIN)}},
           {Field::T1Min, &I::T1min, "T1мин", "°C", z::kT1Min},
           {Field::T1Nom, &I::T1nom, "T1ном", "°C", z::kT1Nom},
           {Field::T1Max, &I::T1max, "T1макс", "°C", z::kT1Max},
           {Field::T2Min, &I::T2min, "T2мин", "°C",
-           {Read("T2MIN.NONNUM"), Below(-120, "T2MIN.SMALLM120C"), Above(80, "T2MIN.BIG80C")}},
+           {Read(msg::T2MIN_NONNUM), Below(-120, msg::T2MIN_SMALLM120C), Above(80, msg::T2MIN_BIG80C)}},
           {Field::T2Nom, &I::T2nom, "T2ном", "°C",
-           {Read("T2NOM.NONNUM"), Above(100, "T2NOM.BIG100C"), Below(-30, "T2NOM.SMALLM30C")}},
+           {Read(msg::T2NOM_NONNUM), Above(100, msg::T2NOM_BIG100C), Below(-30, msg::T2NOM_SMALLM30C)}},
           {Field::T2Max, &I::T2max, "T2макс", "°C",
-           {Read("T2MAX.NONNUM"), Above(200, "T2MAX.BIG200C"), Negative("T2MAX.NEG"),
-            LessThan(Field::T2Min, "T2MAX.LESS_T2MIN"), EqualTo(Field::T2Min, "T2MAX.EQUAL_T2MIN"),
-            Then(LessThan(Field::T2Min, "T2NOM.LESS_T2MIN"), Field::T2Nom),
-            Then(GreaterThan(Field::T2Max, "T2MAX.LESS_T2NOM"), Field::T2Nom)}},
+           {Read(msg::T2MAX_NONNUM), Above(200, msg::T2MAX_BIG200C), Negative(msg::T2MAX_NEG),
+            LessThan(Field::T2Min, msg::T2MAX_LESS_T2MIN), EqualTo(Field::T2Min, msg::T2MAX_EQUAL_T2MIN),
+            Then(LessThan(Field::T2Min, msg::T2NOM_LESS_T2MIN), Field::T2Nom),
+            Then(GreaterThan(Field::T2Max, msg::T2MAX_LESS_T2NOM), Field::T2Nom)}},
           {Field::Tc1Min, &I::tc1Min, "aст1.мин", "%/°C", z::kTc1Min},
           {Field::Tc1Max, &I::tc1Max, "aст1.макс", "%/°C", z::kTc1Max},
           {Field::Tc2Min, &I::tc2Min, "aст2.мин", "%/°C",
-           {Read("TC2MIN.NONNUM"), Below(-5, "TC2MIN.SMALLM5PCTC"), Positive("TC2MIN.POS")}},
+           {Read(msg::TC2MIN_NONNUM), Below(-5, msg::TC2MIN_SMALLM5PCTC), Positive(msg::TC2MIN_POS)}},
           {Field::Tc2Max, &I::tc2Max, "aст2.макс", "%/°C",
-           {Read("TC2MAX.NONNUM"), Above(5, "TC2MAX.BIG5PCTC"), Negative("TC2MAX.NEG")}},
+           {Read(msg::TC2MAX_NONNUM), Above(5, msg::TC2MAX_BIG5PCTC), Negative(msg::TC2MAX_NEG)}},
           {Field::Rd1, &I::rd1, "rд1", "Ом", z::kRd1},
           {Field::Rd2, &I::rd2, "rд2", "Ом",
-           {Read("RD2.NONNUM"), Above(10000, "RD2.BIG10KOHM"), Negative("RD2.NEG"), Zero("RD2.ZERO")}},
+           {Read(msg::RD2_NONNUM), Above(10000, msg::RD2_BIG10KOHM), Negative(msg::RD2_NEG), Zero(msg::RD2_ZERO)}},
       },
       {
           {&R::U, ResultLabel::L1, "Uвх.ном", "В", 1, false},
@@ -187,8 +188,8 @@ const TwoCascadeDescriptorT& TwoCascadeDescriptor() {
           {&R::Kst, ResultLabel::L12, "Кстаб.ном", "", 0, false},
       },
       // The first field as Uвх.ном:
-      {Read("UIN.NONNUM"), Above(2000, "UIN.BIG2000V"), Negative("UIN.NEG"), Zero("UIN.ZERO.b"),
-       Below(0.5L, "UIN.LOW05V.b")}};
+      {Read(msg::UIN_NONNUM), Above(2000, msg::UIN_BIG2000V), Negative(msg::UIN_NEG), Zero(msg::UIN_ZERO_b),
+       Below(0.5L, msg::UIN_LOW05V_b)}};
   return d;
 }
 
