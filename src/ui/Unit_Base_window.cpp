@@ -22,9 +22,11 @@
 #include "Unit_About_program.h"
 #include "calc/examples.h"
 #include "form.h"
+#include "help_window.h"
 #include "menu_bar_style.h"
 #include "numbers/messages.h"
 #include "platform.h"
+#include "web_link.h"
 #include "report/report.h"
 #include "report/report_file.h"
 
@@ -297,6 +299,21 @@ void TBase_window::ExitClick() { close(); }
 // --- Report -----------------------------------------------------------------
 
 void TBase_window::To_save_asClick() {
+  // Nothing may leave a menu handler through the event loop: a missing
+  // converter, a lost message text or exhausted memory end the save with
+  // its catch-all message.
+  try {
+    SaveReport();
+  } catch (...) {
+    try {
+      ShowMessage(Q(MessageText(msg::SAVE_FAIL)));
+    } catch (...) {
+      // Not even the message could be shown; the window stays as it was.
+    }
+  }
+}
+
+void TBase_window::SaveReport() {
   const Platform::SaveRequest request{"Сохранить исходные данные и результаты расчёта в текстовый файл",
                                       "Save Velmora", "txt",
                                       {"Текстовые документы (*.txt)", "Все файлы (*.*)"}};
@@ -374,12 +391,26 @@ void TBase_window::File_of_the_informationClick() {
     ShowMessage(Q(MessageText(msg::HELP_NOT_FOUND)));
     return;
   }
-  platform_.OpenUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(name)));
+  // Help opens in the program's own window: many desktops have no program
+  // associated with compiled help files.
+  if (!help_) {
+    auto archive = ChmArchive::Open(QDir::current().absoluteFilePath(name));
+    if (!archive) {
+      ShowMessage(Q(MessageText(msg::HELP_UNREADABLE)));
+      return;
+    }
+    help_ = new THelp_window(platform_, std::move(archive), this);
+  }
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
 }
 
-void TBase_window::To_visit_a_siteClick() { platform_.OpenUrl(QUrl(QStringLiteral(VELMORA_SITE_URL))); }
+THelp_window* TBase_window::HelpWindow() const { return help_; }
 
-void TBase_window::To_visit_a_forumClick() { platform_.OpenUrl(QUrl(QStringLiteral(VELMORA_FORUM_URL))); }
+void TBase_window::To_visit_a_siteClick() { OpenWebAddress(platform_, this, QUrl(QStringLiteral(VELMORA_SITE_URL))); }
+
+void TBase_window::To_visit_a_forumClick() { OpenWebAddress(platform_, this, QUrl(QStringLiteral(VELMORA_FORUM_URL))); }
 
 void TBase_window::About_the_programClick() {
   auto* about = new TAbout_program(platform_, this);

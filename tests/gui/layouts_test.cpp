@@ -10,6 +10,7 @@
 #include "fake_platform.h"
 #include "calc/circuit.h"
 #include "form.h"
+#include "gui_test_main.h"
 #include "numbers/messages.h"
 #include "report/report.h"
 
@@ -276,5 +277,5 @@ class LayoutsTest : public QObject {
   }
 };
 
-QTEST_MAIN(LayoutsTest)
+VELMORA_GUI_TEST_MAIN(LayoutsTest)
 #include "layouts_test.moc"

@@ -12,6 +12,7 @@
 #include "fake_platform.h"
 #include "calc/circuit.h"
 #include "calc/examples.h"
+#include "gui_test_main.h"
 #include "numbers/messages.h"
 
 namespace {
@@ -138,10 +139,11 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("locale");
     QTest::newRow("comma") << "ru_RU";
     QTest::newRow("point") << "C";
+    QTest::newRow("from the environment") << "";  // what a user's desktop gives the window
   }
   void oneCascadeExampleShowsItsResults() {
     QFETCH(QString, locale);
-    QLocale::setDefault(QLocale(locale));
+    QLocale::setDefault(locale.isEmpty() ? QLocale::system() : QLocale(locale));
     const QString sep = QLocale().decimalPoint();
     Fill(kOneCascadeExample);
     w->Edit(17)->setText("0" + sep + "08");
@@ -255,5 +257,5 @@ class MainWindowTest : public QObject {
   }
 };
 
-QTEST_MAIN(MainWindowTest)
+VELMORA_GUI_TEST_MAIN(MainWindowTest)
 #include "main_window_test.moc"

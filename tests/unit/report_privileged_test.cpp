@@ -62,20 +62,46 @@ class PrivilegedReportFileTest : public ::testing::Test {
   bool mounted_ = false;
 };
 
+// A folder that takes no new files: a new report cannot be created there,
+// but a writable file in it is overwritten in place.
 TEST_F(PrivilegedReportFileTest, FolderWithoutWriteAccess) {
   const std::string f = dir_.file("existing.txt");
   WriteRaw(f, "keep me");
   chmod(f.c_str(), 0666);
   chmod(dir_.path().c_str(), 0555);
   const int rc = AsUnprivileged([&] {
-    const bool created = WriteFileReplacing(dir_.file("new.txt"), "x") == SaveResult::CannotCreate;
-    const bool replaced = WriteFileReplacing(f, "x") == SaveResult::CannotCreate;
-    return created && replaced ? 0 : 1;
+    if (WriteFileReplacing(dir_.file("new.txt"), "x") != SaveResult::CannotCreate) return 1;
+    if (WriteFileReplacing(f, "new content") != SaveResult::Ok) return 2;
+    return 0;
   });
-  if (rc == -1) GTEST_SKIP() << "cannot switch to an unprivileged user here";
+  ASSERT_NE(rc, -1) << "could not switch to an unprivileged user";
   EXPECT_EQ(rc, 0);
-  EXPECT_EQ(ReadAll(f), "keep me");
+  EXPECT_EQ(ReadAll(f), "new content");
   EXPECT_EQ(dir_.entries(), std::vector<std::string>{"existing.txt"});
+}
+
+// Fills the small file system beside `report.txt` to the brim.
+void Fill(const test::TempDir& dir) {
+  std::ofstream filler(dir.file("filler"), std::ios::binary);
+  const std::string block(4096, 'f');
+  for (int i = 0; i < 64 && filler; ++i) filler << block;
+}
+
+// Written in place, a failure half-way cannot keep the old content: it is a
+// plain failure, not the message about a full medium that promises the old
+// file is safe.
+TEST_F(PrivilegedReportFileTest, FailureWhileWritingInPlaceIsAFailure) {
+  if (!MountSmallTmpfs()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount rights)";
+  const std::string f = dir_.file("report.txt");
+  WriteRaw(f, "old report");
+  chmod(f.c_str(), 0666);
+  Fill(dir_);
+  chmod(dir_.path().c_str(), 0555);
+  const int rc = AsUnprivileged(
+      [&] { return WriteFileReplacing(f, std::string(32 * 1024, 'n')) == SaveResult::Failed ? 0 : 1; });
+  ASSERT_NE(rc, -1) << "could not switch to an unprivileged user";
+  EXPECT_EQ(rc, 0);
+  EXPECT_EQ(dir_.entries(), (std::vector<std::string>{"filler", "report.txt"}));
 }
 
 // A tiny tmpfs filled to the brim: the new report does not fit, and the
@@ -84,11 +110,7 @@ TEST_F(PrivilegedReportFileTest, FullFileSystemKeepsTheOldFile) {
   if (!MountSmallTmpfs()) GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount rights)";
   const std::string f = dir_.file("report.txt");
   WriteRaw(f, "old report");
-  {
-    std::ofstream filler(dir_.file("filler"), std::ios::binary);
-    const std::string block(4096, 'f');
-    for (int i = 0; i < 64 && filler; ++i) filler << block;
-  }
+  Fill(dir_);
   EXPECT_EQ(WriteFileReplacing(f, std::string(32 * 1024, 'n')), SaveResult::CannotWrite);
   EXPECT_EQ(ReadAll(f), "old report");
   EXPECT_EQ(dir_.entries(), (std::vector<std::string>{"filler", "report.txt"}));

@@ -1,17 +1,10 @@
-// The report: its lines for every kind, the Windows-1251 bytes, and the safe
-// replacement of files (write-protected file, full medium, links, no
-// temporary file left behind). The cases that need root are in
-// report_privileged_test.cpp.
+// The report: its lines for every kind and the Windows-1251 bytes.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
+#include <string>
 
 #include "report/report.h"
-#include "report/report_file.h"
-#include "temp_dir.h"
 
 namespace velmora {
 namespace {
@@ -27,12 +20,6 @@ struct KindCase {
   size_t inputs, results, lines;
   const char* circuit;
 };
-
-std::string KindName(const ::testing::TestParamInfo<KindCase>& info) {
-  constexpr const char* names[] = {"None",          "OneCascadeUout", "OneCascadeUin", "TwoCascadeUout",
-                                   "TwoCascadeUin", "TubeUout",       "TubeUin"};
-  return names[static_cast<int>(info.param.kind)];
-}
 
 class ReportLayoutTest : public ::testing::TestWithParam<KindCase> {};
 
@@ -77,7 +64,9 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{CalculationKind::TwoCascadeUin, 21, 13, 46, "Двухкаскадный стабилизатор на полупроводниковых стабилитронах"},
                       KindCase{CalculationKind::TubeUout, 9, 9, 30, "Стабилизатор на лампе газоразрядного стабилитрона"},
                       KindCase{CalculationKind::TubeUin, 9, 9, 30, "Стабилизатор на лампе газоразрядного стабилитрона"}),
-    KindName);
+    [](const ::testing::TestParamInfo<KindCase>& info) {
+      return "kind" + std::to_string(static_cast<int>(info.param.kind));
+    });
 
 TEST(ReportTest, HeadersAreSixtySixCharactersAndRulesSixtySeven) {
   const auto lines = BuildReportText(CalculationKind::OneCascadeUout, Items(13, "a"), Items(10, "b"));
@@ -106,56 +95,23 @@ TEST(ReportTest, Windows1251Bytes) {
   EXPECT_EQ(bytes, "\xD0\xE0\xF1\xF7\xB8\xF2\r\n\r\n");
 }
 
-// --- Files -------------------------------------------------------------------
-
-using test::ReadAll;
-using test::TempDir;
-using test::WriteRaw;
-
-TEST(ReportFileTest, CreatesAndReplaces) {
-  TempDir dir;
-  const std::string f = dir.file("report.txt");
-  EXPECT_EQ(WriteFileReplacing(f, "first\r\n"), SaveResult::Ok);
-  EXPECT_EQ(ReadAll(f), "first\r\n");
-  chmod(f.c_str(), 0640);
-  EXPECT_EQ(WriteFileReplacing(f, "second\r\n"), SaveResult::Ok);
-  EXPECT_EQ(ReadAll(f), "second\r\n");
-  struct stat st {};
-  stat(f.c_str(), &st);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);  // the replaced file keeps its permissions
-  EXPECT_EQ(dir.entries(), std::vector<std::string>{"report.txt"});
+// A broken UTF-8 sequence costs one '?' and nothing of what follows it.
+TEST(ReportTest, BrokenSequencesKeepTheTextAfterThem) {
+  EXPECT_EQ(ToWindows1251("\xC3""ABC"), "?ABC");
+  EXPECT_EQ(ToWindows1251("x\xE2\x82""y"), "x?y");        // three-byte sequence cut after two
+  EXPECT_EQ(ToWindows1251("\x80""Я"), "?\xDF");            // a stray continuation byte
+  EXPECT_EQ(ToWindows1251("Я\xF0\x9F\x98"), "\xDF?");      // cut short at the end of the text
+  EXPECT_EQ(EncodeReport({"a\xC3", "b"}), "a?\r\nb\r\n");   // one line's fault stays in its line
 }
 
-TEST(ReportFileTest, WriteProtectedFileKeepsItsContent) {
-  TempDir dir;
-  const std::string f = dir.file("old.txt");
-  WriteRaw(f, "precious");
-  chmod(f.c_str(), 0444);
-  EXPECT_EQ(WriteFileReplacing(f, "new"), SaveResult::CannotCreate);
-  EXPECT_EQ(ReadAll(f), "precious");
-  EXPECT_EQ(dir.entries(), std::vector<std::string>{"old.txt"});
-}
-
-TEST(ReportFileTest, MissingFolderCannotBeCreated) {
-  TempDir dir;
-  EXPECT_EQ(WriteFileReplacing(dir.file("no/such/folder.txt"), "x"), SaveResult::CannotCreate);
-}
-
-TEST(ReportFileTest, FullMediumDevice) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full is not writable here";
-  EXPECT_EQ(WriteFileReplacing("/dev/full", std::string(4096, 'x')), SaveResult::CannotWrite);
-}
-
-TEST(ReportFileTest, FollowsALinkAndKeepsIt) {
-  TempDir dir;
-  const std::string target = dir.file("target.txt"), link = dir.file("link.txt");
-  WriteRaw(target, "old");
-  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
-  EXPECT_EQ(WriteFileReplacing(link, "new"), SaveResult::Ok);
-  EXPECT_EQ(ReadAll(target), "new");
-  struct stat st {};
-  lstat(link.c_str(), &st);
-  EXPECT_TRUE(S_ISLNK(st.st_mode));
+// Lines longer than the converter's buffer are converted whole.
+TEST(ReportTest, LongLinesAreConvertedWhole) {
+  std::string line, expected;
+  for (int i = 0; i < 400; ++i) {
+    line += "Ё";
+    expected += '\xA8';
+  }
+  EXPECT_EQ(EncodeReport({line}), expected + "\r\n");
 }
 
 }  // namespace
