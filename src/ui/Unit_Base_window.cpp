@@ -35,15 +35,13 @@
 namespace {
 
 using velmora::MessageText;
+namespace msg = velmora::msg;
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 constexpr int kClientWidth = 665;
 constexpr int kClientHeight = 436;  // above the status bar
 constexpr int kStatusBarHeight = 19;
-
-const char* const kResultLabels[] = {"L1", "L2", "L3", "L4", "L5", "L6", "L7",
-                                     "L8", "L9", "L10", "L11", "L12", "L23"};
 
 struct MenuRow {
   const char* name;
@@ -244,8 +242,8 @@ void TBase_window::ShowMessage(const QString& text) { platform_.ShowMessage(this
 void TBase_window::Edit1Change() { ResetResults(); }
 
 void TBase_window::ResetResults() {
-  for (const char* name : kResultLabels) Control(name)->hide();
-  for (const char* name : kResultLabels) SetCaption(Control(name), "0");
+  for (velmora::ResultLabel l : velmora::kAllResultLabels) Control(Q(ControlName(l)))->hide();
+  for (velmora::ResultLabel l : velmora::kAllResultLabels) SetCaption(Control(Q(ControlName(l))), "0");
   SetCaption(Control("LabelFlag"), "0");
   MenuItem("Design_check")->setEnabled(false);
   if (designCheck_) designCheck_->MarkResultsChanged();
@@ -301,7 +299,7 @@ void TBase_window::Design_checkClick() {
     ShowMessage(Q(MessageText(design.failure)));
     return;
   }
-  auto rows = [this](const std::vector<std::string_view>& names) {
+  auto rows = [this](const auto& names) {
     QList<QStringList> out;
     for (std::string_view name : names) {
       QWidget* w = Control(Q(name));
@@ -310,10 +308,9 @@ void TBase_window::Design_checkClick() {
     }
     return out;
   };
-  const int flag = static_cast<int>(*kind);
   if (designCheck_) designCheck_->close();
-  designCheck_ = new TDesign_check(platform_, *design.design, rows(velmora::ReportInputControls(flag)),
-                                   rows(velmora::ReportResultControls(flag)), this);
+  designCheck_ = new TDesign_check(platform_, *design.design, rows(velmora::ReportInputControls(*kind)),
+                                   rows(velmora::ReportResultControls(*kind)), this);
   designCheck_->show();
 }
 
@@ -348,7 +345,7 @@ void TBase_window::To_save_asClick() {
     SaveReport();
   } catch (...) {
     try {
-      ShowMessage(Q(MessageText("SAVE.FAIL")));
+      ShowMessage(Q(MessageText(msg::SAVE_FAIL)));
     } catch (...) {
       // Not even the message could be shown; the window stays as it was.
     }
@@ -367,10 +364,11 @@ void TBase_window::SaveReport() {
                           Q(velmora::OverwriteQuestion(QDir::toNativeSeparators(fullName).toStdString()))))
     return;
 
-  const int kind = Caption(Control("LabelFlag")).toInt();
-  auto gather = [this](const std::vector<std::string_view>& names) {
+  const velmora::CalculationKind kind =
+      velmora::KindFromFlag(Caption(Control("LabelFlag")).toStdString()).value_or(velmora::CalculationKind::None);
+  auto gather = [this](const std::vector<std::string>& names) {
     std::vector<velmora::ReportItem> items;
-    for (std::string_view name : names) {
+    for (const std::string& name : names) {
       QWidget* w = Control(Q(name));
       const QString value = qobject_cast<QLineEdit*>(w) ? static_cast<QLineEdit*>(w)->text() : Caption(w);
       items.push_back({Hint(w).toStdString(), value.toStdString()});
@@ -382,17 +380,17 @@ void TBase_window::SaveReport() {
                                gather(velmora::ReportResultControls(kind)));
   switch (velmora::WriteFileReplacing(QFile::encodeName(fullName).toStdString(), velmora::EncodeReport(lines))) {
     case velmora::SaveResult::Ok: break;
-    case velmora::SaveResult::CannotCreate: ShowMessage(Q(MessageText("SAVE.CANNOT_CREATE"))); break;
-    case velmora::SaveResult::CannotWrite: ShowMessage(Q(MessageText("SAVE.CANNOT_WRITE"))); break;
-    case velmora::SaveResult::Failed: ShowMessage(Q(MessageText("SAVE.FAIL"))); break;
+    case velmora::SaveResult::CannotCreate: ShowMessage(Q(MessageText(msg::SAVE_CANNOT_CREATE))); break;
+    case velmora::SaveResult::CannotWrite: ShowMessage(Q(MessageText(msg::SAVE_CANNOT_WRITE))); break;
+    case velmora::SaveResult::Failed: ShowMessage(Q(MessageText(msg::SAVE_FAIL))); break;
   }
 }
 
 // --- Clearing and examples --------------------------------------------------
 
 void TBase_window::Clearing_of_dataClick() {
-  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText("CLEAR.CONFIRM")))) return;
-  for (int field : velmora::kAllInputFields) Edit(field)->setText("0");
+  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText(msg::CLEAR_CONFIRM)))) return;
+  for (velmora::Field field : velmora::kAllFields) Edit(FieldNumber(field))->setText("0");
   ApplyLayout(OneCascadeUoutLayout());
   for (const char* shape : {"Shape1", "Shape2", "Shape3"}) Control(shape)->hide();
 }
@@ -400,24 +398,24 @@ void TBase_window::Clearing_of_dataClick() {
 namespace {
 void FillExample(TBase_window& w, const std::vector<velmora::ExampleField>& data, const QString& sep) {
   for (const velmora::ExampleField& f : data)
-    w.Edit(f.field)->setText(Q(velmora::ExampleFieldText(f.value, sep.toStdString())));
+    w.Edit(FieldNumber(f.field))->setText(Q(velmora::ExampleFieldText(f.value, sep.toStdString())));
 }
 }  // namespace
 
 void TBase_window::Example_for_the_one_cascade_stabilizer_on_a_diod_ZenerClick() {
-  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText("EXAMPLE.CONFIRM")))) return;
+  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText(msg::EXAMPLE_CONFIRM)))) return;
   ApplyLayout(OneCascadeUoutLayout());
   FillExample(*this, velmora::OneCascadeExample(), DecimalSeparator());
 }
 
 void TBase_window::Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick() {
-  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText("EXAMPLE.CONFIRM")))) return;
+  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText(msg::EXAMPLE_CONFIRM)))) return;
   ApplyLayout(TwoCascadeUinLayout());
   FillExample(*this, velmora::TwoCascadeExample(), DecimalSeparator());
 }
 
 void TBase_window::Example_for_the_stabilizer_on_a_lampClick() {
-  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText("EXAMPLE.CONFIRM")))) return;
+  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText(msg::EXAMPLE_CONFIRM)))) return;
   ApplyLayout(TubeUoutLayout());
   FillExample(*this, velmora::TubeExample(), DecimalSeparator());
 }
@@ -429,7 +427,7 @@ void TBase_window::File_of_the_informationClick() {
   QDir::setCurrent(QCoreApplication::applicationDirPath());
   const QString name = Q(velmora::kHelpFileName);
   if (!QFileInfo::exists(name)) {
-    ShowMessage(Q(MessageText("HELP.NOT_FOUND")));
+    ShowMessage(Q(MessageText(msg::HELP_NOT_FOUND)));
     return;
   }
   // Help opens in the program's own window: many desktops have no program
@@ -437,7 +435,7 @@ void TBase_window::File_of_the_informationClick() {
   if (!help_) {
     auto archive = ChmArchive::Open(QDir::current().absoluteFilePath(name));
     if (!archive) {
-      ShowMessage(Q(MessageText("HELP.UNREADABLE")));
+      ShowMessage(Q(MessageText(msg::HELP_UNREADABLE)));
       return;
     }
     help_ = new THelp_window(platform_, std::move(archive), this);

@@ -1,6 +1,12 @@
 // Layout tables (see layouts.h).
 #include "layouts.h"
 
+#include <algorithm>
+#include <array>
+#include <string>
+
+#include "calc/circuit.h"
+
 namespace {
 
 using P = LayoutProp;
@@ -14,6 +20,22 @@ LayoutRow Width(const char* c, int w) { return {c, P::Width, "", w}; }
 LayoutRow Hint(const char* c, const char* t) { return {c, P::Hint, t}; }
 LayoutRow Caption(const char* c, const char* t) { return {c, P::Caption, t}; }
 LayoutRow Both(const char* c, const char* t) { return {c, P::CaptionAndHint, t}; }
+
+// The circuit's input fields show, the others hide.
+Layout FieldVisibility(velmora::Circuit circuit) {
+  static const auto names = [] {
+    std::array<std::string, 23> n;
+    for (velmora::Field f : velmora::kAllFields) n[FieldNumber(f)] = ControlName(f);
+    return n;
+  }();
+  const std::vector<velmora::Field> shown = velmora::FieldsOf(circuit);
+  Layout rows;
+  for (velmora::Field f : velmora::kAllFields) {
+    const char* name = names[FieldNumber(f)].c_str();
+    rows.append(std::find(shown.begin(), shown.end(), f) != shown.end() ? Show(name) : Hide(name));
+  }
+  return rows;
+}
 
 // The four assignments that turn a load-voltage-given layout into the
 // input-voltage-given one, each in place of its counterpart.
@@ -42,11 +64,7 @@ Layout ZenerFields() {
 }  // namespace
 
 const Layout& OneCascadeUoutLayout() {
-  static const Layout rows = Layout{
-      Hide("Edit8"), Hide("Edit9"), Hide("Edit11"), Hide("Edit15"), Hide("Edit16"), Hide("Edit18"),
-      Hide("Edit20"), Hide("Edit21"),
-      Show("Edit10"), Show("Edit14"), Show("Edit17"), Show("Edit19"), Show("Edit22"),
-  } + ZenerFields() + Layout{
+  static const Layout rows = FieldVisibility(velmora::Circuit::OneCascade) + ZenerFields() + Layout{
       Both("L13", kUin),
       Both("L14", "Сопротивление Rг, Ом"),
       Both("L15", "Максимальная мощность, выделяющаяся в Rг, Вт"),
@@ -72,11 +90,7 @@ const Layout& OneCascadeUinLayout() {
 }
 
 const Layout& TwoCascadeUoutLayout() {
-  static const Layout rows = Layout{
-      Show("Edit8"), Show("Edit9"), Show("Edit10"), Show("Edit11"), Show("Edit14"), Show("Edit15"),
-      Show("Edit16"), Show("Edit17"), Show("Edit18"), Show("Edit19"), Show("Edit20"), Show("Edit21"),
-      Show("Edit22"),
-  } + ZenerFields() + Layout{
+  static const Layout rows = FieldVisibility(velmora::Circuit::TwoCascade) + ZenerFields() + Layout{
       Both("L13", kUin),
       Both("L14", "Сопротивления Rг1 и Rг2, Ом"),
       Both("L15", "Максимальные мощности, выделяющиеся в Rг1 и Rг2, Вт"),
@@ -102,10 +116,7 @@ const Layout& TwoCascadeUinLayout() {
 }
 
 const Layout& TubeUoutLayout() {
-  static const Layout rows = {
-      Hide("Edit8"), Hide("Edit9"), Hide("Edit10"), Hide("Edit11"), Hide("Edit14"), Hide("Edit15"),
-      Hide("Edit16"), Hide("Edit17"), Hide("Edit18"), Hide("Edit20"), Hide("Edit21"), Hide("Edit22"),
-      Show("Edit19"),
+  static const Layout rows = FieldVisibility(velmora::Circuit::Tube) + Layout{
       Width("Edit13", 57),
       Hide("L18"), Show("L20"),
       Hide("Shape1"), Hide("Shape2"), Show("Shape3"),

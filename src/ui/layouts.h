@@ -1,8 +1,8 @@
 // The circuit layouts of the main window as tables of assignments: which
-// input fields and caption labels show, the width of Edit13, hints and
-// captions, and the highlighted schematic. Each circuit has one table; the
-// input-voltage-given variant differs by the four rows that swap the two
-// nominal voltages.
+// input fields show (the circuit's fields, from its descriptor), which
+// caption labels show, the width of Edit13, hints and captions, and the
+// highlighted schematic. Each circuit has one table; the input-voltage-given
+// variant differs by the four assignments that swap the two nominal voltages.
 #pragma once
 
 #include <QList>

@@ -12,6 +12,6 @@ void OpenWebAddress(Platform& platform, QWidget* parent, const QUrl& url) {
   const QString address = url.toString();
   if (platform.OfferAddressCopy(parent, QString::fromUtf8(velmora::kApplicationTitle.data(),
                                                           static_cast<qsizetype>(velmora::kApplicationTitle.size())),
-                                QString::fromStdString(velmora::MessageText("WEB.NO_BROWSER")), address))
+                                QString::fromStdString(velmora::MessageText(velmora::msg::WEB_NO_BROWSER)), address))
     QGuiApplication::clipboard()->setText(address);
 }

@@ -8,16 +8,30 @@
 
 #include "Unit_Base_window.h"
 #include "fake_platform.h"
+#include "calc/circuit.h"
+#include "form.h"
 #include "gui_test_main.h"
 #include "numbers/messages.h"
+#include "report/report.h"
 
 namespace {
 
 using Handler = void (TBase_window::*)();
 
-const QList<int> kAllFields = {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22};
-const QStringList kResultLabels = {"L1", "L2", "L3", "L4", "L5", "L6", "L7",
-                                   "L8", "L9", "L10", "L11", "L12", "L23"};
+QList<int> AllFields() {
+  QList<int> fields;
+  for (velmora::Field f : velmora::kAllFields) fields << FieldNumber(f);
+  return fields;
+}
+
+QStringList ResultLabels() {
+  QStringList names;
+  for (velmora::ResultLabel l : velmora::kAllResultLabels) names << QString::fromUtf8(ControlName(l).data());
+  return names;
+}
+
+const QList<int> kAllFields = AllFields();
+const QStringList kResultLabels = ResultLabels();
 
 QString U(const char* s) { return QString::fromUtf8(s); }
 
@@ -63,6 +77,25 @@ class LayoutsTest : public QObject {
   }
 
  private slots:
+  // Every control the layouts, the result rows and the report name is a
+  // control of the main window's table.
+  void everyNameUsedIsAControl() {
+    QSet<QString> controls;
+    for (const ControlRow& r : MainWindowControls()) controls.insert(QString::fromUtf8(r.name));
+    QStringList used;
+    for (const Layout* l : {&OneCascadeUoutLayout(), &OneCascadeUinLayout(), &TwoCascadeUoutLayout(),
+                            &TwoCascadeUinLayout(), &TubeUoutLayout(), &TubeUinLayout()})
+      for (const LayoutRow& r : *l) used << QString::fromUtf8(r.control);
+    for (velmora::Field f : velmora::kAllFields) used << QString::fromStdString(ControlName(f));
+    used << kResultLabels;
+    for (int k = 0; k <= 6; ++k) {
+      const auto kind = static_cast<velmora::CalculationKind>(k);
+      for (const std::string& n : velmora::ReportInputControls(kind)) used << QString::fromStdString(n);
+      for (const std::string& n : velmora::ReportResultControls(kind)) used << QString::fromStdString(n);
+    }
+    for (const QString& name : used) QVERIFY2(controls.contains(name), qPrintable(name));
+  }
+
   void init() {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     platform = FakePlatform{};

@@ -10,17 +10,29 @@
 
 #include "Unit_Base_window.h"
 #include "fake_platform.h"
+#include "calc/circuit.h"
+#include "calc/examples.h"
 #include "gui_test_main.h"
 #include "numbers/messages.h"
 
 namespace {
 
-const QList<QPair<int, QString>> kOneCascadeExample = {
-    {1, "10"},  {2, "0"},   {3, "10"},  {4, "15"}, {5, "10"},     {6, "3"},   {7, "20"},
-    {13, "-10"}, {22, "40"}, {14, "60"}, {19, "0"}, {17, "0,08"}, {10, "12"}};
+// The one-cascade example data set as typed with a comma.
+QList<QPair<int, QString>> OneCascadeExampleTexts() {
+  QList<QPair<int, QString>> texts;
+  for (const velmora::ExampleField& f : velmora::OneCascadeExample())
+    texts.append({FieldNumber(f.field), QString::fromStdString(velmora::ExampleFieldText(f.value, ","))});
+  return texts;
+}
 
-const QStringList kResultLabels = {"L1", "L2", "L3", "L4", "L5", "L6", "L7",
-                                   "L8", "L9", "L10", "L11", "L12", "L23"};
+QStringList ResultLabels() {
+  QStringList names;
+  for (velmora::ResultLabel l : velmora::kAllResultLabels) names << QString::fromUtf8(ControlName(l).data());
+  return names;
+}
+
+const QList<QPair<int, QString>> kOneCascadeExample = OneCascadeExampleTexts();
+const QStringList kResultLabels = ResultLabels();
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 

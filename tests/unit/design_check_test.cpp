@@ -21,7 +21,7 @@ const std::string kSep = ",";
 Operating Example(CalculationKind kind, const std::vector<ExampleField>& data,
                   const std::map<int, std::string>& patch = {}) {
   std::map<int, std::string> texts;
-  for (const ExampleField& f : data) texts[f.field] = ExampleFieldText(f.value, kSep);
+  for (const ExampleField& f : data) texts[FieldNumber(f.field)] = ExampleFieldText(f.value, kSep);
   for (const auto& [f, t] : patch) texts[f] = t;
   const ScreenDesignOutcome out = ReadDesignOnScreen(
       kind, [&](int f) { return texts.count(f) ? texts[f] : std::string("0"); }, kSep);
@@ -226,8 +226,10 @@ TEST(TwoCascadeCheck, ALargerFirstResistorHasANarrowRangeOfInputVoltage) {
 // The tube example with Uн.ном given: Uвх.ном = 15000/8500·150 = 264,706 V,
 // Rг 3529 Ω, Iст 5…30 mA, Iн 10…20 mA.
 TEST(TubeCheck, CurrentsRangeStrikingAndDissipation) {
-  const std::vector<ExampleField> worked = {{1, 150}, {2, 10}, {3, 20}, {4, 10}, {5, 10},
-                                            {6, 5},   {7, 30}, {13, 3}, {19, 120}};
+  using F = Field;
+  const std::vector<ExampleField> worked = {{F::Unom, 150},  {F::IlMin, 10}, {F::IlMax, 20},
+                                            {F::Drop, 10},   {F::Rise, 10},  {F::Iz1Min, 5},
+                                            {F::Iz1Max, 30}, {F::TubeDeltaU, 3}, {F::TubeIgnition, 120}};
   const Operating op = Example(CalculationKind::TubeUout, worked);
   ASSERT_EQ(op.computedR.at(0), 3529);
   // 3600 Ω exact: (238,235 − 150)/3,6 − 20 and (291,176 − 150)/3,6 − 10.

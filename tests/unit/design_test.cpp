@@ -2,30 +2,29 @@
 // as shown, for each circuit; failures name the message the window shows.
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "calc/design.h"
+#include "circuit_cases.h"
 
 namespace velmora {
 namespace {
 
-using Texts = std::map<int, std::string>;
+using test::Patched;
+using test::Texts;
 
-Outcome<Design> DesignOf(CalculationKind kind, const Texts& texts, std::string_view sep = ",") {
+Outcome<Design> DesignOf(CalculationKind kind, const Texts& texts, std::string_view sep = ".") {
   return DesignOnScreen(
       kind,
       [&](int f) {
-        auto it = texts.find(f);
+        auto it = texts.find(static_cast<Field>(f));
         return it == texts.end() ? std::string("0") : it->second;
       },
       sep);
 }
 
-const Texts kOneCascade = {{1, "10"},  {2, "0"},   {3, "10"},  {4, "15"}, {5, "10"},    {6, "3"},  {7, "20"},
-                           {13, "-10"}, {22, "40"}, {14, "60"}, {19, "0"}, {17, "0,08"}, {10, "12"}};
+const Texts& Base(Circuit c) { return test::CasesOf(c).base; }
 
 TEST(DesignOnScreenTest, OneCascadeLoadVoltageGiven) {
-  const Outcome<Design> d = DesignOf(CalculationKind::OneCascadeUout, kOneCascade);
+  const Outcome<Design> d = DesignOf(CalculationKind::OneCascadeUout, Base(Circuit::OneCascade));
   ASSERT_TRUE(d.ok()) << d.failure;
   const auto& design = std::get<OneCascadeDesign>(*d.result);
   EXPECT_EQ(design.input.Unom, 10.0f);
@@ -40,11 +39,7 @@ TEST(DesignOnScreenTest, OneCascadeLoadVoltageGiven) {
 }
 
 TEST(DesignOnScreenTest, TwoCascadeInputVoltageGiven) {
-  const Texts texts = {{1, "20"},  {2, "0"},      {3, "10"},    {4, "15"},     {5, "10"},  {6, "3"},
-                       {7, "20"},  {8, "3"},      {9, "20"},    {13, "-15"},   {22, "50"}, {14, "55"},
-                       {15, "-15"}, {21, "45"},   {16, "50"},   {19, "-0.07"}, {17, "0.07"},
-                       {20, "-0.095"}, {18, "0.05"}, {10, "12"}, {11, "12"}};
-  const Outcome<Design> d = DesignOf(CalculationKind::TwoCascadeUin, texts, ".");
+  const Outcome<Design> d = DesignOf(CalculationKind::TwoCascadeUin, Base(Circuit::TwoCascade));
   ASSERT_TRUE(d.ok()) << d.failure;
   const auto& design = std::get<TwoCascadeDesign>(*d.result);
   EXPECT_EQ(design.input.tc2Min, -0.095f);
@@ -56,9 +51,7 @@ TEST(DesignOnScreenTest, TwoCascadeInputVoltageGiven) {
 }
 
 TEST(DesignOnScreenTest, TubeLoadVoltageGiven) {
-  const Texts texts = {{1, "150"}, {2, "10"}, {3, "20"}, {4, "10"}, {5, "10"},
-                       {6, "5"},   {7, "30"}, {13, "3"}, {19, "120"}};
-  const Outcome<Design> d = DesignOf(CalculationKind::TubeUout, texts);
+  const Outcome<Design> d = DesignOf(CalculationKind::TubeUout, Base(Circuit::Tube));
   ASSERT_TRUE(d.ok()) << d.failure;
   const auto& design = std::get<TubeDesign>(*d.result);
   EXPECT_EQ(design.input.dU, 3.0f);
@@ -69,17 +62,15 @@ TEST(DesignOnScreenTest, TubeLoadVoltageGiven) {
 }
 
 TEST(DesignOnScreenTest, FailedCheckNamesItsMessage) {
-  Texts texts = kOneCascade;
-  texts[10] = "0";
-  const Outcome<Design> d = DesignOf(CalculationKind::OneCascadeUin, texts);
+  const Outcome<Design> d =
+      DesignOf(CalculationKind::OneCascadeUin, Patched(Base(Circuit::OneCascade), {{Field::Rd1, "0"}}));
   EXPECT_FALSE(d.ok());
   EXPECT_EQ(d.failure, "RD1.ZERO");
 }
 
 TEST(DesignOnScreenTest, FailedComputationNamesItsMessage) {
-  Texts texts = kOneCascade;
-  texts[10] = "500";
-  const Outcome<Design> d = DesignOf(CalculationKind::OneCascadeUout, texts);
+  const Outcome<Design> d =
+      DesignOf(CalculationKind::OneCascadeUout, Patched(Base(Circuit::OneCascade), {{Field::Rd1, "500"}}));
   EXPECT_FALSE(d.ok());
   EXPECT_EQ(d.failure, "ONE.K_BELOW_1");
 }

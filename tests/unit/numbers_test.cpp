@@ -86,7 +86,7 @@ TEST_P(RoundTest, Rounds) {
   EXPECT_EQ(static_cast<double>(RoundToDecimals(c.x, c.n)), c.expected) << c.x << " to " << c.n;
 }
 
-INSTANTIATE_TEST_SUITE_P(Rule5, RoundTest,
+INSTANTIATE_TEST_SUITE_P(HalfAwayFromZero, RoundTest,
                          ::testing::Values(RoundCase{25.925928f, 1, static_cast<double>(25.9f)},
                                            RoundCase{925.926f, 0, 926.0}, RoundCase{2.45f, 1, static_cast<double>(2.5f)},
                                            RoundCase{2.5f, 0, 3.0}, RoundCase{-2.5f, 0, -2.0},
@@ -112,7 +112,7 @@ TEST_P(FormatFixedTest, Formats) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Rule6, FormatFixedTest,
+    FixedDecimals, FormatFixedTest,
     ::testing::Values(FormatCase{25.9f, 1, ",", "25,9"}, FormatCase{25.9f, 1, ".", "25.9"},
                       FormatCase{926.0f, 0, ",", "926"}, FormatCase{20.0f, 2, ",", "20,00"},
                       FormatCase{0.1f, 2, ",", "0,10"}, FormatCase{-4.5f, 2, ",", "-4,50"},

@@ -1,20 +1,17 @@
 // The report file on real file systems: replacing without loss, write
-// protection, folders without write access, full media, names at the file
-// system's limit, pipes, links, and saves killed half-way.
+// protection, a full medium, names at the file system's limit, pipes, links,
+// and saves killed half-way. Folders without write access and full file
+// systems need root: report_privileged_test.cpp.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <signal.h>
-#include <sys/mount.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cstdlib>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -23,44 +20,14 @@
 #include <vector>
 
 #include "report/report_file.h"
+#include "temp_dir.h"
 
 namespace velmora {
 namespace {
 
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/velmora-report-XXXXXX";
-    path_ = mkdtemp(tmpl);
-  }
-  ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(path_.c_str())) {
-      while (dirent* e = readdir(d))
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
-      closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::string path_;
-};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteRaw(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using test::ReadAll;
+using test::TempDir;
+using test::WriteRaw;
 
 TEST(ReportFileTest, CreatesAndReplaces) {
   TempDir dir;
@@ -91,95 +58,9 @@ TEST(ReportFileTest, MissingFolderCannotBeCreated) {
   EXPECT_EQ(WriteFileReplacing(dir.file("no/such/folder.txt"), "x"), SaveResult::CannotCreate);
 }
 
-// Runs `body` in a child process as an unprivileged user when the tests run
-// as root, so that folder permissions are really enforced.
-int AsUnprivileged(const std::string& dir, const std::function<int()>& body) {
-  if (geteuid() != 0) return body();
-  const passwd* nobody = getpwnam("nobody");
-  if (!nobody) return -1;
-  if (chown(dir.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(100);
-    _exit(body());
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// A folder that takes no new files: a new report cannot be created there,
-// but a writable file in it is overwritten in place.
-TEST(ReportFileTest, FolderWithoutWriteAccess) {
-  TempDir dir;
-  const std::string f = dir.file("existing.txt");
-  WriteRaw(f, "keep me");
-  chmod(f.c_str(), 0666);
-  chmod(dir.path().c_str(), 0555);
-  const int rc = AsUnprivileged(dir.path(), [&] {
-    if (WriteFileReplacing(dir.file("new.txt"), "x") != SaveResult::CannotCreate) return 1;
-    if (WriteFileReplacing(f, "new content") != SaveResult::Ok) return 2;
-    return 0;
-  });
-  chmod(dir.path().c_str(), 0755);
-  ASSERT_NE(rc, -1) << "could not switch to an unprivileged user";
-  EXPECT_EQ(rc, 0);
-  EXPECT_EQ(ReadAll(f), "new content");
-  EXPECT_EQ(dir.entries(), std::vector<std::string>{"existing.txt"});
-}
-
-// Written in place, a failure half-way cannot keep the old content: it is a
-// plain failure, not the message about a full medium that promises the old
-// file is safe.
-TEST(ReportFileTest, FailureWhileWritingInPlaceIsAFailure) {
-  TempDir dir;
-  if (mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=64k") != 0)
-    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount rights)";
-  const std::string f = dir.file("report.txt");
-  WriteRaw(f, "old report");
-  chmod(f.c_str(), 0666);
-  {
-    std::ofstream filler(dir.file("filler"), std::ios::binary);
-    const std::string block(4096, 'f');
-    for (int i = 0; i < 64 && filler; ++i) filler << block;
-  }
-  chmod(dir.path().c_str(), 0555);
-  const int rc = AsUnprivileged(dir.path(), [&] {
-    return WriteFileReplacing(f, std::string(32 * 1024, 'n')) == SaveResult::Failed ? 0 : 1;
-  });
-  const std::vector<std::string> entries = dir.entries();
-  umount(dir.path().c_str());
-  ASSERT_NE(rc, -1) << "could not switch to an unprivileged user";
-  EXPECT_EQ(rc, 0);
-  EXPECT_EQ(entries, (std::vector<std::string>{"filler", "report.txt"}));
-}
-
 TEST(ReportFileTest, FullMediumDevice) {
   if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full is not writable here";
   EXPECT_EQ(WriteFileReplacing("/dev/full", std::string(4096, 'x')), SaveResult::CannotWrite);
-}
-
-// A tiny tmpfs filled to the brim: the new report does not fit, and the
-// existing file beside it is untouched.
-TEST(ReportFileTest, FullFileSystemKeepsTheOldFile) {
-  TempDir dir;
-  if (mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=64k") != 0)
-    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount rights)";
-  const std::string f = dir.file("report.txt");
-  WriteRaw(f, "old report");
-  // Fill what is left.
-  {
-    std::ofstream filler(dir.file("filler"), std::ios::binary);
-    const std::string block(4096, 'f');
-    for (int i = 0; i < 64 && filler; ++i) filler << block;
-  }
-  const SaveResult r = WriteFileReplacing(f, std::string(32 * 1024, 'n'));
-  const std::string after = ReadAll(f);
-  std::vector<std::string> entries = dir.entries();
-  umount(dir.path().c_str());
-  EXPECT_EQ(r, SaveResult::CannotWrite);
-  EXPECT_EQ(after, "old report");
-  EXPECT_EQ(entries, (std::vector<std::string>{"filler", "report.txt"}));
 }
 
 TEST(ReportFileTest, FollowsALinkAndKeepsIt) {

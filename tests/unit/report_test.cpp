@@ -16,7 +16,7 @@ std::vector<ReportItem> Items(size_t n, const std::string& prefix) {
 }
 
 struct KindCase {
-  int kind;
+  CalculationKind kind;
   size_t inputs, results, lines;
   const char* circuit;
 };
@@ -36,7 +36,7 @@ TEST_P(ReportLayoutTest, LinesOfTheKind) {
   EXPECT_EQ(lines[3], dashes);
   EXPECT_EQ(lines[lines.size() - 2], dashes);
   EXPECT_EQ(lines.back(), "");
-  if (c.kind == 0) {
+  if (c.kind == CalculationKind::None) {
     EXPECT_EQ(lines[4], "Расчёт не был произведён");
     return;
   }
@@ -57,17 +57,19 @@ TEST_P(ReportLayoutTest, LinesOfTheKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ReportLayoutTest,
-    ::testing::Values(KindCase{0, 0, 0, 7, ""},
-                      KindCase{1, 13, 10, 35, "Однокаскадный стабилизатор на полупроводниковом стабилитроне"},
-                      KindCase{2, 13, 10, 35, "Однокаскадный стабилизатор на полупроводниковом стабилитроне"},
-                      KindCase{3, 21, 13, 46, "Двухкаскадный стабилизатор на полупроводниковых стабилитронах"},
-                      KindCase{4, 21, 13, 46, "Двухкаскадный стабилизатор на полупроводниковых стабилитронах"},
-                      KindCase{5, 9, 9, 30, "Стабилизатор на лампе газоразрядного стабилитрона"},
-                      KindCase{6, 9, 9, 30, "Стабилизатор на лампе газоразрядного стабилитрона"}),
-    [](const ::testing::TestParamInfo<KindCase>& info) { return "kind" + std::to_string(info.param.kind); });
+    ::testing::Values(KindCase{CalculationKind::None, 0, 0, 7, ""},
+                      KindCase{CalculationKind::OneCascadeUout, 13, 10, 35, "Однокаскадный стабилизатор на полупроводниковом стабилитроне"},
+                      KindCase{CalculationKind::OneCascadeUin, 13, 10, 35, "Однокаскадный стабилизатор на полупроводниковом стабилитроне"},
+                      KindCase{CalculationKind::TwoCascadeUout, 21, 13, 46, "Двухкаскадный стабилизатор на полупроводниковых стабилитронах"},
+                      KindCase{CalculationKind::TwoCascadeUin, 21, 13, 46, "Двухкаскадный стабилизатор на полупроводниковых стабилитронах"},
+                      KindCase{CalculationKind::TubeUout, 9, 9, 30, "Стабилизатор на лампе газоразрядного стабилитрона"},
+                      KindCase{CalculationKind::TubeUin, 9, 9, 30, "Стабилизатор на лампе газоразрядного стабилитрона"}),
+    [](const ::testing::TestParamInfo<KindCase>& info) {
+      return "kind" + std::to_string(static_cast<int>(info.param.kind));
+    });
 
 TEST(ReportTest, HeadersAreSixtySixCharactersAndRulesSixtySeven) {
-  const auto lines = BuildReportText(1, Items(13, "a"), Items(10, "b"));
+  const auto lines = BuildReportText(CalculationKind::OneCascadeUout, Items(13, "a"), Items(10, "b"));
   auto chars = [](const std::string& s) {  // UTF-8 characters
     return std::count_if(s.begin(), s.end(), [](char ch) { return (static_cast<unsigned char>(ch) & 0xC0) != 0x80; });
   };
@@ -78,7 +80,7 @@ TEST(ReportTest, HeadersAreSixtySixCharactersAndRulesSixtySeven) {
 
 TEST(ReportTest, ItemValuesAndLabelsAreWrittenUnchanged) {
   const auto lines = BuildReportText(
-      5, {{"Минимальный температурный коэффициент, %/°C", "10,50"}, {"x %s %d", " 7 "}}, {{"P, Вт", "менее 1 мВт"}});
+      CalculationKind::TubeUout, {{"Минимальный температурный коэффициент, %/°C", "10,50"}, {"x %s %d", " 7 "}}, {{"P, Вт", "менее 1 мВт"}});
   EXPECT_EQ(lines[7], "Минимальный температурный коэффициент, %/°C : 10,50");
   EXPECT_EQ(lines[8], "x %s %d :  7 ");
   EXPECT_EQ(lines[12], "P, Вт : менее 1 мВт");

@@ -100,14 +100,15 @@ struct FieldRow {
   float Input::*member;
   std::string_view symbol;  // as in the field's hint
   std::string_view unit;
-  std::vector<CheckStep> checks;            // the read first; the field is filled in by the plan
-  std::vector<CheckStep> inputGivenChecks;  // when they differ with Uвх.ном given (the nominal voltage)
+  std::vector<CheckStep> checks;  // the read first; the field is filled in by the plan
 };
 
 template <class Result>
 struct ResultRow {
   float Result::*member;
   ResultLabel label;
+  std::string_view symbol;  // with the load voltage given; U is Uн.ном when Uвх.ном is given
+  std::string_view unit;
   int decimals;  // rounded to this many before it is stored or shown
   bool power;    // shown by FormatPower ("менее 1 мВт" below a milliwatt)
 };
@@ -119,6 +120,9 @@ struct CircuitDescriptor {
   Circuit circuit;
   std::vector<FieldRow<Input>> fields;     // read, checked and reported in this order
   std::vector<ResultRow<Result>> results;  // reported in this order
+  // The first field holds Uвх.ном when the input voltage is given: its
+  // checks then, in place of the first row's.
+  std::vector<CheckStep> inputGivenChecks;
 };
 
 // The checks of a calculation: each field's checks in field order.
@@ -126,7 +130,8 @@ template <class D>
 CheckPlan PlanOf(const D& d, bool inputGiven) {
   CheckPlan plan;
   for (const auto& row : d.fields) {
-    const auto& steps = inputGiven && !row.inputGivenChecks.empty() ? row.inputGivenChecks : row.checks;
+    const bool nominal = row.field == Field::Unom;
+    const auto& steps = inputGiven && nominal ? d.inputGivenChecks : row.checks;
     for (CheckStep s : steps) {
       if (s.field == 0) s.field = FieldNumber(row.field);
       plan.push_back(s);
@@ -144,9 +149,10 @@ typename D::InputRecord InputFrom(const D& d, const FieldValues& values) {
 
 // Every result rounded to its shown decimals, as it is kept and shown.
 template <class D>
-typename D::ResultRecord Rounded(const D& d, typename D::ResultRecord r) {
-  for (const auto& row : d.results) r.*row.member = RoundToDecimals(r.*row.member, row.decimals);
-  return r;
+Outcome<typename D::ResultRecord> Rounded(const D& d, Outcome<typename D::ResultRecord> o) {
+  if (o.result)
+    for (const auto& row : d.results) (*o.result).*row.member = RoundToDecimals((*o.result).*row.member, row.decimals);
+  return o;
 }
 
 // The caption of one result label.

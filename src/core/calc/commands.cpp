@@ -1,47 +1,25 @@
-// Binds each calculation to the labels of its results.
+// The calculation commands: the design on screen, shown label by label as
+// each circuit's result rows say.
 #include "calc/commands.h"
-
-#include "calc/design.h"
-#include "numbers/numbers.h"
 
 namespace velmora {
 namespace {
 
-struct ResultCell {
-  std::string_view label;
-  float value;  // already rounded
-  int decimals;
-  bool power;  // shown by FormatPower
-};
-
-std::vector<ResultCell> Cells(const OneCascadeDesign& d) {
-  const TOneCascadeResult& r = d.result;
-  return {
-      {"L1", r.U, 1, false},       {"L2", r.Rg, 0, false},      {"L4", r.PRgMax, 2, true},
-      {"L6", r.UlMin, 2, false},   {"L7", r.UlMax, 2, false},   {"L8", r.IinMax, 1, false},
-      {"L9", r.PsMax, 2, true},    {"L10", r.EffMin, 1, false}, {"L11", r.EffNom, 1, false},
-      {"L12", r.Kst, 0, false},
-  };
+template <class D, class R>
+std::vector<LabelText> LabelTexts(const D& descriptor, const R& result, std::string_view sep) {
+  std::vector<LabelText> labels;
+  for (const auto& row : descriptor.results) labels.push_back({ControlName(row.label), ResultText(row, result, sep)});
+  return labels;
 }
 
-std::vector<ResultCell> Cells(const TwoCascadeDesign& d) {
-  const TTwoCascadeResult& r = d.result;
-  return {
-      {"L1", r.U, 1, false},        {"L2", r.Rg1, 0, false},      {"L3", r.Rg2, 0, false},
-      {"L4", r.PRg1Max, 2, true},   {"L5", r.PRg2Max, 2, true},   {"L6", r.UlMin, 2, false},
-      {"L7", r.UlMax, 2, false},    {"L8", r.IinMax, 1, false},   {"L9", r.PsMax, 2, true},
-      {"L10", r.EffMin, 1, false},  {"L11", r.EffNom, 1, false},  {"L12", r.Kst, 0, false},
-      {"L23", r.Uz1Opt, 1, false},
-  };
-}
-
-std::vector<ResultCell> Cells(const TubeDesign& d) {
-  const TTubeResult& r = d.result;
-  return {
-      {"L1", r.U, 1, false},       {"L2", r.Rg, 0, false},      {"L4", r.PRgMax, 2, true},
-      {"L6", r.rd, 0, false},      {"L8", r.IinMax, 1, false},  {"L9", r.PsMax, 2, true},
-      {"L10", r.EffMin, 1, false}, {"L11", r.EffNom, 1, false}, {"L12", r.Kst, 0, false},
-  };
+std::vector<LabelText> LabelTexts(const Design& design, std::string_view sep) {
+  struct {
+    std::string_view sep;
+    auto operator()(const OneCascadeDesign& d) const { return LabelTexts(OneCascadeDescriptor(), d.result, sep); }
+    auto operator()(const TwoCascadeDesign& d) const { return LabelTexts(TwoCascadeDescriptor(), d.result, sep); }
+    auto operator()(const TubeDesign& d) const { return LabelTexts(TubeDescriptor(), d.result, sep); }
+  } visitor{sep};
+  return std::visit(visitor, design);
 }
 
 }  // namespace
@@ -71,27 +49,13 @@ const CalculationCommand& TubeUinCommand() {
   return c;
 }
 
-const CheckPlan& CheckPlanOf(CalculationKind kind) {
-  switch (kind) {
-    case CalculationKind::OneCascadeUin: return OneCascadeUinChecks();
-    case CalculationKind::TwoCascadeUout: return TwoCascadeUoutChecks();
-    case CalculationKind::TwoCascadeUin: return TwoCascadeUinChecks();
-    case CalculationKind::TubeUout: return TubeUoutChecks();
-    case CalculationKind::TubeUin: return TubeUinChecks();
-    default: return OneCascadeUoutChecks();
-  }
-}
-
 Outcome<std::vector<LabelText>> RunCalculationCommand(const CalculationCommand& command,
                                                       const std::function<std::string(int)>& fieldText,
                                                       std::string_view sep) {
   using Shown = Outcome<std::vector<LabelText>>;
   const Outcome<Design> design = DesignOnScreen(command.kind, fieldText, sep);
   if (!design.ok()) return Shown::Fail(design.failure);
-  std::vector<LabelText> labels;
-  for (const ResultCell& c : std::visit([](const auto& d) { return Cells(d); }, *design.result))
-    labels.push_back({c.label, c.power ? FormatPower(c.value, sep) : FormatFixed(c.value, c.decimals, sep)});
-  return Shown::Ok(std::move(labels));
+  return Shown::Ok(LabelTexts(*design.result, sep));
 }
 
 std::vector<const CalculationCommand*> AllCalculationCommands() {

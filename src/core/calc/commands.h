@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "calc/kind.h"
-#include "numbers/input_checks.h"
+#include "calc/design.h"
 
 namespace velmora {
 
@@ -23,9 +23,6 @@ const CalculationCommand& TwoCascadeUoutCommand();
 const CalculationCommand& TwoCascadeUinCommand();
 const CalculationCommand& TubeUoutCommand();
 const CalculationCommand& TubeUinCommand();
-
-// The checks of a calculation, in the order they run.
-const CheckPlan& CheckPlanOf(CalculationKind kind);
 
 struct LabelText {
   std::string_view label;  // "L1" .. "L12", "L23"

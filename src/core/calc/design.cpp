@@ -1,53 +1,71 @@
 // The design on screen (see design.h).
 #include "calc/design.h"
 
-#include "calc/commands.h"
-
 namespace velmora {
 namespace {
 
-template <class Input, class Result>
-Outcome<Design> Assemble(const Input& input, const CalcOutcome<Result>& calculated) {
+template <class D, class R>
+Outcome<Design> Assemble(const D& descriptor, const CalculationKind kind, Outcome<FieldValues> checked,
+                         CalcOutcome<R> (*loadGiven)(const typename D::InputRecord&),
+                         CalcOutcome<R> (*inputGiven)(const typename D::InputRecord&)) {
+  if (!checked.ok()) return Outcome<Design>::Fail(checked.failure);
+  const auto input = InputFrom(descriptor, *checked.result);
+  const CalcOutcome<R> calculated = LoadVoltageGiven(kind) ? loadGiven(input) : inputGiven(input);
   if (!calculated.ok()) return Outcome<Design>::Fail(calculated.failure);
-  return Outcome<Design>::Ok(CircuitDesign<Input, Result>{input, *calculated.result});
+  return Outcome<Design>::Ok(CircuitDesign<typename D::InputRecord, R>{input, *calculated.result});
 }
 
 }  // namespace
+
+const CheckPlan& CheckPlanOf(CalculationKind kind) {
+  static const CheckPlan plans[] = {
+      {},
+      PlanOf(OneCascadeDescriptor(), false), PlanOf(OneCascadeDescriptor(), true),
+      PlanOf(TwoCascadeDescriptor(), false), PlanOf(TwoCascadeDescriptor(), true),
+      PlanOf(TubeDescriptor(), false),       PlanOf(TubeDescriptor(), true),
+  };
+  return plans[static_cast<int>(kind)];
+}
 
 Outcome<Design> DesignOnScreen(CalculationKind kind, const std::function<std::string(int)>& fieldText,
                                std::string_view sep) {
   if (kind == CalculationKind::None) return Outcome<Design>::Fail({});
   const Outcome<FieldValues> checked = RunInputChecks(CheckPlanOf(kind), fieldText, sep);
-  if (!checked.ok()) return Outcome<Design>::Fail(checked.failure);
-  const FieldValues& v = *checked.result;
-  switch (kind) {
-    case CalculationKind::OneCascadeUout: {
-      const TOneCascadeInput in = OneCascadeInputFrom(v);
-      return Assemble(in, CalculateOneCascadeUout(in));
-    }
-    case CalculationKind::OneCascadeUin: {
-      const TOneCascadeInput in = OneCascadeInputFrom(v);
-      return Assemble(in, CalculateOneCascadeUin(in));
-    }
-    case CalculationKind::TwoCascadeUout: {
-      const TTwoCascadeInput in = TwoCascadeInputFrom(v);
-      return Assemble(in, CalculateTwoCascadeUout(in));
-    }
-    case CalculationKind::TwoCascadeUin: {
-      const TTwoCascadeInput in = TwoCascadeInputFrom(v);
-      return Assemble(in, CalculateTwoCascadeUin(in));
-    }
-    case CalculationKind::TubeUout: {
-      const TTubeInput in = TubeInputFrom(v);
-      return Assemble(in, CalculateTubeUout(in));
-    }
-    case CalculationKind::TubeUin: {
-      const TTubeInput in = TubeInputFrom(v);
-      return Assemble(in, CalculateTubeUin(in));
-    }
-    case CalculationKind::None: break;
+  switch (CircuitOf(kind)) {
+    case Circuit::OneCascade:
+      return Assemble(OneCascadeDescriptor(), kind, checked, &CalculateOneCascadeUout, &CalculateOneCascadeUin);
+    case Circuit::TwoCascade:
+      return Assemble(TwoCascadeDescriptor(), kind, checked, &CalculateTwoCascadeUout, &CalculateTwoCascadeUin);
+    case Circuit::Tube:
+      return Assemble(TubeDescriptor(), kind, checked, &CalculateTubeUout, &CalculateTubeUin);
   }
   return Outcome<Design>::Fail({});
+}
+
+std::vector<Field> FieldsOf(Circuit c) {
+  auto fields = [](const auto& d) {
+    std::vector<Field> out;
+    for (const auto& row : d.fields) out.push_back(row.field);
+    return out;
+  };
+  switch (c) {
+    case Circuit::TwoCascade: return fields(TwoCascadeDescriptor());
+    case Circuit::Tube: return fields(TubeDescriptor());
+    default: return fields(OneCascadeDescriptor());
+  }
+}
+
+std::vector<ResultLabel> ResultLabelsOf(Circuit c) {
+  auto labels = [](const auto& d) {
+    std::vector<ResultLabel> out;
+    for (const auto& row : d.results) out.push_back(row.label);
+    return out;
+  };
+  switch (c) {
+    case Circuit::TwoCascade: return labels(TwoCascadeDescriptor());
+    case Circuit::Tube: return labels(TubeDescriptor());
+    default: return labels(OneCascadeDescriptor());
+  }
 }
 
 }  // namespace velmora

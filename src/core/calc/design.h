@@ -38,4 +38,7 @@ using Design = std::variant<OneCascadeDesign, TwoCascadeDesign, TubeDesign>;
 Outcome<Design> DesignOnScreen(CalculationKind kind, const std::function<std::string(int)>& fieldText,
                                std::string_view decimalSeparator);
 
+// The checks of a calculation, in the order they run (none for None).
+const CheckPlan& CheckPlanOf(CalculationKind kind);
+
 }  // namespace velmora

@@ -1,125 +1,125 @@
-// One-cascade Zener stabilizer: check plans and the two computations.
-// Formulas are evaluated at extended precision in the order they are written;
-// every named quantity is stored (rounded to float) before later use.
+// One-cascade Zener stabilizer: its descriptor and the computation in both
+// directions. Formulas are evaluated at extended precision in the order they
+// are written; every named quantity is stored (rounded to float) before
+// later use.
 #include "calc/one_cascade.h"
 
+#include "calc/shunt.h"
 #include "calc/zener_checks.h"
+#include "numbers/messages.h"
 
 namespace velmora {
 namespace {
 
-CheckPlan MakePlan(std::initializer_list<CheckStep> firstField) {
-  // Rows 6 to 51 are the same in both directions.
-  CheckPlan p(firstField);
-  zener_checks::LoadAndDeviation(p);
-  zener_checks::Vd1Currents(p);
-  zener_checks::Vd1Temperatures(p);
-  zener_checks::Vd1Coefficients(p);
-  zener_checks::Vd1Resistance(p);
-  return p;
-}
+using Result = TOneCascadeResult;
+using Out = CalcOutcome<Result>;
 
-// Everything from Uвх.макс on is the same in both directions; `Uin` and
-// `Uout` are the stored nominal voltages, one given and one computed.
-CalcOutcome<TOneCascadeResult> FinishOneCascade(const TOneCascadeInput& in, ext dDrop, ext dRise, ext Uin, ext Uout,
-                                                ext computedU) {
-  const ext IlMax = in.IlMax, IzMin = in.IzMin, IzMax = in.IzMax, IlMin = in.IlMin;
-  const ext dI = (IzMax + IlMin) - (IzMin + IlMax);
+// Both directions: the given nominal voltage fixes the other one through the
+// balance of currents; from Uвх.макс on the formulas are the same.
+Out Calculate(const TOneCascadeInput& in, Given given) {
+  return Guarded<Result>([&]() -> Out {
+    const ext IlMin = in.IlMin, IlMax = in.IlMax, IzMin = in.IzMin, IzMax = in.IzMax;
+    const Deviation dev = DeviationOf(in.dropPct, in.risePct);
+    const ext D = Store(Balance(dev, IzMax + IlMin, IzMin + IlMax));
+    if (D < 0) return Out::Fail(msg::ONE_BIG_CURRENT);
 
-  const ext UinMax = Store((1 + dRise) * Uin);
-  const ext Rg = Store(Div((dRise + dDrop) * Uin * 1000, dI));
-  const ext Kst = Store(Div(Rg * Uout, ext(in.rd) * Uin));
-  if (Kst <= 1) return CalcOutcome<TOneCascadeResult>::Fail("ONE.K_BELOW_1");
+    const ext dI = (IzMax + IlMin) - (IzMin + IlMax);
+    ext Uin = in.Unom, Uout = in.Unom;
+    if (given == Given::LoadVoltage)
+      // The divisor is the balance at extended precision, not its stored value.
+      Uin = Store(Div(dI * Uout, Balance(dev, IzMax + IlMin, IzMin + IlMax)));
+    else
+      Uout = Store(Div(Uin, Div(dI, D)));
+    if (Uin < Uout) return Out::Fail(msg::ONE_UOUT_LT_UIN);
 
-  const ext dTdrop = TemperatureShare(in.tcMin, ext(in.Tnom) - ext(in.Tmin));
-  const ext dTrise = TemperatureShare(in.tcMax, ext(in.Tmax) - ext(in.Tnom));
+    const ext UinMax = Store((1 + dev.rise) * Uin);
+    const ext Rg = Ballast(dev, Uin, IzMax + IlMin, IzMin + IlMax);
+    const ext Kst = Store(Div(Rg * Uout, ext(in.rd) * Uin));
+    if (Kst <= 1) return Out::Fail(msg::ONE_K_BELOW_1);
 
-  const ext UlMin = Store(Uout - Div(dDrop * Uin, Kst) - dTdrop * Uout);
-  const ext UlMax = Store(Uout + Div(dRise * Uin, Kst) + dTrise * Uout);
-  if (UlMin < 0) return CalcOutcome<TOneCascadeResult>::Fail("GEN.ULMIN_POS");
+    const ext dTdrop = TemperatureShare(in.tcMin, ext(in.Tnom) - ext(in.Tmin));
+    const ext dTrise = TemperatureShare(in.tcMax, ext(in.Tmax) - ext(in.Tnom));
 
-  const ext bracket = (1 + dRise) * Uin - UlMin;
-  const ext PRg = Store(Div(bracket * bracket, Rg));
-  const ext IinMax = Store(Div((UinMax - UlMin) * 1000, Rg));
-  if (IlMax + IzMin >= IinMax) return CalcOutcome<TOneCascadeResult>::Fail("ONE.IIN_GT_SUM_MIN");
-  if (IlMax + IzMax <= IinMax) return CalcOutcome<TOneCascadeResult>::Fail("ONE.IIN_LT_SUM_MAX");
+    const ext UlMin = Store(Uout - Div(dev.drop * Uin, Kst) - dTdrop * Uout);
+    const ext UlMax = Store(Uout + Div(dev.rise * Uin, Kst) + dTrise * Uout);
+    if (UlMin < 0) return Out::Fail(msg::GEN_ULMIN_POS);
 
-  const ext Ps = Store(IzMax * UlMax * kThousandth + PRg + IlMax * UlMax * kThousandth);
-  const ext EffMin = Store(Div(UlMin * IlMax, UinMax * Div(UinMax - UlMin, Rg)) * kTenth);
-  const ext EffNom = Store(Div(Uout * IlMax, Uin * Div(Uin - Uout, Rg)) * kTenth);
+    const ext bracket = (1 + dev.rise) * Uin - UlMin;
+    const ext PRg = Store(Div(bracket * bracket, Rg));
+    const ext IinMax = Store(Div((UinMax - UlMin) * 1000, Rg));
+    if (auto id = CurrentWindowFailure(IlMax, IzMin, IzMax, IinMax, msg::ONE_IIN_GT_SUM_MIN, msg::ONE_IIN_LT_SUM_MAX);
+        !id.empty())
+      return Out::Fail(id);
 
-  TOneCascadeResult r{};
-  r.Rg = RoundToDecimals(float(Rg), 0);
-  r.Kst = RoundToDecimals(float(Kst), 0);
-  r.U = RoundToDecimals(float(computedU), 1);
-  r.IinMax = RoundToDecimals(float(IinMax), 1);
-  r.EffMin = RoundToDecimals(float(EffMin), 1);
-  r.EffNom = RoundToDecimals(float(EffNom), 1);
-  r.PRgMax = RoundToDecimals(float(PRg), 2);
-  r.UlMin = RoundToDecimals(float(UlMin), 2);
-  r.UlMax = RoundToDecimals(float(UlMax), 2);
-  r.PsMax = RoundToDecimals(float(Ps), 2);
-  return CalcOutcome<TOneCascadeResult>::Ok(r);
+    const ext Ps = Store(IzMax * UlMax * kThousandth + PRg + IlMax * UlMax * kThousandth);
+    const ext EffMin = Store(Div(UlMin * IlMax, UinMax * Div(UinMax - UlMin, Rg)) * kTenth);
+    const ext EffNom = Store(Div(Uout * IlMax, Uin * Div(Uin - Uout, Rg)) * kTenth);
+
+    Result r{};
+    r.U = float(given == Given::LoadVoltage ? Uin : Uout);
+    r.Rg = float(Rg);
+    r.PRgMax = float(PRg);
+    r.UlMin = float(UlMin);
+    r.UlMax = float(UlMax);
+    r.IinMax = float(IinMax);
+    r.PsMax = float(Ps);
+    r.EffMin = float(EffMin);
+    r.EffNom = float(EffNom);
+    r.Kst = float(Kst);
+    return Out::Ok(r);
+  });
 }
 
 }  // namespace
 
-const CheckPlan& OneCascadeUoutChecks() {
-  static const CheckPlan plan = MakePlan({
-      Read(1, "UOUT.NONNUM"), Above(1, 1000, "UOUT.BIG1000V"), Negative(1, "UOUT.NEG"), Zero(1, "UOUT.ZERO"),
-      Below(1, 0.5L, "UOUT.LOW05V"),
-  });
-  return plan;
-}
-
-const CheckPlan& OneCascadeUinChecks() {
-  static const CheckPlan plan = MakePlan({
-      Read(1, "UIN.NONNUM"), Above(1, 1000, "UIN.BIG1000V"), Negative(1, "UIN.NEG"), Zero(1, "UIN.ZERO.a"),
-      Below(1, 0.5L, "UIN.LOW05V.a"),
-  });
-  return plan;
-}
-
-TOneCascadeInput OneCascadeInputFrom(const FieldValues& v) {
-  return {v[1], v[2], v[3], v[4], v[5], v[6], v[7], v[13], v[22], v[14], v[19], v[17], v[10]};
+const OneCascadeDescriptorT& OneCascadeDescriptor() {
+  using namespace check;
+  namespace z = zener_checks;
+  using I = TOneCascadeInput;
+  using R = TOneCascadeResult;
+  static const OneCascadeDescriptorT d{
+      Circuit::OneCascade,
+      {
+          {Field::Unom, &I::Unom, "Uн.ном", "В",
+           {Read(msg::UOUT_NONNUM), Above(1000, msg::UOUT_BIG1000V), Negative(msg::UOUT_NEG), Zero(msg::UOUT_ZERO),
+            Below(0.5L, msg::UOUT_LOW05V)}},
+          {Field::IlMin, &I::IlMin, "Iн.мин", "мА", z::kLoadMin},
+          {Field::IlMax, &I::IlMax, "Iн.макс", "мА", z::kLoadMax},
+          {Field::Drop, &I::dropPct, "δпон", "%", z::kDrop},
+          {Field::Rise, &I::risePct, "δпов", "%", z::kRise},
+          {Field::Iz1Min, &I::IzMin, "Iст.мин", "мА", z::kIz1Min},
+          {Field::Iz1Max, &I::IzMax, "Iст.макс", "мА", z::kIz1Max},
+          {Field::T1Min, &I::Tmin, "Tмин", "°C", z::kT1Min},
+          {Field::T1Nom, &I::Tnom, "Tном", "°C", z::kT1Nom},
+          {Field::T1Max, &I::Tmax, "Tмакс", "°C", z::kT1Max},
+          {Field::Tc1Min, &I::tcMin, "aст.мин", "%/°C", z::kTc1Min},
+          {Field::Tc1Max, &I::tcMax, "aст.макс", "%/°C", z::kTc1Max},
+          {Field::Rd1, &I::rd, "rд", "Ом", z::kRd1},
+      },
+      {
+          {&R::U, ResultLabel::L1, "Uвх.ном", "В", 1, false},
+          {&R::Rg, ResultLabel::L2, "Rг", "Ом", 0, false},
+          {&R::PRgMax, ResultLabel::L4, "PRг.макс", "Вт", 2, true},
+          {&R::UlMin, ResultLabel::L6, "Uн.мин", "В", 2, false},
+          {&R::UlMax, ResultLabel::L7, "Uн.макс", "В", 2, false},
+          {&R::IinMax, ResultLabel::L8, "Iвх.макс", "мА", 1, false},
+          {&R::PsMax, ResultLabel::L9, "Pип.макс", "Вт", 2, true},
+          {&R::EffMin, ResultLabel::L10, "КПДмин", "%", 1, false},
+          {&R::EffNom, ResultLabel::L11, "КПДном", "%", 1, false},
+          {&R::Kst, ResultLabel::L12, "Кстаб.ном", "", 0, false},
+      },
+      // The first field as Uвх.ном:
+      {Read(msg::UIN_NONNUM), Above(1000, msg::UIN_BIG1000V), Negative(msg::UIN_NEG), Zero(msg::UIN_ZERO_a),
+       Below(0.5L, msg::UIN_LOW05V_a)}};
+  return d;
 }
 
 CalcOutcome<TOneCascadeResult> CalculateOneCascadeUout(const TOneCascadeInput& in) {
-  return Guarded<TOneCascadeResult>([&]() -> CalcOutcome<TOneCascadeResult> {
-    const ext IlMin = in.IlMin, IlMax = in.IlMax, IzMin = in.IzMin, IzMax = in.IzMax, Uout = in.Unom;
-    const ext dDrop = Store(kHundredth * in.dropPct);
-    const ext dRise = Store(kHundredth * in.risePct);
-
-    const ext D = Store((1 - dDrop) * (IzMax + IlMin) - (1 + dRise) * (IzMin + IlMax));
-    if (D < 0) return CalcOutcome<TOneCascadeResult>::Fail("ONE.BIG_CURRENT");
-
-    // The divisor is D evaluated again at extended precision, not its stored value.
-    const ext dI = (IzMax + IlMin) - (IzMin + IlMax);
-    const ext Dext = (1 - dDrop) * (IzMax + IlMin) - (1 + dRise) * (IzMin + IlMax);
-    const ext Uin = Store(Div(dI * Uout, Dext));
-    if (Uin < Uout) return CalcOutcome<TOneCascadeResult>::Fail("ONE.UOUT_LT_UIN");
-
-    return FinishOneCascade(in, dDrop, dRise, Uin, Uout, Uin);
-  });
+  return Rounded(OneCascadeDescriptor(), Calculate(in, Given::LoadVoltage));
 }
 
 CalcOutcome<TOneCascadeResult> CalculateOneCascadeUin(const TOneCascadeInput& in) {
-  return Guarded<TOneCascadeResult>([&]() -> CalcOutcome<TOneCascadeResult> {
-    const ext IlMin = in.IlMin, IlMax = in.IlMax, IzMin = in.IzMin, IzMax = in.IzMax, Uin = in.Unom;
-    const ext dDrop = Store(kHundredth * in.dropPct);
-    const ext dRise = Store(kHundredth * in.risePct);
-
-    const ext D = Store((1 - dDrop) * (IzMax + IlMin) - (1 + dRise) * (IzMin + IlMax));
-    if (D < 0) return CalcOutcome<TOneCascadeResult>::Fail("ONE.BIG_CURRENT");
-    // A second stored copy of D is the divisor here.
-    const ext D2 = Store((1 - dDrop) * (IzMax + IlMin) - (1 + dRise) * (IzMin + IlMax));
-
-    const ext dI = (IzMax + IlMin) - (IzMin + IlMax);
-    const ext Uout = Store(Div(Uin, Div(dI, D2)));
-    if (Uin < Uout) return CalcOutcome<TOneCascadeResult>::Fail("ONE.UOUT_LT_UIN");
-
-    return FinishOneCascade(in, dDrop, dRise, Uin, Uout, Uout);
-  });
+  return Rounded(OneCascadeDescriptor(), Calculate(in, Given::InputVoltage));
 }
 
 }  // namespace velmora

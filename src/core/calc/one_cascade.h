@@ -3,8 +3,8 @@
 // plans. No window code.
 #pragma once
 
+#include "calc/circuit.h"
 #include "calc/outcome.h"
-#include "numbers/input_checks.h"
 
 namespace velmora {
 
@@ -40,9 +40,7 @@ struct TOneCascadeResult {
 CalcOutcome<TOneCascadeResult> CalculateOneCascadeUout(const TOneCascadeInput& in);
 CalcOutcome<TOneCascadeResult> CalculateOneCascadeUin(const TOneCascadeInput& in);
 
-TOneCascadeInput OneCascadeInputFrom(const FieldValues& v);
-
-const CheckPlan& OneCascadeUoutChecks();
-const CheckPlan& OneCascadeUinChecks();
+using OneCascadeDescriptorT = CircuitDescriptor<TOneCascadeInput, TOneCascadeResult>;
+const OneCascadeDescriptorT& OneCascadeDescriptor();
 
 }  // namespace velmora

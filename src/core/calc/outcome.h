@@ -6,6 +6,7 @@
 
 #include "numbers/extended.h"
 #include "numbers/outcome.h"
+#include "numbers/messages.h"
 
 namespace velmora {
 
@@ -18,7 +19,7 @@ CalcOutcome<Result> Guarded(F&& body) {
   try {
     return body();
   } catch (const ArithmeticFault&) {
-    return CalcOutcome<Result>::Fail("GEN.CALCFAIL");
+    return CalcOutcome<Result>::Fail(msg::GEN_CALCFAIL);
   }
 }
 

@@ -2,8 +2,8 @@
 // records, the two pure computations and their check plans. No window code.
 #pragma once
 
+#include "calc/circuit.h"
 #include "calc/outcome.h"
-#include "numbers/input_checks.h"
 
 namespace velmora {
 
@@ -30,9 +30,7 @@ struct TTubeResult {
 CalcOutcome<TTubeResult> CalculateTubeUout(const TTubeInput& in);
 CalcOutcome<TTubeResult> CalculateTubeUin(const TTubeInput& in);
 
-TTubeInput TubeInputFrom(const FieldValues& v);
-
-const CheckPlan& TubeUoutChecks();
-const CheckPlan& TubeUinChecks();
+using TubeDescriptorT = CircuitDescriptor<TTubeInput, TTubeResult>;
+const TubeDescriptorT& TubeDescriptor();
 
 }  // namespace velmora

@@ -1,177 +1,204 @@
-// Two-cascade Zener stabilizer: check plans and the two computations. Every
-// quantity a formula defines is stored (rounded to float) and enters later
-// formulas with its stored value; sums and products go in written order.
+// Two-cascade Zener stabilizer: its descriptor and the computation in both
+// directions. Every quantity a formula defines is stored (rounded to float)
+// and enters later formulas with its stored value; sums and products go in
+// written order.
 #include "calc/two_cascade.h"
 
+#include "calc/shunt.h"
 #include "calc/zener_checks.h"
+#include "numbers/messages.h"
 
 namespace velmora {
 namespace {
 
-using TwoOutcome = CalcOutcome<TTwoCascadeResult>;
+using Result = TTwoCascadeResult;
+using Out = CalcOutcome<Result>;
 
 constexpr ext kSeventyPercent = static_cast<ext>(0.7);
 
-CheckPlan MakePlan(std::initializer_list<CheckStep> firstField) {
-  CheckPlan p(firstField);
-  zener_checks::LoadAndDeviation(p);
-  zener_checks::Vd1Currents(p);
-  p.insert(p.end(), {
-      Read(8, "IZ2MIN.NONNUM"), Above(8, 10000, "IZ2MIN.BIG10A"), Negative(8, "IZ2MIN.NEG"), Zero(8, "IZ2MIN.ZERO"),
-      Read(9, "IZ2MAX.NONNUM"), Above(9, 15000, "IZ2MAX.BIG15A"), Negative(9, "IZ2MAX.NEG"), Zero(9, "IZ2MAX.ZERO"),
-      LessThanField(9, 8, "IZ2MAX.LESS_IZ2MIN"),
-  });
-  zener_checks::Vd1Temperatures(p);
-  p.insert(p.end(), {
-      Read(15, "T2MIN.NONNUM"), Below(15, -120, "T2MIN.SMALLM120C"), Above(15, 80, "T2MIN.BIG80C"),
-      Read(21, "T2NOM.NONNUM"), Above(21, 100, "T2NOM.BIG100C"), Below(21, -30, "T2NOM.SMALLM30C"),
-      Read(16, "T2MAX.NONNUM"), Above(16, 200, "T2MAX.BIG200C"), Negative(16, "T2MAX.NEG"),
-      LessThanField(16, 15, "T2MAX.LESS_T2MIN"), EqualToField(16, 15, "T2MAX.EQUAL_T2MIN"),
-      LessThanField(21, 15, "T2NOM.LESS_T2MIN"), GreaterThanField(21, 16, "T2MAX.LESS_T2NOM"),
-  });
-  zener_checks::Vd1Coefficients(p);
-  p.insert(p.end(), {
-      Read(20, "TC2MIN.NONNUM"), Below(20, -5, "TC2MIN.SMALLM5PCTC"), Positive(20, "TC2MIN.POS"),
-      Read(18, "TC2MAX.NONNUM"), Above(18, 5, "TC2MAX.BIG5PCTC"), Negative(18, "TC2MAX.NEG"),
-  });
-  zener_checks::Vd1Resistance(p);
-  p.insert(p.end(), {
-      Read(11, "RD2.NONNUM"), Above(11, 10000, "RD2.BIG10KOHM"), Negative(11, "RD2.NEG"), Zero(11, "RD2.ZERO"),
-  });
-  return p;
-}
-
-// The differences between the two directions after Uвх.ном, Uст1.опт and
-// Uн.ном are known.
+// What differs between the two directions once Uвх.ном, Uст1.опт and Uн.ном
+// are known.
 struct Direction {
-  bool k1ExactlyOneFails;    // Кстаб1.ном = 1: passes when Uн.ном is given, fails when Uвх.ном is
-  bool minSumEqualityFails;  // Iвх.макс equal to the minimum sum: fails when Uн.ном is given
+  Given given;
+  bool k1ExactlyOneFails;    // Кстаб1.ном = 1 passes with Uн.ном given, fails with Uвх.ном given
+  bool minSumEqualityFails;  // Iвх.макс equal to the minimum sum fails with Uн.ном given
 };
 
-// Items 4.8 to 4.25 and the rounding, common to both directions.
-TwoOutcome Finish(const TTwoCascadeInput& in, ext dDrop, ext dRise, ext Uin, ext Uz1, ext Uout, ext computedU,
-               Direction dir) {
+constexpr Direction kLoadVoltageGiven{Given::LoadVoltage, false, true};
+constexpr Direction kInputVoltageGiven{Given::InputVoltage, true, false};
+
+struct Voltages {
+  ext Uin, Uz1, Uout;
+};
+
+// The two cascades' balances: VD1 with VD2 and the load behind it, VD2 with
+// the load alone. Each direction forms and checks them in its own order.
+Outcome<Voltages> NominalVoltages(const TTwoCascadeInput& in, Deviation dev, Given given) {
+  using V = Outcome<Voltages>;
   const ext IlMin = in.IlMin, IlMax = in.IlMax, Iz1Min = in.Iz1Min, Iz1Max = in.Iz1Max, Iz2Min = in.Iz2Min,
-            Iz2Max = in.Iz2Max, rd1 = in.rd1, rd2 = in.rd2;
+            Iz2Max = in.Iz2Max;
+  auto firstBalance = [&] { return Store(Balance(dev, Iz1Max + IlMin + Iz2Max, Iz1Min + IlMax + Iz2Min)); };
+  auto secondBalance = [&] { return Store(Balance(dev, Iz2Max + IlMin, Iz2Min + IlMax)); };
+  if (given == Given::LoadVoltage) {
+    const ext Uout = in.Unom;
+    const ext Uz1 = Store(Div((Iz2Max + IlMin - Iz2Min - IlMax) * Uout, secondBalance()));
+    if (Uz1 < Uout) return V::Fail(msg::TWO_UL_NOT_BELOW_UZ1);
+    const ext Uin = Store(Div((Iz1Max + IlMin + Iz2Max - Iz1Min - IlMax - Iz2Min) * Uz1, firstBalance()));
+    if (Uin < Uout) return V::Fail(msg::TWO_UL_NOT_BELOW_UIN);
+    if (Uin < Uz1) return V::Fail(msg::TWO_UIN_NOT_ABOVE_UZ1);
+    return V::Ok({Uin, Uz1, Uout});
+  }
+  const ext Uin = in.Unom;
+  // The quotients in the divisors are not stored.
+  const ext Uz1 = Store(Div(Uin, Div(Iz1Max + IlMin + Iz2Max - Iz1Min - IlMax - Iz2Min, firstBalance())));
+  const ext Uout = Store(Div(Uz1, Div(Iz2Max + IlMin - Iz2Min - IlMax, secondBalance())));
+  if (Uz1 < Uout) return V::Fail(msg::TWO_UL_NOT_BELOW_UZ1);
+  if (Uin < Uout) return V::Fail(msg::TWO_UL_NOT_BELOW_UIN);
+  if (Uin < Uz1) return V::Fail(msg::TWO_UIN_NOT_ABOVE_UZ1);
+  if (Uz1 < 0) return V::Fail(msg::TWO_UZ1_NEG);
+  return V::Ok({Uin, Uz1, Uout});
+}
 
-  const ext UinMax = Store((1 + dRise) * Uin);
-  const ext Rg1 = Store(Div((dRise + dDrop) * Uin * 1000, (Iz1Max + Iz2Max + IlMin) - (Iz1Min + Iz2Min + IlMax)));
-  const ext K1 = Store(Div(Rg1 * Uz1, rd1 * Uin));
-  if (dir.k1ExactlyOneFails ? K1 <= 1 : K1 < 1) return TwoOutcome::Fail("TWO.K1_BELOW_1");
+Out Calculate(const TTwoCascadeInput& in, Direction dir) {
+  return Guarded<Result>([&]() -> Out {
+    const ext IlMin = in.IlMin, IlMax = in.IlMax, Iz1Min = in.Iz1Min, Iz1Max = in.Iz1Max, Iz2Min = in.Iz2Min,
+              Iz2Max = in.Iz2Max, rd1 = in.rd1, rd2 = in.rd2;
+    const Deviation dev = DeviationOf(in.dropPct, in.risePct);
+    const ext D0 = Store(Balance(dev, Iz1Max + Iz2Max + IlMin, Iz1Min + Iz2Min + IlMax));
+    if (D0 < 0) return Out::Fail(msg::TWO_IZ1_TOO_BIG);
 
-  const ext Rg2Sum = Store(Div((dRise + dDrop) * Uz1 * 1000, (Iz2Max + IlMin) - (Iz2Min + IlMax)));
-  if (Rg2Sum * kSeventyPercent < rd1) return TwoOutcome::Fail("TWO.RD1_TOO_BIG");
-  const ext Rg2 = Store(Rg2Sum - rd1);
-  const ext K2 = Store(Div(Rg2 * Uout, rd2 * Uz1));
-  if (K2 <= 1) return TwoOutcome::Fail("TWO.K2_BELOW_1");
-  const ext K = Store(K1 * K2);
+    const Outcome<Voltages> nominal = NominalVoltages(in, dev, dir.given);
+    if (!nominal.ok()) return Out::Fail(nominal.failure);
+    const auto [Uin, Uz1, Uout] = *nominal.result;
 
-  const ext dT1drop = TemperatureShare(in.tc1Min, ext(in.T1nom) - ext(in.T1min));
-  const ext dT1rise = TemperatureShare(in.tc1Max, ext(in.T1max) - ext(in.T1nom));
-  const ext dT2drop = TemperatureShare(in.tc2Min, ext(in.T2nom) - ext(in.T2min));
-  const ext dT2rise = TemperatureShare(in.tc2Max, ext(in.T2max) - ext(in.T2nom));
+    const ext UinMax = Store((1 + dev.rise) * Uin);
+    const ext Rg1 = Ballast(dev, Uin, Iz1Max + Iz2Max + IlMin, Iz1Min + Iz2Min + IlMax);
+    const ext K1 = Store(Div(Rg1 * Uz1, rd1 * Uin));
+    if (dir.k1ExactlyOneFails ? K1 <= 1 : K1 < 1) return Out::Fail(msg::TWO_K1_BELOW_1);
 
-  const ext UlMin = Store(Uout - Div(dDrop * Uin, K) - dT2drop * Uout - Div(dT1drop * Uz1, K2));
-  const ext UlMax = Store(Div(dRise * Uin, K) + Uout + dT2rise * Uout + Div(dT1rise * Uz1, K2));
-  if (UlMin < 0) return TwoOutcome::Fail("GEN.ULMIN_POS");
+    // The second ballast as designed includes VD1's differential resistance.
+    const ext Rg2Sum = Ballast(dev, Uz1, Iz2Max + IlMin, Iz2Min + IlMax);
+    if (Rg2Sum * kSeventyPercent < rd1) return Out::Fail(msg::TWO_RD1_TOO_BIG);
+    const ext Rg2 = Store(Rg2Sum - rd1);
+    const ext K2 = Store(Div(Rg2 * Uout, rd2 * Uz1));
+    if (K2 <= 1) return Out::Fail(msg::TWO_K2_BELOW_1);
+    const ext K = Store(K1 * K2);
 
-  const ext b2 = (Div(dRise, K1) + 1) * Uz1 - UlMin;
-  const ext PRg2 = Store(Div(b2 * b2, Rg2));
-  const ext b1 = (1 + dRise) * Uin - Uz1;
-  const ext PRg1 = Store(Div(b1 * b1, Rg1));
-  const ext IinMax = Store(Div((UinMax - UlMin) * 1000, Rg1 + Rg2));
+    const ext dT1drop = TemperatureShare(in.tc1Min, ext(in.T1nom) - ext(in.T1min));
+    const ext dT1rise = TemperatureShare(in.tc1Max, ext(in.T1max) - ext(in.T1nom));
+    const ext dT2drop = TemperatureShare(in.tc2Min, ext(in.T2nom) - ext(in.T2min));
+    const ext dT2rise = TemperatureShare(in.tc2Max, ext(in.T2max) - ext(in.T2nom));
 
-  const ext minSum = IlMax + Iz1Min + Iz2Min;
-  if (dir.minSumEqualityFails ? minSum >= IinMax : minSum > IinMax) return TwoOutcome::Fail("TWO.IIN_NOT_ABOVE_MINSUM");
-  if (IlMax + Iz1Max + Iz2Max <= IinMax) return TwoOutcome::Fail("TWO.IIN_NOT_BELOW_MAXSUM");
+    const ext UlMin = Store(Uout - Div(dev.drop * Uin, K) - dT2drop * Uout - Div(dT1drop * Uz1, K2));
+    const ext UlMax = Store(Div(dev.rise * Uin, K) + Uout + dT2rise * Uout + Div(dT1rise * Uz1, K2));
+    if (UlMin < 0) return Out::Fail(msg::GEN_ULMIN_POS);
 
-  const ext Ps = Store(PRg1 + PRg2 + Iz1Max * Uz1 * kThousandth + Iz2Max * UlMax * kThousandth +
-                       IlMax * UlMax * kThousandth);
-  const ext EffMin = Store(Div(UlMin * IlMax, Div(UinMax - UlMin, Rg1 + Rg2) * UinMax) * kTenth);
-  const ext EffNom = Store(Div(Uout * IlMax, Div(Uin - Uout, Rg1 + Rg2) * Uin) * kTenth);
+    const ext b2 = (Div(dev.rise, K1) + 1) * Uz1 - UlMin;
+    const ext PRg2 = Store(Div(b2 * b2, Rg2));
+    const ext b1 = (1 + dev.rise) * Uin - Uz1;
+    const ext PRg1 = Store(Div(b1 * b1, Rg1));
+    const ext IinMax = Store(Div((UinMax - UlMin) * 1000, Rg1 + Rg2));
 
-  TTwoCascadeResult r{};
-  r.Rg1 = RoundToDecimals(float(Rg1), 0);
-  r.Rg2 = RoundToDecimals(float(Rg2), 0);
-  r.Kst = RoundToDecimals(float(K), 0);
-  r.U = RoundToDecimals(float(computedU), 1);
-  r.IinMax = RoundToDecimals(float(IinMax), 1);
-  r.EffMin = RoundToDecimals(float(EffMin), 1);
-  r.EffNom = RoundToDecimals(float(EffNom), 1);
-  r.Uz1Opt = RoundToDecimals(float(Uz1), 1);
-  r.PRg1Max = RoundToDecimals(float(PRg1), 2);
-  r.PRg2Max = RoundToDecimals(float(PRg2), 2);
-  r.UlMin = RoundToDecimals(float(UlMin), 2);
-  r.UlMax = RoundToDecimals(float(UlMax), 2);
-  r.PsMax = RoundToDecimals(float(Ps), 2);
-  return TwoOutcome::Ok(r);
+    const ext minSum = IlMax + Iz1Min + Iz2Min;
+    if (dir.minSumEqualityFails ? minSum >= IinMax : minSum > IinMax) return Out::Fail(msg::TWO_IIN_NOT_ABOVE_MINSUM);
+    if (IlMax + Iz1Max + Iz2Max <= IinMax) return Out::Fail(msg::TWO_IIN_NOT_BELOW_MAXSUM);
+
+    const ext Ps = Store(PRg1 + PRg2 + Iz1Max * Uz1 * kThousandth + Iz2Max * UlMax * kThousandth +
+                         IlMax * UlMax * kThousandth);
+    const ext EffMin = Store(Div(UlMin * IlMax, Div(UinMax - UlMin, Rg1 + Rg2) * UinMax) * kTenth);
+    const ext EffNom = Store(Div(Uout * IlMax, Div(Uin - Uout, Rg1 + Rg2) * Uin) * kTenth);
+
+    Result r{};
+    r.U = float(dir.given == Given::LoadVoltage ? Uin : Uout);
+    r.Uz1Opt = float(Uz1);
+    r.Rg1 = float(Rg1);
+    r.Rg2 = float(Rg2);
+    r.PRg1Max = float(PRg1);
+    r.PRg2Max = float(PRg2);
+    r.UlMin = float(UlMin);
+    r.UlMax = float(UlMax);
+    r.IinMax = float(IinMax);
+    r.PsMax = float(Ps);
+    r.EffMin = float(EffMin);
+    r.EffNom = float(EffNom);
+    r.Kst = float(K);
+    return Out::Ok(r);
+  });
 }
 
 }  // namespace
 
-const CheckPlan& TwoCascadeUoutChecks() {
-  static const CheckPlan plan = MakePlan({
-      Read(1, "UOUT.NONNUM"), Above(1, 2000, "UOUT.BIG2000V"), Negative(1, "UOUT.NEG"), Zero(1, "UOUT.ZERO"),
-      Below(1, 0.5L, "UOUT.LOW05V"),
-  });
-  return plan;
-}
-
-const CheckPlan& TwoCascadeUinChecks() {
-  static const CheckPlan plan = MakePlan({
-      Read(1, "UIN.NONNUM"), Above(1, 2000, "UIN.BIG2000V"), Negative(1, "UIN.NEG"), Zero(1, "UIN.ZERO.b"),
-      Below(1, 0.5L, "UIN.LOW05V.b"),
-  });
-  return plan;
-}
-
-TTwoCascadeInput TwoCascadeInputFrom(const FieldValues& v) {
-  return {v[1],  v[2],  v[3],  v[4],  v[5],  v[6],  v[7],  v[8],  v[9],  v[13], v[22],
-          v[14], v[15], v[21], v[16], v[19], v[17], v[20], v[18], v[10], v[11]};
+const TwoCascadeDescriptorT& TwoCascadeDescriptor() {
+  using namespace check;
+  namespace z = zener_checks;
+  using I = TTwoCascadeInput;
+  using R = TTwoCascadeResult;
+  static const TwoCascadeDescriptorT d{
+      Circuit::TwoCascade,
+      {
+          {Field::Unom, &I::Unom, "Uн.ном", "В",
+           {Read(msg::UOUT_NONNUM), Above(2000, msg::UOUT_BIG2000V), Negative(msg::UOUT_NEG), Zero(msg::UOUT_ZERO),
+            Below(0.5L, msg::UOUT_LOW05V)}},
+          {Field::IlMin, &I::IlMin, "Iн.мин", "мА", z::kLoadMin},
+          {Field::IlMax, &I::IlMax, "Iн.макс", "мА", z::kLoadMax},
+          {Field::Drop, &I::dropPct, "δпон", "%", z::kDrop},
+          {Field::Rise, &I::risePct, "δпов", "%", z::kRise},
+          {Field::Iz1Min, &I::Iz1Min, "Iст1.мин", "мА", z::kIz1Min},
+          {Field::Iz1Max, &I::Iz1Max, "Iст1.макс", "мА", z::kIz1Max},
+          {Field::Iz2Min, &I::Iz2Min, "Iст2.мин", "мА",
+           {Read(msg::IZ2MIN_NONNUM), Above(10000, msg::IZ2MIN_BIG10A), Negative(msg::IZ2MIN_NEG), Zero(msg::IZ2MIN_ZERO)}},
+          {Field::Iz2Max, &I::Iz2Max, "Iст2.макс", "мА",
+           {Read(msg::IZ2MAX_NONNUM), Above(15000, msg::IZ2MAX_BIG15A), Negative(msg::IZ2MAX_NEG), Zero(msg::IZ2MAX_ZERO),
+            LessThan(Field::Iz2Min, msg::IZ2MAX_LESS_IZ2MIN)}},
+          {Field::T1Min, &I::T1min, "T1мин", "°C", z::kT1Min},
+          {Field::T1Nom, &I::T1nom, "T1ном", "°C", z::kT1Nom},
+          {Field::T1Max, &I::T1max, "T1макс", "°C", z::kT1Max},
+          {Field::T2Min, &I::T2min, "T2мин", "°C",
+           {Read(msg::T2MIN_NONNUM), Below(-120, msg::T2MIN_SMALLM120C), Above(80, msg::T2MIN_BIG80C)}},
+          {Field::T2Nom, &I::T2nom, "T2ном", "°C",
+           {Read(msg::T2NOM_NONNUM), Above(100, msg::T2NOM_BIG100C), Below(-30, msg::T2NOM_SMALLM30C)}},
+          {Field::T2Max, &I::T2max, "T2макс", "°C",
+           {Read(msg::T2MAX_NONNUM), Above(200, msg::T2MAX_BIG200C), Negative(msg::T2MAX_NEG),
+            LessThan(Field::T2Min, msg::T2MAX_LESS_T2MIN), EqualTo(Field::T2Min, msg::T2MAX_EQUAL_T2MIN),
+            Then(LessThan(Field::T2Min, msg::T2NOM_LESS_T2MIN), Field::T2Nom),
+            Then(GreaterThan(Field::T2Max, msg::T2MAX_LESS_T2NOM), Field::T2Nom)}},
+          {Field::Tc1Min, &I::tc1Min, "aст1.мин", "%/°C", z::kTc1Min},
+          {Field::Tc1Max, &I::tc1Max, "aст1.макс", "%/°C", z::kTc1Max},
+          {Field::Tc2Min, &I::tc2Min, "aст2.мин", "%/°C",
+           {Read(msg::TC2MIN_NONNUM), Below(-5, msg::TC2MIN_SMALLM5PCTC), Positive(msg::TC2MIN_POS)}},
+          {Field::Tc2Max, &I::tc2Max, "aст2.макс", "%/°C",
+           {Read(msg::TC2MAX_NONNUM), Above(5, msg::TC2MAX_BIG5PCTC), Negative(msg::TC2MAX_NEG)}},
+          {Field::Rd1, &I::rd1, "rд1", "Ом", z::kRd1},
+          {Field::Rd2, &I::rd2, "rд2", "Ом",
+           {Read(msg::RD2_NONNUM), Above(10000, msg::RD2_BIG10KOHM), Negative(msg::RD2_NEG), Zero(msg::RD2_ZERO)}},
+      },
+      {
+          {&R::U, ResultLabel::L1, "Uвх.ном", "В", 1, false},
+          {&R::Uz1Opt, ResultLabel::L23, "Uст1.опт", "В", 1, false},
+          {&R::Rg1, ResultLabel::L2, "Rг1", "Ом", 0, false},
+          {&R::Rg2, ResultLabel::L3, "Rг2", "Ом", 0, false},
+          {&R::PRg1Max, ResultLabel::L4, "PRг1.макс", "Вт", 2, true},
+          {&R::PRg2Max, ResultLabel::L5, "PRг2.макс", "Вт", 2, true},
+          {&R::UlMin, ResultLabel::L6, "Uн.мин", "В", 2, false},
+          {&R::UlMax, ResultLabel::L7, "Uн.макс", "В", 2, false},
+          {&R::IinMax, ResultLabel::L8, "Iвх.макс", "мА", 1, false},
+          {&R::PsMax, ResultLabel::L9, "Pип.макс", "Вт", 2, true},
+          {&R::EffMin, ResultLabel::L10, "КПДмин", "%", 1, false},
+          {&R::EffNom, ResultLabel::L11, "КПДном", "%", 1, false},
+          {&R::Kst, ResultLabel::L12, "Кстаб.ном", "", 0, false},
+      },
+      // The first field as Uвх.ном:
+      {Read(msg::UIN_NONNUM), Above(2000, msg::UIN_BIG2000V), Negative(msg::UIN_NEG), Zero(msg::UIN_ZERO_b),
+       Below(0.5L, msg::UIN_LOW05V_b)}};
+  return d;
 }
 
 CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUout(const TTwoCascadeInput& in) {
-  return Guarded<TTwoCascadeResult>([&]() -> TwoOutcome {
-    const ext IlMin = in.IlMin, IlMax = in.IlMax, Iz1Min = in.Iz1Min, Iz1Max = in.Iz1Max, Iz2Min = in.Iz2Min,
-              Iz2Max = in.Iz2Max, Uout = in.Unom;
-    const ext dDrop = Store(kHundredth * in.dropPct);
-    const ext dRise = Store(kHundredth * in.risePct);
-
-    const ext D0 = Store((1 - dDrop) * (Iz1Max + Iz2Max + IlMin) - (1 + dRise) * (Iz1Min + Iz2Min + IlMax));
-    if (D0 < 0) return TwoOutcome::Fail("TWO.IZ1_TOO_BIG");
-    const ext D2 = Store((1 - dDrop) * (Iz2Max + IlMin) - (1 + dRise) * (Iz2Min + IlMax));
-    const ext Uz1 = Store(Div((Iz2Max + IlMin - Iz2Min - IlMax) * Uout, D2));
-    if (Uz1 < Uout) return TwoOutcome::Fail("TWO.UL_NOT_BELOW_UZ1");
-    const ext D1 = Store((1 - dDrop) * (Iz1Max + IlMin + Iz2Max) - (1 + dRise) * (Iz1Min + IlMax + Iz2Min));
-    const ext Uin = Store(Div((Iz1Max + IlMin + Iz2Max - Iz1Min - IlMax - Iz2Min) * Uz1, D1));
-    if (Uin < Uout) return TwoOutcome::Fail("TWO.UL_NOT_BELOW_UIN");
-    if (Uin < Uz1) return TwoOutcome::Fail("TWO.UIN_NOT_ABOVE_UZ1");
-
-    return Finish(in, dDrop, dRise, Uin, Uz1, Uout, Uin, {false, true});
-  });
+  return Rounded(TwoCascadeDescriptor(), Calculate(in, kLoadVoltageGiven));
 }
 
 CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUin(const TTwoCascadeInput& in) {
-  return Guarded<TTwoCascadeResult>([&]() -> TwoOutcome {
-    const ext IlMin = in.IlMin, IlMax = in.IlMax, Iz1Min = in.Iz1Min, Iz1Max = in.Iz1Max, Iz2Min = in.Iz2Min,
-              Iz2Max = in.Iz2Max, Uin = in.Unom;
-    const ext dDrop = Store(kHundredth * in.dropPct);
-    const ext dRise = Store(kHundredth * in.risePct);
-
-    const ext D0 = Store((1 - dDrop) * (Iz1Max + Iz2Max + IlMin) - (1 + dRise) * (Iz1Min + Iz2Min + IlMax));
-    if (D0 < 0) return TwoOutcome::Fail("TWO.IZ1_TOO_BIG");
-    const ext D1 = Store((1 - dDrop) * (Iz1Max + IlMin + Iz2Max) - (1 + dRise) * (Iz1Min + IlMax + Iz2Min));
-    // The quotients in the divisors are not stored.
-    const ext Uz1 = Store(Div(Uin, Div(Iz1Max + IlMin + Iz2Max - Iz1Min - IlMax - Iz2Min, D1)));
-    const ext D2 = Store((1 - dDrop) * (Iz2Max + IlMin) - (1 + dRise) * (Iz2Min + IlMax));
-    const ext Uout = Store(Div(Uz1, Div(Iz2Max + IlMin - Iz2Min - IlMax, D2)));
-    if (Uz1 < Uout) return TwoOutcome::Fail("TWO.UL_NOT_BELOW_UZ1");
-    if (Uin < Uout) return TwoOutcome::Fail("TWO.UL_NOT_BELOW_UIN");
-    if (Uin < Uz1) return TwoOutcome::Fail("TWO.UIN_NOT_ABOVE_UZ1");
-    if (Uz1 < 0) return TwoOutcome::Fail("TWO.UZ1_NEG");
-
-    return Finish(in, dDrop, dRise, Uin, Uz1, Uout, Uout, {true, false});
-  });
+  return Rounded(TwoCascadeDescriptor(), Calculate(in, kInputVoltageGiven));
 }
 
 }  // namespace velmora

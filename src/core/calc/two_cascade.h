@@ -2,8 +2,8 @@
 // two pure computations and their check plans. No window code.
 #pragma once
 
+#include "calc/circuit.h"
 #include "calc/outcome.h"
-#include "numbers/input_checks.h"
 
 namespace velmora {
 
@@ -35,9 +35,7 @@ struct TTwoCascadeResult {
 CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUout(const TTwoCascadeInput& in);
 CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUin(const TTwoCascadeInput& in);
 
-TTwoCascadeInput TwoCascadeInputFrom(const FieldValues& v);
-
-const CheckPlan& TwoCascadeUoutChecks();
-const CheckPlan& TwoCascadeUinChecks();
+using TwoCascadeDescriptorT = CircuitDescriptor<TTwoCascadeInput, TTwoCascadeResult>;
+const TwoCascadeDescriptorT& TwoCascadeDescriptor();
 
 }  // namespace velmora

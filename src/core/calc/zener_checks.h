@@ -1,55 +1,41 @@
-// Check-plan fragments that the one- and two-cascade Zener calculations share
-// (same fields, limits and messages).
+// The checks of the fields that the one- and two-cascade Zener calculations
+// share (same limits and messages), one list per field.
 #pragma once
 
-#include "numbers/input_checks.h"
+#include "calc/circuit.h"
+#include "numbers/messages.h"
 
 namespace velmora::zener_checks {
 
-// Load currents, fall and rise of the input voltage (Edit2 to Edit5).
-inline void LoadAndDeviation(CheckPlan& p) {
-  p.insert(p.end(), {
-      Read(2, "ILMIN.NONNUM"), Above(2, 10000, "ILMIN.BIG10A"), Negative(2, "ILMIN.NEG"),
-      Read(3, "ILMAX.NONNUM"), Above(3, 15000, "ILMAX.BIG15A"), Negative(3, "ILMAX.NEG"), Zero(3, "ILMAX.ZERO"),
-      LessThanField(3, 2, "ILMAX.LESS_ILMIN"),
-      Read(4, "DROP.NONNUM"), Above(4, 100, "DROP.BIG100PCT"), Negative(4, "DROP.NEG"),
-      Read(5, "RISE.NONNUM"), Above(5, 100, "RISE.BIG100PCT"), Negative(5, "RISE.NEG"),
-  });
-}
+using namespace check;
+using Steps = std::vector<CheckStep>;
 
-// Stabilizing currents of VD1 (Edit6, Edit7).
-inline void Vd1Currents(CheckPlan& p) {
-  p.insert(p.end(), {
-      Read(6, "IZ1MIN.NONNUM"), Above(6, 10000, "IZ1MIN.BIG10A"), Negative(6, "IZ1MIN.NEG"), Zero(6, "IZ1MIN.ZERO"),
-      Read(7, "IZ1MAX.NONNUM"), Above(7, 15000, "IZ1MAX.BIG15A"), Negative(7, "IZ1MAX.NEG"), Zero(7, "IZ1MAX.ZERO"),
-      LessThanField(7, 6, "IZ1MAX.LESS_IZ1MIN"),
-  });
-}
+inline const Steps kLoadMin = {Read(msg::ILMIN_NONNUM), Above(10000, msg::ILMIN_BIG10A), Negative(msg::ILMIN_NEG)};
+inline const Steps kLoadMax = {Read(msg::ILMAX_NONNUM), Above(15000, msg::ILMAX_BIG15A), Negative(msg::ILMAX_NEG),
+                               Zero(msg::ILMAX_ZERO), LessThan(Field::IlMin, msg::ILMAX_LESS_ILMIN)};
+inline const Steps kDrop = {Read(msg::DROP_NONNUM), Above(100, msg::DROP_BIG100PCT), Negative(msg::DROP_NEG)};
+inline const Steps kRise = {Read(msg::RISE_NONNUM), Above(100, msg::RISE_BIG100PCT), Negative(msg::RISE_NEG)};
 
-// Temperatures of VD1: minimum Edit13, nominal Edit22, maximum Edit14.
-inline void Vd1Temperatures(CheckPlan& p) {
-  p.insert(p.end(), {
-      Read(13, "T1MIN.NONNUM"), Below(13, -120, "T1MIN.SMALLM120C"), Above(13, 80, "T1MIN.BIG80C"),
-      Read(22, "T1NOM.NONNUM"), Above(22, 100, "T1NOM.BIG100C"), Below(22, -30, "T1NOM.SMALLM30C"),
-      Read(14, "T1MAX.NONNUM"), Above(14, 200, "T1MAX.BIG200C"), Negative(14, "T1MAX.NEG"),
-      LessThanField(14, 13, "T1MAX.LESS_T1MIN"), EqualToField(14, 13, "T1MAX.EQUAL_T1MIN"),
-      LessThanField(22, 13, "T1NOM.LESS_T1MIN"), GreaterThanField(22, 14, "T1MAX.LESS_T1NOM"),
-  });
-}
+inline const Steps kIz1Min = {Read(msg::IZ1MIN_NONNUM), Above(10000, msg::IZ1MIN_BIG10A), Negative(msg::IZ1MIN_NEG),
+                              Zero(msg::IZ1MIN_ZERO)};
+inline const Steps kIz1Max = {Read(msg::IZ1MAX_NONNUM), Above(15000, msg::IZ1MAX_BIG15A), Negative(msg::IZ1MAX_NEG),
+                              Zero(msg::IZ1MAX_ZERO), LessThan(Field::Iz1Min, msg::IZ1MAX_LESS_IZ1MIN)};
 
-// Temperature coefficients of VD1: minimum Edit19, maximum Edit17.
-inline void Vd1Coefficients(CheckPlan& p) {
-  p.insert(p.end(), {
-      Read(19, "TC1MIN.NONNUM"), Below(19, -5, "TC1MIN.SMALLM5PCTC"), Positive(19, "TC1MIN.POS"),
-      Read(17, "TC1MAX.NONNUM"), Above(17, 5, "TC1MAX.BIG5PCTC"), Negative(17, "TC1MAX.NEG"),
-  });
-}
+// VD1's temperatures: minimum, nominal, maximum; the nominal one is checked
+// against both ends once the maximum is known.
+inline const Steps kT1Min = {Read(msg::T1MIN_NONNUM), Below(-120, msg::T1MIN_SMALLM120C), Above(80, msg::T1MIN_BIG80C)};
+inline const Steps kT1Nom = {Read(msg::T1NOM_NONNUM), Above(100, msg::T1NOM_BIG100C), Below(-30, msg::T1NOM_SMALLM30C)};
+inline const Steps kT1Max = {Read(msg::T1MAX_NONNUM),
+                             Above(200, msg::T1MAX_BIG200C),
+                             Negative(msg::T1MAX_NEG),
+                             LessThan(Field::T1Min, msg::T1MAX_LESS_T1MIN),
+                             EqualTo(Field::T1Min, msg::T1MAX_EQUAL_T1MIN),
+                             Then(LessThan(Field::T1Min, msg::T1NOM_LESS_T1MIN), Field::T1Nom),
+                             Then(GreaterThan(Field::T1Max, msg::T1MAX_LESS_T1NOM), Field::T1Nom)};
 
-// Differential resistance of VD1 (Edit10).
-inline void Vd1Resistance(CheckPlan& p) {
-  p.insert(p.end(), {
-      Read(10, "RD1.NONNUM"), Above(10, 10000, "RD1.BIG10KOHM"), Negative(10, "RD1.NEG"), Zero(10, "RD1.ZERO"),
-  });
-}
+inline const Steps kTc1Min = {Read(msg::TC1MIN_NONNUM), Below(-5, msg::TC1MIN_SMALLM5PCTC), Positive(msg::TC1MIN_POS)};
+inline const Steps kTc1Max = {Read(msg::TC1MAX_NONNUM), Above(5, msg::TC1MAX_BIG5PCTC), Negative(msg::TC1MAX_NEG)};
+
+inline const Steps kRd1 = {Read(msg::RD1_NONNUM), Above(10000, msg::RD1_BIG10KOHM), Negative(msg::RD1_NEG), Zero(msg::RD1_ZERO)};
 
 }  // namespace velmora::zener_checks

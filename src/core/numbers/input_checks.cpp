@@ -1,5 +1,6 @@
 // Runs a check plan against the field texts (see input_checks.h).
 #include "numbers/input_checks.h"
+#include "numbers/messages.h"
 
 namespace velmora {
 
@@ -14,7 +15,7 @@ Outcome<FieldValues> RunInputChecks(const CheckPlan& plan, const std::function<s
       case CheckKind::Read: {
         const ReadResult r = ReadFieldValue(fieldText(step.field), sep);
         if (r.status == ReadStatus::NotANumber) return Checked::Fail(step.message);
-        if (r.status == ReadStatus::OutOfRange) return Checked::Fail("GEN.CHECKFAIL");
+        if (r.status == ReadStatus::OutOfRange) return Checked::Fail(msg::GEN_CHECKFAIL);
         values[step.field] = r.value;
         break;
       }

@@ -8,6 +8,14 @@
 
 namespace velmora {
 
+// The names of the message ids, one per row of message_table.inc:
+// msg::UOUT_NONNUM is "UOUT.NONNUM", msg::UIN_ZERO_a is "UIN.ZERO.a".
+namespace msg {
+#define VELMORA_MESSAGE(name, id, text) inline constexpr std::string_view name = id;
+#include "numbers/message_table.inc"
+#undef VELMORA_MESSAGE
+}  // namespace msg
+
 // The text of a message id; throws std::out_of_range for an unknown id, so a
 // mistyped id fails loudly in the tests instead of showing an empty box.
 const std::string& MessageText(std::string_view id);

@@ -6,21 +6,10 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "calc/circuit.h"
+
 namespace velmora {
 namespace {
-
-using Names = std::vector<std::string_view>;
-
-const Names kNone;
-const Names kOneCascadeInputs = {"Edit1",  "Edit2",  "Edit3",  "Edit4",  "Edit5",  "Edit6", "Edit7",
-                                 "Edit13", "Edit22", "Edit14", "Edit19", "Edit17", "Edit10"};
-const Names kOneCascadeResults = {"L1", "L2", "L4", "L6", "L7", "L8", "L9", "L10", "L11", "L12"};
-const Names kTwoCascadeInputs = {"Edit1",  "Edit2",  "Edit3",  "Edit4",  "Edit5",  "Edit6",  "Edit7",
-                                 "Edit8",  "Edit9",  "Edit13", "Edit22", "Edit14", "Edit15", "Edit21",
-                                 "Edit16", "Edit19", "Edit17", "Edit20", "Edit18", "Edit10", "Edit11"};
-const Names kTwoCascadeResults = {"L1", "L23", "L2", "L3", "L4", "L5", "L6", "L7", "L8", "L9", "L10", "L11", "L12"};
-const Names kTubeInputs = {"Edit1", "Edit2", "Edit3", "Edit4", "Edit5", "Edit6", "Edit7", "Edit13", "Edit19"};
-const Names kTubeResults = {"L1", "L2", "L4", "L6", "L8", "L9", "L10", "L11", "L12"};
 
 const std::string kStarRule(67, '*');
 const std::string kDashRule(67, '-');
@@ -28,44 +17,41 @@ const std::string kBanner = "*" + std::string(25, ' ') + "Velmora 4.0.0.0" + std
 const std::string kInputHeader = std::string(25, '*') + "Исходные данные" + std::string(26, '*');
 const std::string kResultHeader = std::string(24, '*') + "Результаты расчёта" + std::string(24, '*');
 
-std::string_view CircuitLine(int kind) {
-  switch (kind) {
-    case 1: case 2: return "Однокаскадный стабилизатор на полупроводниковом стабилитроне";
-    case 3: case 4: return "Двухкаскадный стабилизатор на полупроводниковых стабилитронах";
-    default: return "Стабилизатор на лампе газоразрядного стабилитрона";
+std::string_view CircuitLine(Circuit circuit) {
+  switch (circuit) {
+    case Circuit::OneCascade: return "Однокаскадный стабилизатор на полупроводниковом стабилитроне";
+    case Circuit::TwoCascade: return "Двухкаскадный стабилизатор на полупроводниковых стабилитронах";
+    case Circuit::Tube: break;
   }
+  return "Стабилизатор на лампе газоразрядного стабилитрона";
 }
 
 }  // namespace
 
-const std::vector<std::string_view>& ReportInputControls(int kind) {
-  switch (kind) {
-    case 1: case 2: return kOneCascadeInputs;
-    case 3: case 4: return kTwoCascadeInputs;
-    case 5: case 6: return kTubeInputs;
-    default: return kNone;
-  }
+std::vector<std::string> ReportInputControls(CalculationKind kind) {
+  std::vector<std::string> names;
+  if (kind == CalculationKind::None) return names;
+  for (Field f : FieldsOf(CircuitOf(kind))) names.push_back(ControlName(f));
+  return names;
 }
 
-const std::vector<std::string_view>& ReportResultControls(int kind) {
-  switch (kind) {
-    case 1: case 2: return kOneCascadeResults;
-    case 3: case 4: return kTwoCascadeResults;
-    case 5: case 6: return kTubeResults;
-    default: return kNone;
-  }
+std::vector<std::string> ReportResultControls(CalculationKind kind) {
+  std::vector<std::string> names;
+  if (kind == CalculationKind::None) return names;
+  for (ResultLabel l : ResultLabelsOf(CircuitOf(kind))) names.emplace_back(ControlName(l));
+  return names;
 }
 
-std::vector<std::string> BuildReportText(int kind, const std::vector<ReportItem>& inputs,
+std::vector<std::string> BuildReportText(CalculationKind kind, const std::vector<ReportItem>& inputs,
                                          const std::vector<ReportItem>& results) {
   std::vector<std::string> lines = {kStarRule, kBanner, kStarRule, kDashRule};
-  if (kind < 1 || kind > 6) {
+  if (kind == CalculationKind::None) {
     lines.insert(lines.end(), {"Расчёт не был произведён", kDashRule, ""});
     return lines;
   }
   auto item = [](const ReportItem& i) { return i.label + " : " + i.value; };
   // Each section header is written with a leading line feed: an empty line.
-  lines.insert(lines.end(), {"", kInputHeader, std::string(CircuitLine(kind))});
+  lines.insert(lines.end(), {"", kInputHeader, std::string(CircuitLine(CircuitOf(kind)))});
   for (const ReportItem& i : inputs) lines.push_back(item(i));
   lines.insert(lines.end(), {kDashRule, "", kResultHeader});
   for (const ReportItem& i : results) lines.push_back(item(i));

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/kind.h"
+
 namespace velmora {
 
 struct ReportItem {
@@ -14,13 +16,14 @@ struct ReportItem {
   std::string value;  // the field's text or the label's caption, as shown
 };
 
-// Kind = the LabelFlag digit: 0 no calculation, 1-2 one cascade, 3-4 two
-// cascades, 5-6 tube. The controls are named as in the main window.
-const std::vector<std::string_view>& ReportInputControls(int kind);
-const std::vector<std::string_view>& ReportResultControls(int kind);
+// The controls that go into the report of a calculation, named as in the
+// main window: the circuit's input fields and result labels in the order of
+// its descriptor; none when nothing has been calculated.
+std::vector<std::string> ReportInputControls(CalculationKind kind);
+std::vector<std::string> ReportResultControls(CalculationKind kind);
 
 // The lines of the report without line ends (the last one is empty).
-std::vector<std::string> BuildReportText(int kind, const std::vector<ReportItem>& inputs,
+std::vector<std::string> BuildReportText(CalculationKind kind, const std::vector<ReportItem>& inputs,
                                          const std::vector<ReportItem>& results);
 
 // UTF-8 to Windows-1251 by iconv; a character without a code, or a broken

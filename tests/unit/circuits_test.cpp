@@ -1,0 +1,136 @@
+// The three circuits through the calculation command: worked examples digit
+// for digit with either separator, the computed-value failures, and every
+// input check failing exactly at its place in both directions.
+#include <gtest/gtest.h>
+
+#include <tuple>
+
+#include "calc_harness.h"
+#include "numbers/messages.h"
+
+namespace velmora {
+namespace {
+
+using test::CircuitCases;
+using test::Patched;
+using test::RunCommand;
+using test::Texts;
+using test::WithSeparator;
+
+const char* Direction(bool inputGiven) { return inputGiven ? "InputGiven" : "LoadGiven"; }
+
+// --- Worked examples ---------------------------------------------------------
+
+struct Example {
+  const CircuitCases* circuit;
+  const test::ExampleCase* example;
+};
+
+std::vector<Example> AllExamples() {
+  std::vector<Example> all;
+  for (const CircuitCases& c : test::AllCircuitCases())
+    for (const test::ExampleCase& e : c.examples) all.push_back({&c, &e});
+  return all;
+}
+
+class WorkedExampleTest : public ::testing::TestWithParam<std::tuple<Example, std::string>> {};
+
+TEST_P(WorkedExampleTest, LabelsDigitForDigit) {
+  const auto& [ex, sep] = GetParam();
+  const CircuitCases& c = *ex.circuit;
+  const test::Run run = RunCommand(test::KindOf(c.circuit, ex.example->inputGiven),
+                                   WithSeparator(Patched(c.base, ex.example->texts), sep), sep);
+  ASSERT_EQ(run.failure, "");
+  EXPECT_EQ(run.labels.size(), c.labelCount);
+  for (auto [label, text] : ex.example->labels) {
+    if (auto p = text.find(','); p != std::string::npos) text.replace(p, 1, sep);
+    EXPECT_EQ(run.labels.at(label), text) << label;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Circuits, WorkedExampleTest,
+                         ::testing::Combine(::testing::ValuesIn(AllExamples()), ::testing::Values(",", ".")),
+                         [](const auto& info) {
+                           const Example& e = std::get<0>(info.param);
+                           return std::string(e.circuit->name) + "_" + e.example->name +
+                                  (std::get<1>(info.param) == "," ? "_comma" : "_point");
+                         });
+
+// --- Computed-value failures -------------------------------------------------
+
+struct Failure {
+  const CircuitCases* circuit;
+  const test::FailureCase* failure;
+};
+
+std::vector<Failure> AllFailures() {
+  std::vector<Failure> all;
+  for (const CircuitCases& c : test::AllCircuitCases())
+    for (const test::FailureCase& f : c.failures) all.push_back({&c, &f});
+  return all;
+}
+
+class ComputedFailureTest : public ::testing::TestWithParam<Failure> {};
+
+TEST_P(ComputedFailureTest, StopsWithItsMessage) {
+  const auto& [circuit, f] = GetParam();
+  const test::Run run =
+      RunCommand(test::KindOf(circuit->circuit, f->inputGiven), WithSeparator(Patched(circuit->base, f->texts), ","));
+  EXPECT_EQ(run.failure, f->failure);
+  EXPECT_TRUE(run.labels.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Circuits, ComputedFailureTest, ::testing::ValuesIn(AllFailures()), [](const auto& info) {
+  return std::string(info.param.circuit->name) + "_" + info.param.failure->name;
+});
+
+// --- Input checks ------------------------------------------------------------
+
+struct Check {
+  const CircuitCases* circuit;
+  bool inputGiven;
+  const test::CheckCase* check;
+};
+
+std::vector<Check> AllChecks() {
+  std::vector<Check> all;
+  for (const CircuitCases& c : test::AllCircuitCases())
+    for (bool inputGiven : {false, true})
+      for (const test::CheckCase& k : c.checks) all.push_back({&c, inputGiven, &k});
+  return all;
+}
+
+class InputCheckTest : public ::testing::TestWithParam<Check> {};
+
+// The case fails at its check, and the log of reads proves that no field
+// after that check is read.
+TEST_P(InputCheckTest, FailsExactlyThere) {
+  const auto& [circuit, inputGiven, k] = GetParam();
+  const CalculationKind kind = test::KindOf(circuit->circuit, inputGiven);
+  const std::string expected = inputGiven ? test::InputGivenId(k->message, circuit->variantSuffix) : k->message;
+  const test::Run run = RunCommand(kind, Patched(WithSeparator(circuit->base, ","), k->patch));
+  EXPECT_EQ(run.failure, expected);
+  EXPECT_EQ(run.reads, test::ReadsUntil(CheckPlanOf(kind), expected));
+  EXPECT_TRUE(run.labels.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Circuits, InputCheckTest, ::testing::ValuesIn(AllChecks()), [](const auto& info) {
+  return std::string(info.param.circuit->name) + "_" + Direction(info.param.inputGiven) + "_" +
+         test::IdName(info.param.check->message);
+});
+
+class CheckPlanTest : public ::testing::TestWithParam<CircuitCases> {};
+
+// The table of cases covers every check of the plan, in the order they run.
+TEST_P(CheckPlanTest, RunsEveryCheckInTableOrder) {
+  std::vector<std::string_view> ids, expected;
+  for (const CheckStep& s : CheckPlanOf(test::KindOf(GetParam().circuit, false))) ids.push_back(s.message);
+  for (const test::CheckCase& c : GetParam().checks) expected.push_back(c.message);
+  EXPECT_EQ(ids, expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Circuits, CheckPlanTest, ::testing::ValuesIn(test::AllCircuitCases()),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace velmora
