@@ -5,8 +5,9 @@ set -euo pipefail
 
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
-  libgtest-dev
+  qt6-base-dev qt6-base-dev-tools qt6-translations-l10n qt6-svg-dev libgl-dev
+  libgtest-dev libbenchmark-dev
+  xvfb xauth time
   fp-utils
   fonts-liberation fonts-dejavu-core
 )

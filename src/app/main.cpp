@@ -11,6 +11,8 @@
 #include "Unit_Base_window.h"
 #include "numbers/messages.h"
 #include "platform.h"
+#include "quit_when_shown.h"
+#include "velmora/config.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -20,7 +22,8 @@ int main(int argc, char* argv[]) {
     // would be appended to the main window's caption.
     app.setApplicationName(QString::fromUtf8(velmora::kApplicationTitle.data(),
                                              static_cast<qsizetype>(velmora::kApplicationTitle.size())));
-    app.setApplicationVersion("4.0.0.0");
+    app.setApplicationVersion(QString::fromUtf8(velmora::config::kVersion.data(),
+                                                static_cast<qsizetype>(velmora::config::kVersion.size())));
     app.setStyle(QStyleFactory::create("Fusion"));
 
     QFont font;
@@ -36,6 +39,7 @@ int main(int argc, char* argv[]) {
     QtPlatform platform;
     TBase_window window(platform);
     window.show();
+    velmora::QuitWhenShownIfAsked(window);
     return app.exec();
   } catch (const std::exception& e) {
     // Anything that escapes is shown, then the program ends normally.

@@ -14,8 +14,11 @@
 
 #include "platform.h"
 #include "schematics.h"
+#include "velmora/config.h"
 
 namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // A label that reports a left click.
 class ClickLabel : public QLabel {
@@ -99,8 +102,8 @@ QString AboutText() {
       "резисторов, пределы напряжения на нагрузке с учётом температурного дрейфа стабилитронов, "
       "потребляемый ток, мощность источника питания, КПД и коэффициент стабилизации. Исходные данные и "
       "результаты расчёта можно сохранить в текстовый файл.",
-      " Версия 4.0.0.0.",
-      " Web site: " + ShownAddress(QStringLiteral(VELMORA_SITE_URL)),
+      " Версия " + Q(velmora::config::kVersion) + ".",
+      " Web site: " + ShownAddress(Q(velmora::config::kSiteUrl)),
   }.join('\n');
 }
 
@@ -129,7 +132,7 @@ TAbout_program::TAbout_program(Platform& platform, QWidget* parent) : QDialog(pa
   auto* link = new ClickLabel(this, [this] { About_program_StaticText1Click(); });
   link->setObjectName("About_program_StaticText1");
   link->setGeometry(168, 248, 201, 20);
-  link->setText(ShownAddress(QStringLiteral(VELMORA_SITE_URL)));
+  link->setText(ShownAddress(Q(velmora::config::kSiteUrl)));
   link->setAlignment(Qt::AlignCenter);
   link->setFont(TimesFont(16, true, true));
   QPalette linkPal = link->palette();
@@ -187,4 +190,4 @@ void TAbout_program::About_program_Image1Click() { reject(); }
 
 void TAbout_program::About_program_Image2Click() { reject(); }
 
-void TAbout_program::About_program_StaticText1Click() { platform_.OpenUrl(QUrl(QStringLiteral(VELMORA_SITE_URL))); }
+void TAbout_program::About_program_StaticText1Click() { platform_.OpenUrl(QUrl(Q(velmora::config::kSiteUrl))); }

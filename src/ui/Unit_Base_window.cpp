@@ -27,6 +27,10 @@
 #include "platform.h"
 #include "report/report.h"
 #include "report/report_file.h"
+#include "velmora/config.h"
+
+// The message about a missing help file names it; both come from the build.
+static_assert(velmora::kHelpFileName == velmora::config::kHelpFileName);
 
 namespace {
 
@@ -370,7 +374,7 @@ void TBase_window::Example_for_the_stabilizer_on_a_lampClick() {
 void TBase_window::File_of_the_informationClick() {
   // Relative names resolve against the executable's folder from now on.
   QDir::setCurrent(QCoreApplication::applicationDirPath());
-  const QString name = Q(velmora::kHelpFileName);
+  const QString name = Q(velmora::config::kHelpFileName);
   if (!QFileInfo::exists(name)) {
     ShowMessage(Q(MessageText("HELP.NOT_FOUND")));
     return;
@@ -378,9 +382,9 @@ void TBase_window::File_of_the_informationClick() {
   platform_.OpenUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(name)));
 }
 
-void TBase_window::To_visit_a_siteClick() { platform_.OpenUrl(QUrl(QStringLiteral(VELMORA_SITE_URL))); }
+void TBase_window::To_visit_a_siteClick() { platform_.OpenUrl(QUrl(Q(velmora::config::kSiteUrl))); }
 
-void TBase_window::To_visit_a_forumClick() { platform_.OpenUrl(QUrl(QStringLiteral(VELMORA_FORUM_URL))); }
+void TBase_window::To_visit_a_forumClick() { platform_.OpenUrl(QUrl(Q(velmora::config::kForumUrl))); }
 
 void TBase_window::About_the_programClick() {
   auto* about = new TAbout_program(platform_, this);

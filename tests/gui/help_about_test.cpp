@@ -11,6 +11,11 @@
 #include "Unit_Base_window.h"
 #include "fake_platform.h"
 #include "numbers/messages.h"
+#include "velmora/config.h"
+
+namespace {
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+}  // namespace
 
 class HelpAboutTest : public QObject {
   Q_OBJECT
@@ -24,7 +29,7 @@ class HelpAboutTest : public QObject {
   void init() {
     platform = FakePlatform{};
     w = std::make_unique<TBase_window>(platform);
-    helpFile = QDir(QCoreApplication::applicationDirPath()).filePath("Help for Velmora.chm");
+    helpFile = QDir(QCoreApplication::applicationDirPath()).filePath(Q(velmora::config::kHelpFileName));
     QFile::remove(helpFile);
     QVERIFY(QDir::setCurrent(QDir::tempPath()));
   }
@@ -47,7 +52,7 @@ class HelpAboutTest : public QObject {
   void helpMissingShowsTheMessage() {
     // A file of that name in the starting folder does not count.
     QTemporaryDir start;
-    QFile decoy(QDir(start.path()).filePath("Help for Velmora.chm"));
+    QFile decoy(QDir(start.path()).filePath(Q(velmora::config::kHelpFileName)));
     QVERIFY(decoy.open(QIODevice::WriteOnly));
     decoy.close();
     QVERIFY(QDir::setCurrent(start.path()));
@@ -62,7 +67,7 @@ class HelpAboutTest : public QObject {
   void webCommandsOpenTheConfiguredAddresses() {
     w->To_visit_a_siteClick();
     w->To_visit_a_forumClick();
-    QCOMPARE(platform.opened, QList<QUrl>({QUrl(VELMORA_SITE_URL), QUrl(VELMORA_FORUM_URL)}));
+    QCOMPARE(platform.opened, QList<QUrl>({QUrl(Q(velmora::config::kSiteUrl)), QUrl(Q(velmora::config::kForumUrl))}));
     QVERIFY(platform.messages.isEmpty());
   }
 
@@ -91,7 +96,7 @@ class HelpAboutTest : public QObject {
     QCOMPARE(lines[8], QString());
     QCOMPARE(lines[15], QString::fromUtf8("обеспечивать необходимую языковую поддержку."));
     auto* memo1 = about.findChild<QPlainTextEdit*>("About_program_Memo1");
-    QVERIFY(memo1->toPlainText().contains("4.0.0.0"));
+    QVERIFY(memo1->toPlainText().contains(" Версия " + Q(velmora::config::kVersion) + "."));
     QVERIFY(memo1->toPlainText().contains(" Web site: "));
     auto* link = about.findChild<QLabel*>("About_program_StaticText1");
     QCOMPARE(link->toolTip(), QString::fromUtf8("Посетить сайт автора"));
@@ -104,7 +109,7 @@ class HelpAboutTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     auto* link = about.findChild<QLabel*>("About_program_StaticText1");
     QTest::mouseClick(link, Qt::LeftButton);
-    QCOMPARE(platform.opened, QList<QUrl>({QUrl(VELMORA_SITE_URL)}));
+    QCOMPARE(platform.opened, QList<QUrl>({QUrl(Q(velmora::config::kSiteUrl))}));
     QVERIFY(about.isVisible());
   }
 
