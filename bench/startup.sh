@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Start-up cost of the program against a bare Qt main window of the same size:
 # the whole process, from exec to the main window mapped and painted, CPU
-# time (user + system) and peak memory (maximum resident set) as measured by
-# GNU time. The runs of the two programs alternate, and the medians are
-# compared. Reports only; never fails on the figures.
+# time (user + system) and peak memory (maximum resident set). The runs of
+# the two programs alternate, and the medians are compared. Reports only;
+# never fails on the figures.
 #
 #   bench/startup.sh [BUILD_DIR]      (RUNS=15 by default)
 #
@@ -24,12 +24,16 @@ done
 out=$(mktemp -d)
 trap 'rm -rf "$out"' EXIT
 
-# One run: prints "cpu_seconds max_rss_kib".
+# One run: prints "cpu_seconds max_rss_kib". GNU time gives the peak
+# memory; the shell's own timing gives the CPU time to the millisecond (GNU
+# time prints only hundredths), for the program and the small GNU time
+# process around it alike, which is the same for both programs.
 measure() {
-  VELMORA_QUIT_WHEN_SHOWN=1 LANG=ru_RU.UTF-8 QT_QPA_PLATFORM=xcb \
-    /usr/bin/time -v -o "$out/time" "$1" >/dev/null 2>&1
-  awk -F': ' '/User time/ {u = $2} /System time/ {s = $2} /Maximum resident set size/ {m = $2}
-              END {printf "%.3f %d\n", u + s, m}' "$out/time"
+  local TIMEFORMAT='%3U %3S'
+  { time VELMORA_QUIT_WHEN_SHOWN=1 LANG=ru_RU.UTF-8 QT_QPA_PLATFORM=xcb \
+      /usr/bin/time -v -o "$out/time" "$1" >/dev/null 2>/dev/null; } 2>"$out/cpu"
+  awk -v cpu="$(cat "$out/cpu")" '/Maximum resident set size/ {split(cpu, c, " "); printf "%.3f %d\n", c[1] + c[2], $NF}' \
+    "$out/time"
 }
 
 median() { sort -g | awk '{v[NR] = $1} END {print (NR % 2) ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2}'; }
