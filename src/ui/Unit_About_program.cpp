@@ -166,7 +166,7 @@ TAbout_program::TAbout_program(Platform& platform, QWidget* parent) : QDialog(pa
     image->setObjectName(c.name);
     image->setGeometry(c.x, 280, 49, 49);
     image->setAlignment(Qt::AlignCenter);
-    image->setPixmap(CloseImage());
+    image->setPixmap(CloseImage(devicePixelRatioF()));
     image->setCursor(Qt::PointingHandCursor);
     image->setToolTip("Закрыть окно");
   }

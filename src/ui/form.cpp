@@ -56,6 +56,24 @@ class ClassicGroupBox : public QGroupBox {
   }
 };
 
+// A circuit picture, centred in its place and painted straight onto the
+// screen, so it is as sharp as the screen's pixels allow.
+class SchematicView : public QWidget {
+ public:
+  SchematicView(QWidget* parent, QString name) : QWidget(parent), name_(std::move(name)) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QSize picture = SchematicSize(name_);
+    p.translate((width() - picture.width()) / 2, (height() - picture.height()) / 2);
+    PaintSchematic(p, name_);
+  }
+
+ private:
+  QString name_;
+};
+
 const char* const kPropShowsTooltip = "velmoraTooltip";
 const char* const kPropAutoSize = "velmoraAutoSize";
 
@@ -249,16 +267,11 @@ QHash<QString, QWidget*> BuildControls(QWidget* client, const QList<ControlRow>&
       case K::Panel:
         w = new RoundedShape(parent, parent->palette().color(QPalette::Button));
         break;
-      case K::Image: {
-        auto* l = new QLabel(parent);
-        l->setAlignment(Qt::AlignCenter);
-        l->setPixmap(SchematicPicture(QString::fromUtf8(r.name)));
-        l->setCursor(Qt::CrossCursor);
-        l->setAttribute(Qt::WA_TranslucentBackground);
-        w = l;
+      case K::Image:
+        w = new SchematicView(parent, QString::fromUtf8(r.name));
+        w->setCursor(Qt::CrossCursor);
         tooltip = true;
         break;
-      }
     }
     w->setObjectName(QString::fromUtf8(r.name));
     w->setProperty(kPropShowsTooltip, tooltip);
