@@ -9,6 +9,8 @@
 #include <exception>
 
 #include "Unit_Base_window.h"
+#include "form.h"
+#include "menu_bar_style.h"
 #include "numbers/messages.h"
 #include "platform.h"
 #include "quit_when_shown.h"
@@ -24,12 +26,9 @@ int main(int argc, char* argv[]) {
                                              static_cast<qsizetype>(velmora::kApplicationTitle.size())));
     app.setApplicationVersion(QString::fromUtf8(velmora::config::kVersion.data(),
                                                 static_cast<qsizetype>(velmora::config::kVersion.size())));
-    app.setStyle(QStyleFactory::create("Fusion"));
+    app.setStyle(new MenuBarGlyphStyle(QStyleFactory::create("Fusion")));
 
-    QFont font;
-    font.setFamilies({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
-    font.setPixelSize(11);
-    app.setFont(font);
+    app.setFont(WindowFont());
 
     // Standard buttons and dialogs speak Russian.
     QTranslator qtRussian;

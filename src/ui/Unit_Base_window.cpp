@@ -167,9 +167,13 @@ TBase_window::TBase_window(Platform& platform, QWidget* parent) : QMainWindow(pa
 void TBase_window::BuildMenu() {
   QMenuBar* bar = menuBar();
   bar->setObjectName("Base_window_MainMenu1");
-  auto* style = new MenuBarGlyphStyle(QStyleFactory::create(QApplication::style()->name()));
-  style->setParent(this);
-  bar->setStyle(style);
+  // The program sets this style for the whole application at start; a window
+  // made without it (as in the tests) gets one of its own.
+  if (!dynamic_cast<MenuBarGlyphStyle*>(QApplication::style())) {
+    auto* style = new MenuBarGlyphStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(this);
+    bar->setStyle(style);
+  }
 
   QHash<QString, QMenu*> menus;
   for (const MenuRow& row : MenuRows()) {

@@ -1,6 +1,7 @@
 // The control table of the main window and the builder that reads it.
 #include "form.h"
 
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -229,6 +230,21 @@ QString Caption(const QWidget* w) {
   if (auto* label = qobject_cast<const QLabel*>(w)) return label->text();
   if (auto* box = qobject_cast<const QGroupBox*>(w)) return box->title();
   return {};
+}
+
+QFont WindowFont() {
+  QFont font;
+  // Only an installed family is named: a missing one would send the font
+  // matcher looking for aliases and fallbacks at every start.
+  const QStringList installed = QFontDatabase::families();
+  for (const char* family : {"MS Sans Serif", "Liberation Sans", "DejaVu Sans"}) {
+    if (installed.contains(QString::fromLatin1(family))) {
+      font.setFamily(QString::fromLatin1(family));
+      break;
+    }
+  }
+  font.setPixelSize(11);
+  return font;
 }
 
 QHash<QString, QWidget*> BuildControls(QWidget* client, const QList<ControlRow>& rows) {

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QStyleOptionMenuItem>
 
+#include "schematics.h"
+
 namespace {
 constexpr int kGlyph = 16;
 constexpr int kGap = 3;
@@ -46,4 +48,11 @@ QSize MenuBarGlyphStyle::sizeFromContents(ContentsType type, const QStyleOption*
     }
   }
   return s;
+}
+
+// The overflow button of the menu bar never shows, since the window has a
+// fixed width; the base style would decode three pictures for it at start.
+QIcon MenuBarGlyphStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+  if (icon == SP_ToolBarHorizontalExtensionButton) return MenuGlyph(Glyph::ArrowRight);
+  return QProxyStyle::standardIcon(icon, option, widget);
 }

@@ -313,7 +313,7 @@ QIcon MenuGlyph(Glyph kind) {
 QIcon ApplicationIcon() {
   auto svg = std::make_shared<QSvgRenderer>(QStringLiteral(":/velmora/velmora.svg"));
   return QIcon(new DrawnIconEngine([svg](QPainter& p, const QRectF& box) { svg->render(&p, box); },
-                                   {QSize(16, 16), QSize(32, 32), QSize(48, 48), QSize(64, 64)}));
+                                   {QSize(16, 16), QSize(32, 32)}));
 }
 
 QIcon AboutIcon() { return MenuGlyph(Glyph::Question); }
