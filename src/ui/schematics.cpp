@@ -1,5 +1,5 @@
 // Drawing of the schematics and glyphs (see schematics.h). Pure painting: no
-// state; the one file read is the program's icon from the resources.
+// state, no files.
 #include "schematics.h"
 
 #include <QApplication>
@@ -11,10 +11,10 @@
 #include <QPolygonF>
 #include <QStyle>
 #include <QStyleOption>
-#include <QSvgRenderer>
 
 #include <functional>
-#include <memory>
+
+#include "icon_pixels.h"
 
 namespace {
 
@@ -311,9 +311,11 @@ QIcon MenuGlyph(Glyph kind) {
 }
 
 QIcon ApplicationIcon() {
-  auto svg = std::make_shared<QSvgRenderer>(QStringLiteral(":/velmora/velmora.svg"));
-  return QIcon(new DrawnIconEngine([svg](QPainter& p, const QRectF& box) { svg->render(&p, box); },
-                                   {QSize(16, 16), QSize(32, 32)}));
+  QIcon icon;
+  for (const velmora::icon::Image& image : velmora::icon::kImages)
+    icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(image.pixels), image.side, image.side,
+                                             QImage::Format_ARGB32_Premultiplied)));
+  return icon;
 }
 
 QIcon AboutIcon() { return MenuGlyph(Glyph::Question); }

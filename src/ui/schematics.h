@@ -18,7 +18,7 @@ void PaintSchematic(QPainter& painter, const QString& imageName);
 enum class Glyph { None, ArrowDown, ArrowRight, Play, Floppy, CloseBox, Eraser, HelpSphere, Book, Globe, Question };
 
 QIcon MenuGlyph(Glyph kind);     // 16 x 16, drawn when shown
-QIcon ApplicationIcon();         // the window icon, rendered from the program's SVG icon
+QIcon ApplicationIcon();         // the window icon: pixels rendered from the program's SVG when building
 QIcon AboutIcon();               // 16 x 16 icon of the About window
 // 43 x 43 picture of the About window's close buttons, for a screen of the
 // given pixel ratio.
