@@ -8,8 +8,8 @@
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
   QMainWindow window;
-  // The main window's outer size: client area, menu bar and status bar.
-  window.setFixedSize(665, 480);
+  // The program's main window as shown: client area, menu bar and status bar.
+  window.setFixedSize(665, 477);
   window.show();
   velmora::QuitWhenShownIfAsked(window);
   return app.exec();
