@@ -31,7 +31,7 @@ void RunCommand(benchmark::State& state, const velmora::CalculationCommand& comm
     return;
   }
   for (auto _ : state) {
-    velmora::CommandResult result = velmora::RunCalculationCommand(command, fieldText, ",");
+    auto result = velmora::RunCalculationCommand(command, fieldText, ",");
     benchmark::DoNotOptimize(result);
   }
 }

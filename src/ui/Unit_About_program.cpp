@@ -15,6 +15,7 @@
 #include "platform.h"
 #include "schematics.h"
 #include "velmora/config.h"
+#include "web_link.h"
 
 namespace {
 
@@ -190,4 +191,6 @@ void TAbout_program::About_program_Image1Click() { reject(); }
 
 void TAbout_program::About_program_Image2Click() { reject(); }
 
-void TAbout_program::About_program_StaticText1Click() { platform_.OpenUrl(QUrl(Q(velmora::config::kSiteUrl))); }
+void TAbout_program::About_program_StaticText1Click() {
+  OpenWebAddress(platform_, this, QUrl(Q(velmora::config::kSiteUrl)));
+}

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QPointer>
 
 #include "calc/commands.h"
 #include "layouts.h"
@@ -15,6 +16,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class Platform;
+class THelp_window;
 
 class TBase_window : public QMainWindow {
   Q_OBJECT
@@ -27,6 +29,8 @@ class TBase_window : public QMainWindow {
   QLineEdit* Edit(int number) const;
   QLabel* Label(const QString& name) const;
   QAction* MenuItem(const QString& name) const;
+  // The help window while it is open, else null.
+  THelp_window* HelpWindow() const;
 
   // Menu handlers, named after their menu items.
   void The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
@@ -58,10 +62,12 @@ class TBase_window : public QMainWindow {
   void ResetResults();
   void RunCalculation(const velmora::CalculationCommand& command, const Layout& layout);
   void ShowMessage(const QString& text);
+  void SaveReport();  // the report command; may throw, To_save_asClick catches
   QString DecimalSeparator() const;
   QAction* ShortcutAction(const QKeyEvent* key) const;
 
   Platform& platform_;
   QHash<QString, QWidget*> controls_;
   QHash<QString, QAction*> menu_;
+  QPointer<THelp_window> help_;
 };

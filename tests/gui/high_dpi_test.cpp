@@ -6,6 +6,7 @@
 
 #include "Unit_Base_window.h"
 #include "fake_platform.h"
+#include "gui_test_main.h"
 #include "schematics.h"
 
 class HighDpiTest : public QObject {
@@ -67,5 +68,5 @@ class HighDpiTest : public QObject {
   }
 };
 
-QTEST_MAIN(HighDpiTest)
+VELMORA_GUI_TEST_MAIN(HighDpiTest)
 #include "high_dpi_test.moc"
