@@ -8,6 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   qt6-charts-dev libqt6opengl6-dev qt6-svg-dev
   libgtest-dev libbenchmark-dev
+  xvfb xauth time
   fp-utils libchm-dev
   fonts-liberation fonts-dejavu-core
   dpkg-dev file lintian

@@ -9,8 +9,12 @@
 #include <exception>
 
 #include "Unit_Base_window.h"
+#include "form.h"
+#include "menu_bar_style.h"
 #include "numbers/messages.h"
 #include "platform.h"
+#include "quit_when_shown.h"
+#include "velmora/config.h"
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -20,13 +24,11 @@ int main(int argc, char* argv[]) {
     // would be appended to the main window's caption.
     app.setApplicationName(QString::fromUtf8(velmora::kApplicationTitle.data(),
                                              static_cast<qsizetype>(velmora::kApplicationTitle.size())));
-    app.setApplicationVersion("4.0.0.0");
-    app.setStyle(QStyleFactory::create("Fusion"));
+    app.setApplicationVersion(QString::fromUtf8(velmora::config::kVersion.data(),
+                                                static_cast<qsizetype>(velmora::config::kVersion.size())));
+    app.setStyle(new MenuBarGlyphStyle(QStyleFactory::create("Fusion")));
 
-    QFont font;
-    font.setFamilies({"MS Sans Serif", "Liberation Sans", "DejaVu Sans"});
-    font.setPixelSize(11);
-    app.setFont(font);
+    app.setFont(WindowFont());
 
     // Standard buttons and dialogs speak Russian.
     QTranslator qtRussian;
@@ -36,6 +38,7 @@ int main(int argc, char* argv[]) {
     QtPlatform platform;
     TBase_window window(platform);
     window.show();
+    velmora::QuitWhenShownIfAsked(window);
     return app.exec();
   } catch (const std::exception& e) {
     // Anything that escapes is shown, and the program reports the failure.

@@ -14,9 +14,12 @@
 
 #include "platform.h"
 #include "schematics.h"
+#include "velmora/config.h"
 #include "web_link.h"
 
 namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 // A label that reports a left click.
 class ClickLabel : public QLabel {
@@ -100,8 +103,8 @@ QString AboutText() {
       "резисторов, пределы напряжения на нагрузке с учётом температурного дрейфа стабилитронов, "
       "потребляемый ток, мощность источника питания, КПД и коэффициент стабилизации. Исходные данные и "
       "результаты расчёта можно сохранить в текстовый файл.",
-      " Версия 4.0.0.0.",
-      " Web site: " + ShownAddress(QStringLiteral(VELMORA_SITE_URL)),
+      " Версия " + Q(velmora::config::kVersion) + ".",
+      " Web site: " + ShownAddress(Q(velmora::config::kSiteUrl)),
   }.join('\n');
 }
 
@@ -130,7 +133,7 @@ TAbout_program::TAbout_program(Platform& platform, QWidget* parent) : QDialog(pa
   auto* link = new ClickLabel(this, [this] { About_program_StaticText1Click(); });
   link->setObjectName("About_program_StaticText1");
   link->setGeometry(168, 248, 201, 20);
-  link->setText(ShownAddress(QStringLiteral(VELMORA_SITE_URL)));
+  link->setText(ShownAddress(Q(velmora::config::kSiteUrl)));
   link->setAlignment(Qt::AlignCenter);
   link->setFont(TimesFont(16, true, true));
   QPalette linkPal = link->palette();
@@ -164,7 +167,7 @@ TAbout_program::TAbout_program(Platform& platform, QWidget* parent) : QDialog(pa
     image->setObjectName(c.name);
     image->setGeometry(c.x, 280, 49, 49);
     image->setAlignment(Qt::AlignCenter);
-    image->setPixmap(CloseImage());
+    image->setPixmap(CloseImage(devicePixelRatioF()));
     image->setCursor(Qt::PointingHandCursor);
     image->setToolTip("Закрыть окно");
   }
@@ -189,5 +192,5 @@ void TAbout_program::About_program_Image1Click() { reject(); }
 void TAbout_program::About_program_Image2Click() { reject(); }
 
 void TAbout_program::About_program_StaticText1Click() {
-  OpenWebAddress(platform_, this, QUrl(QStringLiteral(VELMORA_SITE_URL)));
+  OpenWebAddress(platform_, this, QUrl(Q(velmora::config::kSiteUrl)));
 }

@@ -31,6 +31,10 @@
 #include "web_link.h"
 #include "report/report.h"
 #include "report/report_file.h"
+#include "velmora/config.h"
+
+// The message about a missing help file names it; both come from the build.
+static_assert(velmora::kHelpFileName == velmora::config::kHelpFileName);
 
 namespace {
 
@@ -169,9 +173,13 @@ TBase_window::TBase_window(Platform& platform, QWidget* parent) : QMainWindow(pa
 void TBase_window::BuildMenu() {
   QMenuBar* bar = menuBar();
   bar->setObjectName("Base_window_MainMenu1");
-  auto* style = new MenuBarGlyphStyle(QStyleFactory::create(QApplication::style()->name()));
-  style->setParent(this);
-  bar->setStyle(style);
+  // The program sets this style for the whole application at start; a window
+  // made without it (as in the tests) gets one of its own.
+  if (!dynamic_cast<MenuBarGlyphStyle*>(QApplication::style())) {
+    auto* style = new MenuBarGlyphStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(this);
+    bar->setStyle(style);
+  }
 
   QHash<QString, QMenu*> menus;
   for (const MenuRow& row : MenuRows()) {
@@ -425,7 +433,7 @@ void TBase_window::Example_for_the_stabilizer_on_a_lampClick() {
 void TBase_window::File_of_the_informationClick() {
   // Relative names resolve against the executable's folder from now on.
   QDir::setCurrent(QCoreApplication::applicationDirPath());
-  const QString name = Q(velmora::kHelpFileName);
+  const QString name = Q(velmora::config::kHelpFileName);
   if (!QFileInfo::exists(name)) {
     ShowMessage(Q(MessageText(msg::HELP_NOT_FOUND)));
     return;
@@ -447,9 +455,9 @@ void TBase_window::File_of_the_informationClick() {
 
 THelp_window* TBase_window::HelpWindow() const { return help_; }
 
-void TBase_window::To_visit_a_siteClick() { OpenWebAddress(platform_, this, QUrl(QStringLiteral(VELMORA_SITE_URL))); }
+void TBase_window::To_visit_a_siteClick() { OpenWebAddress(platform_, this, QUrl(Q(velmora::config::kSiteUrl))); }
 
-void TBase_window::To_visit_a_forumClick() { OpenWebAddress(platform_, this, QUrl(QStringLiteral(VELMORA_FORUM_URL))); }
+void TBase_window::To_visit_a_forumClick() { OpenWebAddress(platform_, this, QUrl(Q(velmora::config::kForumUrl))); }
 
 void TBase_window::About_the_programClick() {
   auto* about = new TAbout_program(platform_, this);

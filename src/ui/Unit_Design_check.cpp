@@ -490,7 +490,18 @@ bool TDesign_check::SavePlot(d::PlotId plot, const QString& path) const {
 DesignSheet TDesign_check::Sheet() const {
   DesignSheet s;
   s.title = KindTitle(op_.kind);
-  s.schematic = SchematicPicture(SchematicName(op_.circuit)).toImage();
+  {
+    // Drawn at twice the screen density, so the printed sheet stays sharp.
+    const QString name = SchematicName(op_.circuit);
+    QImage picture(SchematicSize(name) * 2, QImage::Format_ARGB32_Premultiplied);
+    picture.setDevicePixelRatio(2);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    PaintSchematic(painter, name);
+    painter.end();
+    s.schematic = picture;
+  }
   s.tables.append({"Исходные данные", {"Величина", "Значение"}, inputs_});
   s.tables.append({"Результаты расчёта", {"Величина", "Значение"}, results_});
   for (int r = 0; r < resistors_.size(); ++r) {

@@ -1,6 +1,7 @@
 // The control table of the main window and the builder that reads it.
 #include "form.h"
 
+#include <QFontDatabase>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -54,6 +55,24 @@ class ClassicGroupBox : public QGroupBox {
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter, caption);
   }
+};
+
+// A circuit picture, centred in its place and painted straight onto the
+// screen, so it is as sharp as the screen's pixels allow.
+class SchematicView : public QWidget {
+ public:
+  SchematicView(QWidget* parent, QString name) : QWidget(parent), name_(std::move(name)) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    const QSize picture = SchematicSize(name_);
+    p.translate((width() - picture.width()) / 2, (height() - picture.height()) / 2);
+    PaintSchematic(p, name_);
+  }
+
+ private:
+  QString name_;
 };
 
 const char* const kPropShowsTooltip = "velmoraTooltip";
@@ -213,6 +232,21 @@ QString Caption(const QWidget* w) {
   return {};
 }
 
+QFont WindowFont() {
+  QFont font;
+  // Only an installed family is named: a missing one would send the font
+  // matcher looking for aliases and fallbacks at every start.
+  const QStringList installed = QFontDatabase::families();
+  for (const char* family : {"MS Sans Serif", "Liberation Sans", "DejaVu Sans"}) {
+    if (installed.contains(QString::fromLatin1(family))) {
+      font.setFamily(QString::fromLatin1(family));
+      break;
+    }
+  }
+  font.setPixelSize(11);
+  return font;
+}
+
 QHash<QString, QWidget*> BuildControls(QWidget* client, const QList<ControlRow>& rows) {
   QHash<QString, QWidget*> byName;
   for (const ControlRow& r : rows) {
@@ -249,16 +283,11 @@ QHash<QString, QWidget*> BuildControls(QWidget* client, const QList<ControlRow>&
       case K::Panel:
         w = new RoundedShape(parent, parent->palette().color(QPalette::Button));
         break;
-      case K::Image: {
-        auto* l = new QLabel(parent);
-        l->setAlignment(Qt::AlignCenter);
-        l->setPixmap(SchematicPicture(QString::fromUtf8(r.name)));
-        l->setCursor(Qt::CrossCursor);
-        l->setAttribute(Qt::WA_TranslucentBackground);
-        w = l;
+      case K::Image:
+        w = new SchematicView(parent, QString::fromUtf8(r.name));
+        w->setCursor(Qt::CrossCursor);
         tooltip = true;
         break;
-      }
     }
     w->setObjectName(QString::fromUtf8(r.name));
     w->setProperty(kPropShowsTooltip, tooltip);

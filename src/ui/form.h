@@ -2,6 +2,7 @@
 // order, visibility, caption, hint) and the small builder that makes them.
 #pragma once
 
+#include <QFont>
 #include <QHash>
 #include <QString>
 #include <QWidget>
@@ -39,6 +40,10 @@ QString Hint(const QWidget* w);
 // Sets a label's caption and, for labels that size themselves, its size.
 void SetCaption(QWidget* w, const QString& caption);
 QString Caption(const QWidget* w);
+
+// The font of the windows: MS Sans Serif, 11 pixels high, or where it is not
+// installed the first installed of its stand-ins.
+QFont WindowFont();
 
 // Creates the controls of the table inside `client`; returns them by name.
 QHash<QString, QWidget*> BuildControls(QWidget* client, const QList<ControlRow>& rows);

@@ -4,6 +4,8 @@
 #include <QPainter>
 #include <QStyleOptionMenuItem>
 
+#include "schematics.h"
+
 namespace {
 constexpr int kGlyph = 16;
 constexpr int kGap = 3;
@@ -26,8 +28,8 @@ void MenuBarGlyphStyle::drawControl(ControlElement element, const QStyleOption* 
   const QRect r = item->rect;
   const int textWidth = item->fontMetrics.horizontalAdvance(QString(item->text).remove('&'));
   const int left = r.x() + (r.width() - (kGlyph + kGap + textWidth)) / 2;
-  painter->drawPixmap(QRect(left, r.y() + (r.height() - kGlyph) / 2, kGlyph, kGlyph),
-                      item->icon.pixmap(kGlyph, kGlyph));
+  // Painted at the screen's pixel ratio, not scaled from a 16 x 16 pixmap.
+  item->icon.paint(painter, QRect(left, r.y() + (r.height() - kGlyph) / 2, kGlyph, kGlyph));
   QRect textRect(left + kGlyph + kGap, r.y(), textWidth + 2, r.height());
   drawItemText(painter, textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic, item->palette,
                item->state & State_Enabled, item->text, active ? QPalette::HighlightedText : QPalette::ButtonText);
@@ -46,4 +48,11 @@ QSize MenuBarGlyphStyle::sizeFromContents(ContentsType type, const QStyleOption*
     }
   }
   return s;
+}
+
+// The overflow button of the menu bar never shows, since the window has a
+// fixed width; the base style would decode three pictures for it at start.
+QIcon MenuBarGlyphStyle::standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const {
+  if (icon == SP_ToolBarHorizontalExtensionButton) return MenuGlyph(Glyph::ArrowRight);
+  return QProxyStyle::standardIcon(icon, option, widget);
 }

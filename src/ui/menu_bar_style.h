@@ -1,5 +1,6 @@
 // Menu-bar items show their glyph beside the caption; Qt's styles would show
-// the glyph alone.
+// the glyph alone. Set as the application's style (over Fusion) it also gives
+// the menu bar's overflow button a drawn arrow.
 #pragma once
 
 #include <QProxyStyle>
@@ -11,4 +12,5 @@ class MenuBarGlyphStyle : public QProxyStyle {
                    const QWidget* widget) const override;
   QSize sizeFromContents(ContentsType type, const QStyleOption* option, const QSize& size,
                          const QWidget* widget) const override;
+  QIcon standardIcon(StandardPixmap icon, const QStyleOption* option, const QWidget* widget) const override;
 };

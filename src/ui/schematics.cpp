@@ -2,16 +2,25 @@
 // state, no files.
 #include "schematics.h"
 
+#include <QApplication>
 #include <QFont>
+#include <QGuiApplication>
+#include <QIconEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPolygonF>
+#include <QStyle>
+#include <QStyleOption>
+
+#include <functional>
+
+#include "icon_pixels.h"
 
 namespace {
 
+// The window's own typeface: one set of fonts to find and load at start.
 QFont SmallFont(int px, bool bold = false) {
-  QFont f;
-  f.setFamilies({"Liberation Sans", "DejaVu Sans", "Arial"});
+  QFont f = QGuiApplication::font();
   f.setPixelSize(px);
   f.setBold(bold);
   return f;
@@ -66,11 +75,19 @@ struct Rails {
   qreal left, right, top, bottom;
 };
 
+// The polarity of a terminal, drawn as strokes centred on `c`.
+void Polarity(QPainter& p, QPointF c, bool plus) {
+  p.save();
+  p.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::FlatCap));
+  p.drawLine(QPointF(c.x() - 3, c.y()), QPointF(c.x() + 3, c.y()));
+  if (plus) p.drawLine(QPointF(c.x(), c.y() - 3), QPointF(c.x(), c.y() + 3));
+  p.restore();
+}
+
 // Terminals, rails and the load resistor shared by the three pictures.
 void Frame(QPainter& p, const Rails& r, qreal loadX) {
-  p.setFont(SmallFont(11, true));
-  p.drawText(QPointF(r.left - 9, r.top + 4), "+");
-  p.drawText(QPointF(r.left - 9, r.bottom + 4), "−");
+  Polarity(p, QPointF(r.left - 8, r.top), true);
+  Polarity(p, QPointF(r.left - 8, r.bottom), false);
   p.setFont(SmallFont(10));
   p.drawText(QPointF(r.left - 9, (r.top + r.bottom) / 2 + 4), "Uвх");
   p.setBrush(Qt::white);
@@ -85,10 +102,8 @@ void Frame(QPainter& p, const Rails& r, qreal loadX) {
   Resistor(p, QPointF(loadX, mid), false, "Rн", QPointF(loadX + 6, mid - 3));
   Dot(p, QPointF(loadX, r.top));
   Dot(p, QPointF(loadX, r.bottom));
-  p.setFont(SmallFont(11, true));
-  p.drawText(QPointF(r.right + 3, r.top + 4), "+");
-  p.drawText(QPointF(r.right + 3, r.bottom + 4), "−");
-  p.setFont(SmallFont(10));
+  Polarity(p, QPointF(r.right + 8, r.top), true);
+  Polarity(p, QPointF(r.right + 8, r.bottom), false);
   p.drawText(QPointF(r.right - 14, mid + 15), "Uн");
 }
 
@@ -99,12 +114,6 @@ void SeriesResistor(QPainter& p, qreal from, qreal to, qreal x, qreal y, const Q
   Resistor(p, QPointF(x, y), true, name, QPointF(x - 7, y - 7));
 }
 
-QPixmap Canvas(int w, int h) {
-  QPixmap pm(w, h);
-  pm.fill(Qt::transparent);
-  return pm;
-}
-
 void Begin(QPainter& p) {
   p.setRenderHint(QPainter::Antialiasing);
   p.setPen(QPen(Qt::black, 1.2));
@@ -112,11 +121,11 @@ void Begin(QPainter& p) {
 
 }  // namespace
 
-QPixmap SchematicPicture(const QString& imageName) {
+QSize SchematicSize(const QString& imageName) { return imageName == "Image2" ? QSize(225, 89) : QSize(169, 88); }
+
+void PaintSchematic(QPainter& p, const QString& imageName) {
+  Begin(p);
   if (imageName == "Image2") {
-    QPixmap pm = Canvas(225, 89);
-    QPainter p(&pm);
-    Begin(p);
     const Rails r{14, 214, 22, 78};
     SeriesResistor(p, r.left + 2, 90, 40, r.top, "Rг1");
     Zener(p, 70, r.top, r.bottom, "VD1");
@@ -127,11 +136,8 @@ QPixmap SchematicPicture(const QString& imageName) {
     Dot(p, QPointF(142, r.top));
     Dot(p, QPointF(142, r.bottom));
     Frame(p, r, 182);
-    return pm;
+    return;
   }
-  QPixmap pm = Canvas(169, 88);
-  QPainter p(&pm);
-  Begin(p);
   const Rails r{14, 158, 22, 77};
   SeriesResistor(p, r.left + 2, r.right - 2, 44, r.top, "Rг");
   if (imageName == "Image3") {
@@ -142,17 +148,13 @@ QPixmap SchematicPicture(const QString& imageName) {
   Dot(p, QPointF(76, r.top));
   Dot(p, QPointF(76, r.bottom));
   Frame(p, r, 124);
-  return pm;
 }
 
 namespace {
 
-QPixmap GlyphPixmap(Glyph kind, int size) {
-  QPixmap pm(size, size);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
+// Draws a glyph in the box (0, 0)-(16, 16) of the painter's coordinates.
+void DrawGlyph(QPainter& p, Glyph kind) {
   p.setRenderHint(QPainter::Antialiasing);
-  p.scale(size / 16.0, size / 16.0);
   const QColor blue(40, 90, 190), dark(30, 30, 30);
   switch (kind) {
     case Glyph::None:
@@ -211,9 +213,16 @@ QPixmap GlyphPixmap(Glyph kind, int size) {
       p.setPen(QPen(QColor(20, 50, 120), 1));
       p.setBrush(g);
       p.drawEllipse(QRectF(1, 1, 14, 14));
-      p.setPen(Qt::white);
-      p.setFont(SmallFont(12, true));
-      p.drawText(QRectF(1, 1, 14, 14), Qt::AlignCenter, "?");
+      // The question mark in strokes: crisp at any size, no font to load.
+      QPainterPath hook(QPointF(5.7, 6.1));
+      hook.cubicTo(QPointF(5.6, 3.3), QPointF(10.5, 3.3), QPointF(10.4, 6.0));
+      hook.cubicTo(QPointF(10.3, 7.7), QPointF(8.0, 7.8), QPointF(8.0, 9.8));
+      p.setPen(QPen(Qt::white, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+      p.setBrush(Qt::NoBrush);
+      p.drawPath(hook);
+      p.setPen(Qt::NoPen);
+      p.setBrush(Qt::white);
+      p.drawEllipse(QPointF(8.0, 12.2), 1.1, 1.1);
       break;
     }
     case Glyph::Book:
@@ -255,42 +264,78 @@ QPixmap GlyphPixmap(Glyph kind, int size) {
       p.drawLine(QPointF(11.5, 10), QPointF(14.5, 14.5));
       break;
   }
-  return pm;
 }
+
+// An icon drawn when it is shown, at the size and pixel ratio it is shown
+// at: sharp on any screen, and nothing is drawn for the menu items that are
+// never opened.
+class DrawnIconEngine : public QIconEngine {
+ public:
+  using Draw = std::function<void(QPainter&, const QRectF&)>;
+  DrawnIconEngine(Draw draw, QList<QSize> sizes) : draw_(std::move(draw)), sizes_(std::move(sizes)) {}
+
+  void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override {
+    if (mode == QIcon::Disabled) {
+      const qreal dpr = painter->device() ? painter->device()->devicePixelRatio() : 1.0;
+      QPixmap pm = pixmap(rect.size() * dpr, mode, state);
+      pm.setDevicePixelRatio(dpr);
+      painter->drawPixmap(rect, pm);
+      return;
+    }
+    painter->save();
+    draw_(*painter, QRectF(rect));
+    painter->restore();
+  }
+
+  QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State) override {
+    QPixmap pm(size);
+    pm.fill(Qt::transparent);
+    {
+      QPainter p(&pm);
+      draw_(p, QRectF(QPointF(0, 0), QSizeF(size)));
+    }
+    if (mode == QIcon::Disabled) {
+      QStyleOption option;
+      option.palette = QApplication::palette();
+      return QApplication::style()->generatedIconPixmap(mode, pm, &option);
+    }
+    return pm;
+  }
+
+  QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override { return sizes_; }
+  QString key() const override { return QStringLiteral("velmora-drawn"); }
+  QIconEngine* clone() const override { return new DrawnIconEngine(draw_, sizes_); }
+
+ private:
+  Draw draw_;
+  QList<QSize> sizes_;
+};
 
 }  // namespace
 
 QIcon MenuGlyph(Glyph kind) {
-  QIcon icon;
-  icon.addPixmap(GlyphPixmap(kind, 16));
-  icon.addPixmap(GlyphPixmap(kind, 32));
-  return icon;
+  return QIcon(new DrawnIconEngine(
+      [kind](QPainter& p, const QRectF& box) {
+        p.translate(box.topLeft());
+        p.scale(box.width() / 16.0, box.height() / 16.0);
+        DrawGlyph(p, kind);
+      },
+      {QSize(16, 16), QSize(32, 32)}));
 }
 
 QIcon ApplicationIcon() {
-  QPixmap pm(32, 32);
-  pm.fill(Qt::transparent);
-  QPainter p(&pm);
-  p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(QColor(20, 60, 20), 1));
-  p.setBrush(QColor(192, 220, 192));
-  p.drawRoundedRect(QRectF(1.5, 1.5, 29, 29), 5, 5);
-  p.setPen(QPen(Qt::black, 2));
-  p.drawLine(QPointF(16, 4), QPointF(16, 10));
-  p.drawLine(QPointF(16, 22), QPointF(16, 28));
-  p.setBrush(Qt::white);
-  p.drawPolygon(QPolygonF({QPointF(9, 22), QPointF(23, 22), QPointF(16, 10)}));
-  p.drawLine(QPointF(8, 10), QPointF(24, 10));
-  p.drawLine(QPointF(8, 10), QPointF(8, 14));
   QIcon icon;
-  icon.addPixmap(pm);
+  for (const velmora::icon::Image& image : velmora::icon::kImages)
+    icon.addPixmap(QPixmap::fromImage(QImage(reinterpret_cast<const uchar*>(image.pixels), image.side, image.side,
+                                             QImage::Format_ARGB32_Premultiplied)));
   return icon;
 }
 
 QIcon AboutIcon() { return MenuGlyph(Glyph::Question); }
 
-QPixmap CloseImage() {
-  QPixmap pm(43, 43);
+QPixmap CloseImage(qreal devicePixelRatio) {
+  QPixmap pm(QSize(43, 43) * devicePixelRatio);
+  pm.setDevicePixelRatio(devicePixelRatio);
   pm.fill(Qt::transparent);
   QPainter p(&pm);
   p.setRenderHint(QPainter::Antialiasing);

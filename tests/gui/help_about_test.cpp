@@ -18,6 +18,13 @@
 #include "gui_test_main.h"
 #include "help_window.h"
 #include "numbers/messages.h"
+#include "velmora/config.h"
+
+namespace {
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+const QString kSite = Q(velmora::config::kSiteUrl);
+const QString kForum = Q(velmora::config::kForumUrl);
+}  // namespace
 
 class HelpAboutTest : public QObject {
   Q_OBJECT
@@ -31,7 +38,7 @@ class HelpAboutTest : public QObject {
   void init() {
     platform = FakePlatform{};
     w = std::make_unique<TBase_window>(platform);
-    helpFile = QDir(QCoreApplication::applicationDirPath()).filePath("Help for Velmora.chm");
+    helpFile = QDir(QCoreApplication::applicationDirPath()).filePath(Q(velmora::config::kHelpFileName));
     QFile::remove(helpFile);
     QVERIFY(QDir::setCurrent(QDir::tempPath()));
   }
@@ -184,7 +191,7 @@ class HelpAboutTest : public QObject {
   void helpMissingShowsTheMessage() {
     // A file of that name in the starting folder does not count.
     QTemporaryDir start;
-    QFile decoy(QDir(start.path()).filePath("Help for Velmora.chm"));
+    QFile decoy(QDir(start.path()).filePath(Q(velmora::config::kHelpFileName)));
     QVERIFY(decoy.open(QIODevice::WriteOnly));
     decoy.close();
     QVERIFY(QDir::setCurrent(start.path()));
@@ -199,7 +206,7 @@ class HelpAboutTest : public QObject {
   void webCommandsOpenTheConfiguredAddresses() {
     QTest::keyClick(w->Edit(1), Qt::Key_F2);
     QTest::keyClick(w->Edit(1), Qt::Key_F3);
-    QCOMPARE(platform.opened, QList<QUrl>({QUrl(VELMORA_SITE_URL), QUrl(VELMORA_FORUM_URL)}));
+    QCOMPARE(platform.opened, QList<QUrl>({QUrl(kSite), QUrl(kForum)}));
     QVERIFY(platform.messages.isEmpty());
     QVERIFY(platform.addressOffers.isEmpty());
   }
@@ -208,9 +215,9 @@ class HelpAboutTest : public QObject {
     QTest::addColumn<int>("key");
     QTest::addColumn<QString>("address");
     QTest::addColumn<bool>("copy");
-    QTest::newRow("F2 site, copied") << int(Qt::Key_F2) << QString(VELMORA_SITE_URL) << true;
-    QTest::newRow("F3 forum, copied") << int(Qt::Key_F3) << QString(VELMORA_FORUM_URL) << true;
-    QTest::newRow("F2 site, closed") << int(Qt::Key_F2) << QString(VELMORA_SITE_URL) << false;
+    QTest::newRow("F2 site, copied") << int(Qt::Key_F2) << kSite << true;
+    QTest::newRow("F3 forum, copied") << int(Qt::Key_F3) << kForum << true;
+    QTest::newRow("F2 site, closed") << int(Qt::Key_F2) << kSite << false;
   }
   void withoutABrowserTheAddressIsShownAndCopied() {
     QFETCH(int, key);
@@ -233,8 +240,8 @@ class HelpAboutTest : public QObject {
     TAbout_program about(platform);
     about.About_program_StaticText1Click();
     QCOMPARE(platform.addressOffers.size(), 1);
-    QCOMPARE(platform.addressOffers[0].address, QString(VELMORA_SITE_URL));
-    QCOMPARE(QGuiApplication::clipboard()->text(), QString(VELMORA_SITE_URL));
+    QCOMPARE(platform.addressOffers[0].address, kSite);
+    QCOMPARE(QGuiApplication::clipboard()->text(), kSite);
   }
 
   void aboutWindowShowsTimeAfterOneTick() {
@@ -262,7 +269,7 @@ class HelpAboutTest : public QObject {
     QCOMPARE(lines[8], QString());
     QCOMPARE(lines[15], QString::fromUtf8("обеспечивать необходимую языковую поддержку."));
     auto* memo1 = about.findChild<QPlainTextEdit*>("About_program_Memo1");
-    QVERIFY(memo1->toPlainText().contains("4.0.0.0"));
+    QVERIFY(memo1->toPlainText().contains(" Версия " + Q(velmora::config::kVersion) + "."));
     QVERIFY(memo1->toPlainText().contains(" Web site: "));
     auto* link = about.findChild<QLabel*>("About_program_StaticText1");
     QCOMPARE(link->toolTip(), QString::fromUtf8("Посетить сайт автора"));
@@ -275,7 +282,7 @@ class HelpAboutTest : public QObject {
     QVERIFY(QTest::qWaitForWindowExposed(&about));
     auto* link = about.findChild<QLabel*>("About_program_StaticText1");
     QTest::mouseClick(link, Qt::LeftButton);
-    QCOMPARE(platform.opened, QList<QUrl>({QUrl(VELMORA_SITE_URL)}));
+    QCOMPARE(platform.opened, QList<QUrl>({QUrl(Q(velmora::config::kSiteUrl))}));
     QVERIFY(about.isVisible());
   }
 

@@ -7,13 +7,20 @@
 #include <stdexcept>
 
 #include "calc/circuit.h"
+#include "velmora/config.h"
 
 namespace velmora {
 namespace {
 
 const std::string kStarRule(67, '*');
 const std::string kDashRule(67, '-');
-const std::string kBanner = "*" + std::string(25, ' ') + "Velmora 4.0.0.0" + std::string(25, ' ') + "*";
+// The program's name and version centred between two stars.
+std::string Banner() {
+  const std::string title = "Velmora " + std::string(config::kVersion);
+  const size_t inner = kStarRule.size() - 2, left = (inner - title.size()) / 2;
+  return "*" + std::string(left, ' ') + title + std::string(inner - title.size() - left, ' ') + "*";
+}
+const std::string kBanner = Banner();
 const std::string kInputHeader = std::string(25, '*') + "Исходные данные" + std::string(26, '*');
 const std::string kResultHeader = std::string(24, '*') + "Результаты расчёта" + std::string(24, '*');
 

@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# Every benchmark: the start-up against a bare Qt window (CPU time and peak
+# memory ratios) and the time of each calculation command. Reports only.
+#
+#   bench/run.sh [BUILD_DIR]
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build}
+cmake --build "$build" -j2 --target velmora bare_window commands_bench >/dev/null
+
+bench/startup.sh "$build"
+echo
+echo "calculation commands (RunCalculationCommand on the worked examples):"
+"$build/bin/commands_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
+  --benchmark_min_time=0.2 2>/dev/null | grep -E '_median|^Benchmark|^-'
