@@ -1,0 +1,191 @@
+// Designs for the simulator, built from the records of a calculation.
+#include "spice/design.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace velmora::spice {
+namespace {
+
+constexpr double kBoltzmannOverCharge = 8.617333262e-5;  // V/K
+constexpr double kZeroCelsius = 273.15;
+
+// The part of rd that the junction's exponential knee takes at the working
+// current; the rest is the series resistance. A quarter keeps a visible
+// knee below the window, close to the straight line rд the calculation
+// assumes, without making the exponential too steep to solve.
+constexpr double kKneeShare = 0.25;
+// A gentler knee than this is not a junction any more, and a steeper one
+// (microampere currents with a few ohms) makes the solver stall; where the
+// floor applies the dynamic resistance at I0 exceeds rd.
+constexpr double kMinEmission = 0.1;
+
+// A tube goes out somewhat below the least current at which it still
+// regulates; the data give no holding current, so half of Iст.мин.
+constexpr double kHoldingShare = 0.5;
+
+constexpr double kMilli = 1e-3;
+
+double Clamp(double x, double lo, double hi) { return std::min(std::max(x, lo), hi); }
+
+// The working current of an element: its ideal current at Uвх.ном and the
+// middle of the load range, which is where the calculation sets the element
+// at its nominal voltage; kept inside the window.
+double WorkingCurrent(double ideal, double Imin, double Imax) { return Clamp(ideal, Imin, Imax); }
+
+}  // namespace
+
+double ThermalVoltage(double celsius) { return kBoltzmannOverCharge * (celsius + kZeroCelsius); }
+
+double ZenerModel::VoltageAt(double I, double T, double tc) const {
+  const double shift = tc / 100 * Uz * (T - Tnom);
+  return Uz + shift + RS * (I - I0) + NBV * ThermalVoltage(T) * std::log(I / I0);
+}
+
+double ZenerModel::Tcv(double tcPercent) const {
+  // ngspice lowers BV by TCV·BV per kelvin (TLEV=1); the part's coefficient
+  // is relative to the whole voltage Uz, of which BV is the junction's part.
+  return -tcPercent / 100 * Uz / BV;
+}
+
+ZenerModel MakeZener(std::string name, double Uz, double I0, double rd, double Imin, double Imax, double Tmin,
+                     double Tnom, double Tmax, double tcMin, double tcMax) {
+  ZenerModel z;
+  z.name = std::move(name);
+  z.Uz = Uz;
+  z.I0 = I0;
+  z.rd = rd;
+  z.Imin = Imin;
+  z.Imax = Imax;
+  z.Tmin = Tmin;
+  z.Tnom = Tnom;
+  z.Tmax = Tmax;
+  z.tcMin = tcMin;
+  z.tcMax = tcMax;
+  const double vt = ThermalVoltage(Tnom);
+  // The knee's dynamic resistance at I0 is NBV·Vt/I0.
+  z.NBV = std::max(kKneeShare * rd * I0 / vt, kMinEmission);
+  z.RS = std::max(rd - z.NBV * vt / I0, 0.0);
+  z.BV = Uz - z.RS * I0;
+  return z;
+}
+
+Design DesignFromOneCascade(CalculationKind kind, const TOneCascadeInput& in, const TOneCascadeResult& r) {
+  Design d;
+  d.kind = kind;
+  const bool loadGiven = LoadVoltageGiven(kind);
+  d.UlNom = loadGiven ? in.Unom : r.U;
+  d.UinNom = loadGiven ? r.U : in.Unom;
+  d.UinMin = (1 - in.dropPct / 100.0) * d.UinNom;
+  d.UinMax = (1 + in.risePct / 100.0) * d.UinNom;
+  d.IlMin = in.IlMin * kMilli;
+  d.IlMax = in.IlMax * kMilli;
+  d.Rg1 = r.Rg;
+  const double Imin = in.IzMin * kMilli, Imax = in.IzMax * kMilli;
+  const double I0 = WorkingCurrent((d.UinNom - d.UlNom) / d.Rg1 - d.IlMid(), Imin, Imax);
+  d.zeners.push_back(MakeZener("VD1", d.UlNom, I0, in.rd, Imin, Imax, in.Tmin, in.Tnom, in.Tmax, in.tcMin, in.tcMax));
+  d.UlLow = r.UlMin;
+  d.UlHigh = r.UlMax;
+  return d;
+}
+
+Design DesignFromTwoCascade(CalculationKind kind, const TTwoCascadeInput& in, const TTwoCascadeResult& r) {
+  Design d;
+  d.kind = kind;
+  const bool loadGiven = LoadVoltageGiven(kind);
+  d.UlNom = loadGiven ? in.Unom : r.U;
+  d.UinNom = loadGiven ? r.U : in.Unom;
+  d.UinMin = (1 - in.dropPct / 100.0) * d.UinNom;
+  d.UinMax = (1 + in.risePct / 100.0) * d.UinNom;
+  d.IlMin = in.IlMin * kMilli;
+  d.IlMax = in.IlMax * kMilli;
+  d.Rg1 = r.Rg1;
+  d.Rg2 = r.Rg2;
+  const double Uz1 = r.Uz1Opt;
+  const double I1min = in.Iz1Min * kMilli, I1max = in.Iz1Max * kMilli;
+  const double I2min = in.Iz2Min * kMilli, I2max = in.Iz2Max * kMilli;
+  // At the nominal point VD1 sits at Uст1, so the second cascade draws a
+  // fixed current through Rг2.
+  const double I2 = (Uz1 - d.UlNom) / d.Rg2;
+  const double I02 = WorkingCurrent(I2 - d.IlMid(), I2min, I2max);
+  const double I01 = WorkingCurrent((d.UinNom - Uz1) / d.Rg1 - I2, I1min, I1max);
+  d.zeners.push_back(
+      MakeZener("VD1", Uz1, I01, in.rd1, I1min, I1max, in.T1min, in.T1nom, in.T1max, in.tc1Min, in.tc1Max));
+  d.zeners.push_back(
+      MakeZener("VD2", d.UlNom, I02, in.rd2, I2min, I2max, in.T2min, in.T2nom, in.T2max, in.tc2Min, in.tc2Max));
+  d.UlLow = r.UlMin;
+  d.UlHigh = r.UlMax;
+  return d;
+}
+
+Design DesignFromTube(CalculationKind kind, const TTubeInput& in, const TTubeResult& r) {
+  Design d;
+  d.kind = kind;
+  const bool loadGiven = LoadVoltageGiven(kind);
+  d.UlNom = loadGiven ? in.Unom : r.U;
+  d.UinNom = loadGiven ? r.U : in.Unom;
+  d.UinMin = (1 - in.dropPct / 100.0) * d.UinNom;
+  d.UinMax = (1 + in.risePct / 100.0) * d.UinNom;
+  d.IlMin = in.IlMin * kMilli;
+  d.IlMax = in.IlMax * kMilli;
+  d.Rg1 = r.Rg;
+  TubeModel t;
+  t.Imin = in.IzMin * kMilli;
+  t.Imax = in.IzMax * kMilli;
+  t.rd = in.dU / (t.Imax - t.Imin);
+  t.U0 = d.UlNom;
+  t.I0 = WorkingCurrent((d.UinNom - d.UlNom) / d.Rg1 - d.IlMid(), t.Imin, t.Imax);
+  t.Uign = in.Uign;
+  t.Ihold = kHoldingShare * t.Imin;
+  d.UlLow = t.VoltageAt(t.Imin);
+  d.UlHigh = t.VoltageAt(t.Imax);
+  d.tube = t;
+  return d;
+}
+
+std::optional<Design> DesignFromFields(CalculationKind kind, const std::function<std::string(int)>& fieldText,
+                                       std::string_view sep) {
+  auto checked = [&](const CheckPlan& plan) { return RunInputChecks(plan, fieldText, sep); };
+  switch (kind) {
+    case CalculationKind::OneCascadeUout:
+    case CalculationKind::OneCascadeUin: {
+      const bool u = kind == CalculationKind::OneCascadeUout;
+      const CheckOutcome c = checked(u ? OneCascadeUoutChecks() : OneCascadeUinChecks());
+      if (!c.ok) return std::nullopt;
+      const TOneCascadeInput in = OneCascadeInputFrom(c.values);
+      const auto o = u ? CalculateOneCascadeUout(in) : CalculateOneCascadeUin(in);
+      if (!o.result) return std::nullopt;
+      return DesignFromOneCascade(kind, in, *o.result);
+    }
+    case CalculationKind::TwoCascadeUout:
+    case CalculationKind::TwoCascadeUin: {
+      const bool u = kind == CalculationKind::TwoCascadeUout;
+      const CheckOutcome c = checked(u ? TwoCascadeUoutChecks() : TwoCascadeUinChecks());
+      if (!c.ok) return std::nullopt;
+      const TTwoCascadeInput in = TwoCascadeInputFrom(c.values);
+      const auto o = u ? CalculateTwoCascadeUout(in) : CalculateTwoCascadeUin(in);
+      if (!o.result) return std::nullopt;
+      return DesignFromTwoCascade(kind, in, *o.result);
+    }
+    case CalculationKind::TubeUout:
+    case CalculationKind::TubeUin: {
+      const bool u = kind == CalculationKind::TubeUout;
+      const CheckOutcome c = checked(u ? TubeUoutChecks() : TubeUinChecks());
+      if (!c.ok) return std::nullopt;
+      const TTubeInput in = TubeInputFrom(c.values);
+      const auto o = u ? CalculateTubeUout(in) : CalculateTubeUin(in);
+      if (!o.result) return std::nullopt;
+      return DesignFromTube(kind, in, *o.result);
+    }
+    case CalculationKind::None:
+      break;
+  }
+  return std::nullopt;
+}
+
+void UseResistances(Design& d, double Rg1, std::optional<double> Rg2) {
+  d.Rg1 = Rg1;
+  if (Rg2) d.Rg2 = *Rg2;
+}
+
+}  // namespace velmora::spice
