@@ -7,7 +7,10 @@
 #include <QKeySequence>
 #include <QMainWindow>
 
+#include <optional>
+
 #include "calc/commands.h"
+#include "spice/design.h"
 #include "layouts.h"
 #include "schematics.h"
 
@@ -15,6 +18,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class Platform;
+class TSimulation_window;
 
 class TBase_window : public QMainWindow {
   Q_OBJECT
@@ -36,6 +40,8 @@ class TBase_window : public QMainWindow {
   void The_stabilizer_on_a_lamp_it_is_set_Uout_nomClick();
   void The_stabilizer_on_a_lamp_it_is_set_Uin_nomClick();
   void To_save_asClick();
+  void Export_for_SPICEClick();
+  void Simulation_in_SPICEClick();
   void ExitClick();
   void Clearing_of_dataClick();
   void Example_for_the_one_cascade_stabilizer_on_a_diod_ZenerClick();
@@ -56,6 +62,9 @@ class TBase_window : public QMainWindow {
   void BuildMenu();
   void ApplyLayout(const Layout& layout);
   void ResetResults();
+  // The design whose results are on screen, for the simulator; a message and
+  // nothing when no calculation is shown.
+  std::optional<velmora::spice::Design> DesignOnScreenForSpice();
   void RunCalculation(const velmora::CalculationCommand& command, const Layout& layout);
   void ShowMessage(const QString& text);
   QString DecimalSeparator() const;
@@ -64,4 +73,11 @@ class TBase_window : public QMainWindow {
   Platform& platform_;
   QHash<QString, QWidget*> controls_;
   QHash<QString, QAction*> menu_;
+
+ public:
+  // The simulation window of the last Ctrl+M, while it is open.
+  TSimulation_window* SimulationWindow() const { return simulation_; }
+
+ private:
+  TSimulation_window* simulation_ = nullptr;
 };
