@@ -2,6 +2,7 @@
 #include "simulation_window.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include <QChart>
 #include <QChartView>
@@ -74,6 +75,8 @@ TSimulation_window::TSimulation_window(Platform& platform, const Design& design,
   table_->verticalHeader()->hide();
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+  table_->horizontalHeader()->setStretchLastSection(true);
+  table_->verticalHeader()->setDefaultSectionSize(22);
   chart_ = new QChartView(this);
   chart_->setObjectName("Chart");
   chart_->setRenderHint(QPainter::Antialiasing);
@@ -82,7 +85,7 @@ TSimulation_window::TSimulation_window(Platform& platform, const Design& design,
   layout->addLayout(row);
   layout->addWidget(table_, 1);
   layout->addWidget(chart_, 1);
-  resize(760, 640);
+  resize(820, 780);
   connect(cancel_, &QPushButton::clicked, this, &TSimulation_window::Cancel);
 }
 
@@ -181,7 +184,9 @@ void TSimulation_window::ShowVerdict(const SimulationData& data) {
     for (const WindowCheck& w : cv.checks) {
       const bool current = w.quantity == Quantity::ElementCurrent;
       const double k = current ? 1000 : 1;  // currents in mA
-      const int dec = current ? 3 : 3;
+      // Four significant digits of the window's top: 20 mA shows 3 decimals,
+      // a tube's 0,1 mA shows 5.
+      const int dec = current ? std::clamp(4 - static_cast<int>(std::floor(std::log10(w.allowed.hi * k))), 2, 6) : 3;
       const QString what = current ? "Ток " + Q(w.element) + ", мА" : "Напряжение нагрузки, В";
       add({CornerCaption(cv.corner), what,
            Number(w.simulated.lo * k, dec) + " … " + Number(w.simulated.hi * k, dec),
@@ -263,7 +268,8 @@ void TSimulation_window::Plot(const SimulationData& data) {
     window(design_.zeners.back().Imax, "Iст.макс");
   }
   const double pad = 0.08 * (yhi - ylo) + 1e-9;
-  x->setRange(lo, hi);
+  const double xpad = 0.02 * (hi - lo) + 1e-9;
+  x->setRange(lo - xpad, hi + xpad);
   y->setRange(ylo - pad, yhi + pad);
   chart->legend()->setAlignment(Qt::AlignRight);
   chart_->setChart(chart);
