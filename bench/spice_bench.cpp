@@ -36,10 +36,13 @@ void SweepSet(benchmark::State& state, CalculationKind kind, const std::vector<E
 }
 
 BENCHMARK_CAPTURE(SweepSet, OneCascade, CalculationKind::OneCascadeUout, &OneCascadeExample)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(SweepSet, TwoCascade, CalculationKind::TwoCascadeUout, &TwoCascadeExample)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK_CAPTURE(SweepSet, Tube, CalculationKind::TubeUout, &TubeExample)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

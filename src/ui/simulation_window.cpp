@@ -1,9 +1,6 @@
 // The simulation window (see simulation_window.h).
 #include "simulation_window.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include <QChart>
 #include <QChartView>
 #include <QFile>
@@ -18,8 +15,10 @@
 #include <QScatterSeries>
 #include <QStandardPaths>
 #include <QTableWidget>
-#include <QValueAxis>
 #include <QVBoxLayout>
+#include <QValueAxis>
+#include <algorithm>
+#include <cmath>
 
 #include "numbers/messages.h"
 #include "platform.h"
@@ -34,11 +33,16 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 
 QString CornerCaption(Corner c) {
   switch (c) {
-    case Corner::Nominal: return "Tном";
-    case Corner::ColdLowTc: return "Tмин, aст.мин";
-    case Corner::ColdHighTc: return "Tмин, aст.макс";
-    case Corner::HotLowTc: return "Tмакс, aст.мин";
-    case Corner::HotHighTc: return "Tмакс, aст.макс";
+    case Corner::Nominal:
+      return "Tном";
+    case Corner::ColdLowTc:
+      return "Tмин, aст.мин";
+    case Corner::ColdHighTc:
+      return "Tмин, aст.макс";
+    case Corner::HotLowTc:
+      return "Tмакс, aст.мин";
+    case Corner::HotHighTc:
+      return "Tмакс, aст.макс";
   }
   return {};
 }
@@ -102,8 +106,9 @@ bool TSimulation_window::Running() const { return process_ && process_->state() 
 bool TSimulation_window::Start() {
   const QString program = QStandardPaths::findExecutable(Program());
   if (program.isEmpty()) {
-    Fail("Программа моделирования ngspice не найдена. Установите пакет Debian «ngspice» "
-         "(sudo apt-get install ngspice) и повторите команду.");
+    Fail(
+        "Программа моделирования ngspice не найдена. Установите пакет Debian «ngspice» "
+        "(sudo apt-get install ngspice) и повторите команду.");
     return false;
   }
   const QString netlist = dir_.filePath("design.cir");
@@ -141,7 +146,8 @@ void TSimulation_window::OnOutput() {
 void TSimulation_window::Fail(const QString& text) {
   status_->setText(text);
   cancel_->setEnabled(false);
-  platform_.ShowMessage(this, QString::fromUtf8(velmora::kApplicationTitle.data(), qsizetype(velmora::kApplicationTitle.size())), text);
+  platform_.ShowMessage(
+      this, QString::fromUtf8(velmora::kApplicationTitle.data(), qsizetype(velmora::kApplicationTitle.size())), text);
   emit Finished();
 }
 
@@ -188,8 +194,7 @@ void TSimulation_window::ShowVerdict(const SimulationData& data) {
       // a tube's 0,1 mA shows 5.
       const int dec = current ? std::clamp(4 - static_cast<int>(std::floor(std::log10(w.allowed.hi * k))), 2, 6) : 3;
       const QString what = current ? "Ток " + Q(w.element) + ", мА" : "Напряжение нагрузки, В";
-      add({CornerCaption(cv.corner), what,
-           Number(w.simulated.lo * k, dec) + " … " + Number(w.simulated.hi * k, dec),
+      add({CornerCaption(cv.corner), what, Number(w.simulated.lo * k, dec) + " … " + Number(w.simulated.hi * k, dec),
            Number(w.allowed.lo * k, dec) + " … " + Number(w.allowed.hi * k, dec), Number(w.marginLow() * k, dec),
            Number(w.marginHigh() * k, dec), w.pass() ? "годен" : "не годен"},
           w.pass());
@@ -218,7 +223,7 @@ void TSimulation_window::Plot(const SimulationData& data) {
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
   const std::vector<std::pair<std::string, std::string>> elements =
-      design_.tube ? std::vector<std::pair<std::string, std::string>>{{"i1", "VL1"}}
+      design_.tube                 ? std::vector<std::pair<std::string, std::string>>{{"i1", "VL1"}}
       : design_.zeners.size() == 2 ? std::vector<std::pair<std::string, std::string>>{{"i1", "VD1"}, {"i2", "VD2"}}
                                    : std::vector<std::pair<std::string, std::string>>{{"i1", "VD1"}};
   auto attach = [&](QXYSeries* s) {

@@ -1,6 +1,8 @@
 // The two SPICE commands driven from the main window: export of the netlist,
 // the simulation in its own window with progress, Cancel and the verdict,
 // and the messages when there is nothing to simulate or no simulator.
+#include "simulation_window.h"
+
 #include <QLabel>
 #include <QLineEdit>
 #include <QProgressBar>
@@ -11,17 +13,16 @@
 
 #include "Unit_Base_window.h"
 #include "fake_platform.h"
-#include "simulation_window.h"
 
 namespace {
 
-const QList<QPair<int, QString>> kOneCascadeExample = {
-    {1, "10"},  {2, "0"},   {3, "10"},  {4, "15"}, {5, "10"},     {6, "3"},   {7, "20"},
-    {13, "-10"}, {22, "40"}, {14, "60"}, {19, "0"}, {17, "0,08"}, {10, "12"}};
+const QList<QPair<int, QString>> kOneCascadeExample = {{1, "10"}, {2, "0"},     {3, "10"},   {4, "15"},  {5, "10"},
+                                                       {6, "3"},  {7, "20"},    {13, "-10"}, {22, "40"}, {14, "60"},
+                                                       {19, "0"}, {17, "0,08"}, {10, "12"}};
 
 const QList<QPair<int, QString>> kTwoCascadeExample = {
-    {1, "20"},  {2, "0"},     {3, "10"},   {4, "15"},    {5, "10"},     {6, "3"},   {7, "20"},
-    {8, "3"},   {9, "20"},    {10, "12"},  {11, "12"},   {13, "-15"},   {14, "55"}, {15, "-15"},
+    {1, "20"},  {2, "0"},     {3, "10"},    {4, "15"},     {5, "10"},      {6, "3"},   {7, "20"},
+    {8, "3"},   {9, "20"},    {10, "12"},   {11, "12"},    {13, "-15"},    {14, "55"}, {15, "-15"},
     {16, "50"}, {17, "0,07"}, {18, "0,05"}, {19, "-0,07"}, {20, "-0,095"}, {21, "45"}, {22, "50"}};
 
 // Rows of the results table as "conditions | quantity | verdict".

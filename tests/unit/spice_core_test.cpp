@@ -20,7 +20,8 @@ std::string FieldText(const std::vector<ExampleField>& ex, int f) {
 }
 
 Design Example(CalculationKind kind, const std::vector<ExampleField>& ex) {
-  return *DesignFromFields(kind, [&](int f) { return FieldText(ex, f); }, ",");
+  return *DesignFromFields(
+      kind, [&](int f) { return FieldText(ex, f); }, ",");
 }
 
 // ---- Zener model ----------------------------------------------------------
@@ -42,14 +43,13 @@ TEST_P(ZenerModelLaw, DynamicResistanceAtTheWorkingCurrent) {
   EXPECT_DOUBLE_EQ(z.VoltageAt(c.I0, 25, 0), c.Uz);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Spice, ZenerModelLaw,
-    testing::Values(ZenerCase{"TenVoltsTwelveOhms", 10, 0.012, 12, 12},
-                    ZenerCase{"FiftyVoltsHalfOhm", 51.9, 0.040, 0.5, 0.5},
-                    // 5 µA through 2 Ω: no junction is that steep; the knee's
-                    // least emission coefficient 0.1 sets 0.1·Vt/I0.
-                    ZenerCase{"MicroampsFloor", 5, 5e-6, 2, 0.1 * 0.025692579 / 5e-6}),
-    [](const testing::TestParamInfo<ZenerCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Spice, ZenerModelLaw,
+                         testing::Values(ZenerCase{"TenVoltsTwelveOhms", 10, 0.012, 12, 12},
+                                         ZenerCase{"FiftyVoltsHalfOhm", 51.9, 0.040, 0.5, 0.5},
+                                         // 5 µA through 2 Ω: no junction is that steep; the knee's
+                                         // least emission coefficient 0.1 sets 0.1·Vt/I0.
+                                         ZenerCase{"MicroampsFloor", 5, 5e-6, 2, 0.1 * 0.025692579 / 5e-6}),
+                         [](const testing::TestParamInfo<ZenerCase>& i) { return std::string(i.param.name); });
 
 // ngspice (TLEV=1) lowers BV by TCV·BV per kelvin, so a voltage that rises
 // with temperature needs a negative TCV; measured on ngspice 39 by the
@@ -82,8 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
     Spice, NetlistLines,
     testing::Values(
         LineCase{"OneCascadeBallast", CalculationKind::OneCascadeUout, &OneCascadeExample, "Rg1 in out 926"},
-        LineCase{"OneCascadeSupply", CalculationKind::OneCascadeUout, &OneCascadeExample,
-                 "Vin in 0 DC 25.899999618530273"},
+        LineCase{"OneCascadeSupply", CalculationKind::OneCascadeUout, &OneCascadeExample, "Vin in 0 DC 25.9"},
         LineCase{"OneCascadeZener", CalculationKind::OneCascadeUout, &OneCascadeExample, "D1 0 k1 DZ1 temp=40"},
         LineCase{"OneCascadeLoadSweep", CalculationKind::OneCascadeUout, &OneCascadeExample,
                  "dc Iload 0 0.0100000005 5e-04"},
@@ -93,7 +92,7 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"TwoCascadeVd2Cold", CalculationKind::TwoCascadeUout, &TwoCascadeExample, "alter D2 temp=-15"},
         LineCase{"TubeState", CalculationKind::TubeUout, &TubeExample, "Vlit lit 0 DC 1"},
         LineCase{"TubeStrikeLoad", CalculationKind::TubeUout, &TubeExample,
-                 "alter Rstrike resistance=7142857.11244661"},
+                 "alter Rstrike resistance=7142857.142857142"},
         LineCase{"TubeDark", CalculationKind::TubeUout, &TubeExample, "alter Vlit dc=0"},
         LineCase{"Ends", CalculationKind::TubeUout, &TubeExample, "quit 0"}),
     [](const testing::TestParamInfo<LineCase>& i) { return std::string(i.param.name); });

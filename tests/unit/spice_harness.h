@@ -3,13 +3,14 @@
 // elements' own laws, against which the simulator is checked.
 #pragma once
 
+#include <unistd.h>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "spice/design.h"
@@ -31,8 +32,7 @@ inline NgspiceRun RunNgspice(const std::string& netlist) {
   if (!mkdtemp(dir)) return run;
   const std::string base = dir;
   { std::ofstream(base + "/design.cir") << netlist; }
-  const std::string cmd =
-      "ngspice -n -b '" + base + "/design.cir' >'" + base + "/out.txt' 2>'" + base + "/err.txt'";
+  const std::string cmd = "ngspice -n -b '" + base + "/design.cir' >'" + base + "/out.txt' 2>'" + base + "/err.txt'";
   run.status = std::system(cmd.c_str());
   auto slurp = [](const std::string& path) {
     std::ifstream f(path);
@@ -75,7 +75,8 @@ inline std::vector<std::string> RunNgspiceBatch(const std::vector<spice::Design>
     const std::size_t start = run.out.find(mark, pos);
     if (start == std::string::npos) return {};
     const std::size_t next = run.out.find("@design " + std::to_string(k + 1) + "\n", start);
-    outs[k] = run.out.substr(start + mark.size(), next == std::string::npos ? std::string::npos : next - start - mark.size());
+    outs[k] =
+        run.out.substr(start + mark.size(), next == std::string::npos ? std::string::npos : next - start - mark.size());
     pos = start + mark.size();
   }
   return outs;
@@ -94,8 +95,8 @@ double Bisect(F f, double lo, double hi, int iterations = 200) {
 // Current of a Zener diode at voltage U by its model law (see ZenerModel).
 inline double ZenerCurrent(const spice::ZenerModel& z, double U, double T, double tc) {
   // U(I) rises with ln I; solve in ln I so the knee's tiny currents come out right.
-  const double x = Bisect([&](double lnI) { return z.VoltageAt(std::exp(lnI), T, tc) - U; }, std::log(1e-30),
-                          std::log(100.0), 120);
+  const double x =
+      Bisect([&](double lnI) { return z.VoltageAt(std::exp(lnI), T, tc) - U; }, std::log(1e-30), std::log(100.0), 120);
   return std::exp(x);
 }
 

@@ -185,7 +185,8 @@ class ExampleDesign : public testing::TestWithParam<ExampleCase> {};
 
 TEST_P(ExampleDesign, SimulatesAsPromised) {
   const ExampleCase& c = GetParam();
-  const auto d = DesignFromFields(c.kind, [&](int f) { return FieldText(c.data(), f); }, ",");
+  const auto d = DesignFromFields(
+      c.kind, [&](int f) { return FieldText(c.data(), f); }, ",");
   ASSERT_TRUE(d);
   Simulate(*d);
 }
@@ -212,7 +213,7 @@ TEST(SpiceTwoCascadeExample, Vd1LeavesItsWindowAndVd2StaysInside) {
   const Verdict v = Evaluate(*d, *parsed.data);
   const WindowCheck& vd1 = v.corners[0].checks[0];
   const WindowCheck& vd2 = v.corners[0].checks[1];
-  EXPECT_LT(vd1.simulated.lo, 1e-4);    // ideal Zeners: −1,4 mA; a real one stops conducting
+  EXPECT_LT(vd1.simulated.lo, 1e-4);              // ideal Zeners: −1,4 mA; a real one stops conducting
   EXPECT_NEAR(vd1.simulated.hi, 0.0225, 0.0005);  // ideal Zeners: 22,7 mA, rд takes a little off
   EXPECT_FALSE(vd1.pass());
   EXPECT_TRUE(vd2.pass());

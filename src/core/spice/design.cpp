@@ -2,6 +2,7 @@
 #include "spice/design.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace velmora::spice {
@@ -24,7 +25,17 @@ constexpr double kMinEmission = 0.1;
 // regulates; the data give no holding current, so half of Iст.мин.
 constexpr double kHoldingShare = 0.5;
 
-constexpr double kMilli = 1e-3;
+// A field or result as the decimal the user sees (25.9, not the float's
+// 25.899999618530273), so the netlist reads like the window.
+double Decimal(float x) {
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x);
+  double d = 0;
+  std::from_chars(buf, r.ptr, d);
+  return d;
+}
+
+double Amperes(float mA) { return Decimal(mA) / 1000; }
 
 double Clamp(double x, double lo, double hi) { return std::min(std::max(x, lo), hi); }
 
@@ -74,18 +85,19 @@ Design DesignFromOneCascade(CalculationKind kind, const TOneCascadeInput& in, co
   Design d;
   d.kind = kind;
   const bool loadGiven = LoadVoltageGiven(kind);
-  d.UlNom = loadGiven ? in.Unom : r.U;
-  d.UinNom = loadGiven ? r.U : in.Unom;
-  d.UinMin = (1 - in.dropPct / 100.0) * d.UinNom;
-  d.UinMax = (1 + in.risePct / 100.0) * d.UinNom;
-  d.IlMin = in.IlMin * kMilli;
-  d.IlMax = in.IlMax * kMilli;
-  d.Rg1 = r.Rg;
-  const double Imin = in.IzMin * kMilli, Imax = in.IzMax * kMilli;
+  d.UlNom = loadGiven ? Decimal(in.Unom) : Decimal(r.U);
+  d.UinNom = loadGiven ? Decimal(r.U) : Decimal(in.Unom);
+  d.UinMin = (1 - Decimal(in.dropPct) / 100.0) * d.UinNom;
+  d.UinMax = (1 + Decimal(in.risePct) / 100.0) * d.UinNom;
+  d.IlMin = Amperes(in.IlMin);
+  d.IlMax = Amperes(in.IlMax);
+  d.Rg1 = Decimal(r.Rg);
+  const double Imin = Amperes(in.IzMin), Imax = Amperes(in.IzMax);
   const double I0 = WorkingCurrent((d.UinNom - d.UlNom) / d.Rg1 - d.IlMid(), Imin, Imax);
-  d.zeners.push_back(MakeZener("VD1", d.UlNom, I0, in.rd, Imin, Imax, in.Tmin, in.Tnom, in.Tmax, in.tcMin, in.tcMax));
-  d.UlLow = r.UlMin;
-  d.UlHigh = r.UlMax;
+  d.zeners.push_back(MakeZener("VD1", d.UlNom, I0, Decimal(in.rd), Imin, Imax, Decimal(in.Tmin), Decimal(in.Tnom),
+                               Decimal(in.Tmax), Decimal(in.tcMin), Decimal(in.tcMax)));
+  d.UlLow = Decimal(r.UlMin);
+  d.UlHigh = Decimal(r.UlMax);
   return d;
 }
 
@@ -93,28 +105,28 @@ Design DesignFromTwoCascade(CalculationKind kind, const TTwoCascadeInput& in, co
   Design d;
   d.kind = kind;
   const bool loadGiven = LoadVoltageGiven(kind);
-  d.UlNom = loadGiven ? in.Unom : r.U;
-  d.UinNom = loadGiven ? r.U : in.Unom;
-  d.UinMin = (1 - in.dropPct / 100.0) * d.UinNom;
-  d.UinMax = (1 + in.risePct / 100.0) * d.UinNom;
-  d.IlMin = in.IlMin * kMilli;
-  d.IlMax = in.IlMax * kMilli;
-  d.Rg1 = r.Rg1;
-  d.Rg2 = r.Rg2;
-  const double Uz1 = r.Uz1Opt;
-  const double I1min = in.Iz1Min * kMilli, I1max = in.Iz1Max * kMilli;
-  const double I2min = in.Iz2Min * kMilli, I2max = in.Iz2Max * kMilli;
+  d.UlNom = loadGiven ? Decimal(in.Unom) : Decimal(r.U);
+  d.UinNom = loadGiven ? Decimal(r.U) : Decimal(in.Unom);
+  d.UinMin = (1 - Decimal(in.dropPct) / 100.0) * d.UinNom;
+  d.UinMax = (1 + Decimal(in.risePct) / 100.0) * d.UinNom;
+  d.IlMin = Amperes(in.IlMin);
+  d.IlMax = Amperes(in.IlMax);
+  d.Rg1 = Decimal(r.Rg1);
+  d.Rg2 = Decimal(r.Rg2);
+  const double Uz1 = Decimal(r.Uz1Opt);
+  const double I1min = Amperes(in.Iz1Min), I1max = Amperes(in.Iz1Max);
+  const double I2min = Amperes(in.Iz2Min), I2max = Amperes(in.Iz2Max);
   // At the nominal point VD1 sits at Uст1, so the second cascade draws a
   // fixed current through Rг2.
   const double I2 = (Uz1 - d.UlNom) / d.Rg2;
   const double I02 = WorkingCurrent(I2 - d.IlMid(), I2min, I2max);
   const double I01 = WorkingCurrent((d.UinNom - Uz1) / d.Rg1 - I2, I1min, I1max);
-  d.zeners.push_back(
-      MakeZener("VD1", Uz1, I01, in.rd1, I1min, I1max, in.T1min, in.T1nom, in.T1max, in.tc1Min, in.tc1Max));
-  d.zeners.push_back(
-      MakeZener("VD2", d.UlNom, I02, in.rd2, I2min, I2max, in.T2min, in.T2nom, in.T2max, in.tc2Min, in.tc2Max));
-  d.UlLow = r.UlMin;
-  d.UlHigh = r.UlMax;
+  d.zeners.push_back(MakeZener("VD1", Uz1, I01, Decimal(in.rd1), I1min, I1max, Decimal(in.T1min), Decimal(in.T1nom),
+                               Decimal(in.T1max), Decimal(in.tc1Min), Decimal(in.tc1Max)));
+  d.zeners.push_back(MakeZener("VD2", d.UlNom, I02, Decimal(in.rd2), I2min, I2max, Decimal(in.T2min), Decimal(in.T2nom),
+                               Decimal(in.T2max), Decimal(in.tc2Min), Decimal(in.tc2Max)));
+  d.UlLow = Decimal(r.UlMin);
+  d.UlHigh = Decimal(r.UlMax);
   return d;
 }
 
@@ -122,20 +134,20 @@ Design DesignFromTube(CalculationKind kind, const TTubeInput& in, const TTubeRes
   Design d;
   d.kind = kind;
   const bool loadGiven = LoadVoltageGiven(kind);
-  d.UlNom = loadGiven ? in.Unom : r.U;
-  d.UinNom = loadGiven ? r.U : in.Unom;
-  d.UinMin = (1 - in.dropPct / 100.0) * d.UinNom;
-  d.UinMax = (1 + in.risePct / 100.0) * d.UinNom;
-  d.IlMin = in.IlMin * kMilli;
-  d.IlMax = in.IlMax * kMilli;
-  d.Rg1 = r.Rg;
+  d.UlNom = loadGiven ? Decimal(in.Unom) : Decimal(r.U);
+  d.UinNom = loadGiven ? Decimal(r.U) : Decimal(in.Unom);
+  d.UinMin = (1 - Decimal(in.dropPct) / 100.0) * d.UinNom;
+  d.UinMax = (1 + Decimal(in.risePct) / 100.0) * d.UinNom;
+  d.IlMin = Amperes(in.IlMin);
+  d.IlMax = Amperes(in.IlMax);
+  d.Rg1 = Decimal(r.Rg);
   TubeModel t;
-  t.Imin = in.IzMin * kMilli;
-  t.Imax = in.IzMax * kMilli;
-  t.rd = in.dU / (t.Imax - t.Imin);
+  t.Imin = Amperes(in.IzMin);
+  t.Imax = Amperes(in.IzMax);
+  t.rd = Decimal(in.dU) / (t.Imax - t.Imin);
   t.U0 = d.UlNom;
   t.I0 = WorkingCurrent((d.UinNom - d.UlNom) / d.Rg1 - d.IlMid(), t.Imin, t.Imax);
-  t.Uign = in.Uign;
+  t.Uign = Decimal(in.Uign);
   t.Ihold = kHoldingShare * t.Imin;
   d.UlLow = t.VoltageAt(t.Imin);
   d.UlHigh = t.VoltageAt(t.Imax);

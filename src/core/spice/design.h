@@ -23,11 +23,11 @@ double ThermalVoltage(double celsius);
 // resistance rd there, shared between a series resistance RS and the
 // exponential knee of the junction (emission coefficient NBV).
 struct ZenerModel {
-  std::string name;         // "VD1", "VD2"
-  double Uz = 0;            // V at I0 and Tnom
-  double I0 = 0;            // A
-  double rd = 0;            // Ω at I0
-  double Imin = 0, Imax = 0;  // A, the window of its stabilizing current
+  std::string name;                     // "VD1", "VD2"
+  double Uz = 0;                        // V at I0 and Tnom
+  double I0 = 0;                        // A
+  double rd = 0;                        // Ω at I0
+  double Imin = 0, Imax = 0;            // A, the window of its stabilizing current
   double Tmin = 0, Tnom = 0, Tmax = 0;  // °C
   double tcMin = 0, tcMax = 0;          // %/°C, the range of the part's coefficient
   // Derived model parameters (MakeZener fills them).
@@ -50,9 +50,9 @@ ZenerModel MakeZener(std::string name, double Uz, double I0, double rd, double I
 // with rd; it goes out when its current falls below Ihold.
 struct TubeModel {
   double U0 = 0, I0 = 0, rd = 0;
-  double Imin = 0, Imax = 0;  // A
-  double Uign = 0;            // V
-  double Ihold = 0;           // A
+  double Imin = 0, Imax = 0;                    // A
+  double Uign = 0;                              // V
+  double Ihold = 0;                             // A
   double Uext() const { return U0 - rd * I0; }  // burning line extended to zero current
   double VoltageAt(double I) const { return Uext() + rd * I; }
 };
@@ -62,9 +62,9 @@ struct Design {
   double UinNom = 0, UinMin = 0, UinMax = 0;  // V
   double IlMin = 0, IlMax = 0;                // A
   double UlNom = 0;                           // V
-  double Rg1 = 0;  // Ω, Rг (Rг1 of two cascades)
-  double Rg2 = 0;  // Ω, Rг2; 0 without a second cascade
-  std::vector<ZenerModel> zeners;  // VD1 [, VD2]; empty for the tube
+  double Rg1 = 0;                             // Ω, Rг (Rг1 of two cascades)
+  double Rg2 = 0;                             // Ω, Rг2; 0 without a second cascade
+  std::vector<ZenerModel> zeners;             // VD1 [, VD2]; empty for the tube
   std::optional<TubeModel> tube;
   // The load voltage the design promises: the computed Uн.мин and Uн.макс of
   // the Zener circuits; for the tube the ends of its burning line over the

@@ -14,20 +14,28 @@ constexpr double kRelTol = 1e-6;
 
 std::string_view CircuitTitle(Circuit c) {
   switch (c) {
-    case Circuit::OneCascade: return "one-cascade Zener stabilizer";
-    case Circuit::TwoCascade: return "two-cascade Zener stabilizer";
-    case Circuit::Tube: return "gas-discharge tube stabilizer";
+    case Circuit::OneCascade:
+      return "one-cascade Zener stabilizer";
+    case Circuit::TwoCascade:
+      return "two-cascade Zener stabilizer";
+    case Circuit::Tube:
+      return "gas-discharge tube stabilizer";
   }
   return "";
 }
 
 std::string_view CornerText(Corner c) {
   switch (c) {
-    case Corner::Nominal: return "Tnom";
-    case Corner::ColdLowTc: return "Tmin, coefficient at its lowest";
-    case Corner::ColdHighTc: return "Tmin, coefficient at its highest";
-    case Corner::HotLowTc: return "Tmax, coefficient at its lowest";
-    case Corner::HotHighTc: return "Tmax, coefficient at its highest";
+    case Corner::Nominal:
+      return "Tnom";
+    case Corner::ColdLowTc:
+      return "Tmin, coefficient at its lowest";
+    case Corner::ColdHighTc:
+      return "Tmin, coefficient at its highest";
+    case Corner::HotLowTc:
+      return "Tmax, coefficient at its lowest";
+    case Corner::HotHighTc:
+      return "Tmax, coefficient at its highest";
   }
   return "";
 }
@@ -49,11 +57,16 @@ void PrintVectors(std::string& s, const Design& d, SweepKind k, int index) {
   Line(s, "echo \"@sweep " + std::to_string(index) + "\"");
   for (std::string_view v : VectorsOf(d, k)) {
     std::string expr;
-    if (v == "uin") expr = "v(in)";
-    else if (v == "il") expr = "i(vmload)";
-    else if (v == "ul" || v == "ut") expr = "v(out)";
-    else if (v == "i1") expr = "i(vm1)";
-    else expr = "i(vm2)";
+    if (v == "uin")
+      expr = "v(in)";
+    else if (v == "il")
+      expr = "i(vmload)";
+    else if (v == "ul" || v == "ut")
+      expr = "v(out)";
+    else if (v == "i1")
+      expr = "i(vm1)";
+    else
+      expr = "i(vm2)";
     Line(s, "echo \"@vec " + std::string(v) + "\" $&" + expr);
   }
 }
@@ -81,11 +94,16 @@ std::vector<Sweep> SweepPlan(const Design& d) {
 
 ZenerCorner ZenerAt(const ZenerModel& z, Corner c) {
   switch (c) {
-    case Corner::Nominal: return {z.Tnom, z.tcMax};
-    case Corner::ColdLowTc: return {z.Tmin, z.tcMin};
-    case Corner::ColdHighTc: return {z.Tmin, z.tcMax};
-    case Corner::HotLowTc: return {z.Tmax, z.tcMin};
-    case Corner::HotHighTc: return {z.Tmax, z.tcMax};
+    case Corner::Nominal:
+      return {z.Tnom, z.tcMax};
+    case Corner::ColdLowTc:
+      return {z.Tmin, z.tcMin};
+    case Corner::ColdHighTc:
+      return {z.Tmin, z.tcMax};
+    case Corner::HotLowTc:
+      return {z.Tmax, z.tcMin};
+    case Corner::HotHighTc:
+      return {z.Tmax, z.tcMax};
   }
   return {z.Tnom, z.tcMax};
 }
@@ -150,8 +168,8 @@ std::string WriteNetlist(const Design& d, bool standalone) {
       // EG=0 hold that leakage constant: the part's temperature behaviour is
       // its coefficient alone, and a leakage grown ten-thousandfold at 125 °C
       // would move the fitted knee.
-      Line(s, ".model DZ" + n + " D(BV=" + N(z.BV) + " IBV=" + N(z.I0) + " NBV=" + N(z.NBV) + " RS=" + N(z.RS) + " IS=1e-10 XTI=0 EG=0" +
-                  " TNOM=" + N(z.Tnom) + " TLEV=1 TCV=" + N(z.Tcv(z.tcMax)) + ")");
+      Line(s, ".model DZ" + n + " D(BV=" + N(z.BV) + " IBV=" + N(z.I0) + " NBV=" + N(z.NBV) + " RS=" + N(z.RS) +
+                  " IS=1e-10 XTI=0 EG=0" + " TNOM=" + N(z.Tnom) + " TLEV=1 TCV=" + N(z.Tcv(z.tcMax)) + ")");
     }
   }
   Line(s, "");

@@ -40,7 +40,9 @@ Verdict Evaluate(const Design& d, const SimulationData& data) {
       cv.checks.push_back({Quantity::ElementCurrent, "VL1", Extremes(data, c, "i1"), {d.tube->Imin, d.tube->Imax}});
     } else {
       for (std::size_t k = 0; k < d.zeners.size(); ++k)
-        cv.checks.push_back({Quantity::ElementCurrent, d.zeners[k].name, Extremes(data, c, k == 0 ? "i1" : "i2"),
+        cv.checks.push_back({Quantity::ElementCurrent,
+                             d.zeners[k].name,
+                             Extremes(data, c, k == 0 ? "i1" : "i2"),
                              {d.zeners[k].Imin, d.zeners[k].Imax}});
     }
     cv.checks.push_back({Quantity::LoadVoltage, "", Extremes(data, c, "ul"), {d.UlLow, d.UlHigh}});

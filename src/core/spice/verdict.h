@@ -24,8 +24,8 @@ struct WindowCheck {
   std::string element;  // "VD1", "VD2", "VL1"; empty for the load voltage
   Span simulated;
   Span allowed;
-  double marginLow() const { return simulated.lo - allowed.lo; }    // < 0: below the window
-  double marginHigh() const { return allowed.hi - simulated.hi; }   // < 0: above it
+  double marginLow() const { return simulated.lo - allowed.lo; }   // < 0: below the window
+  double marginHigh() const { return allowed.hi - simulated.hi; }  // < 0: above it
   bool pass() const { return marginLow() >= 0 && marginHigh() >= 0; }
 };
 
