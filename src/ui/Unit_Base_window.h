@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <optional>
 
@@ -18,6 +19,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class Platform;
+class THelp_window;
 class TSimulation_window;
 
 class TBase_window : public QMainWindow {
@@ -31,6 +33,8 @@ class TBase_window : public QMainWindow {
   QLineEdit* Edit(int number) const;
   QLabel* Label(const QString& name) const;
   QAction* MenuItem(const QString& name) const;
+  // The help window while it is open, else null.
+  THelp_window* HelpWindow() const;
 
   // Menu handlers, named after their menu items.
   void The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
@@ -67,12 +71,14 @@ class TBase_window : public QMainWindow {
   std::optional<velmora::spice::Design> DesignOnScreenForSpice();
   void RunCalculation(const velmora::CalculationCommand& command, const Layout& layout);
   void ShowMessage(const QString& text);
+  void SaveReport();  // the report command; may throw, To_save_asClick catches
   QString DecimalSeparator() const;
   QAction* ShortcutAction(const QKeyEvent* key) const;
 
   Platform& platform_;
   QHash<QString, QWidget*> controls_;
   QHash<QString, QAction*> menu_;
+  QPointer<THelp_window> help_;
 
  public:
   // The simulation window of the last Ctrl+M, while it is open.

@@ -28,8 +28,14 @@ class Platform {
   // The chosen full path, or an empty string when the user cancels.
   virtual QString AskSaveFileName(QWidget* parent, const SaveRequest& request) = 0;
 
-  // Opens a document or a web address with its associated program.
-  virtual void OpenUrl(const QUrl& url) = 0;
+  // Opens a document or a web address with its associated program; false
+  // when no program could be started (no browser installed, for one).
+  virtual bool OpenUrl(const QUrl& url) = 0;
+
+  // Tells that an address could not be opened and shows it, with a button
+  // that copies it and one that closes the box; true = copy.
+  virtual bool OfferAddressCopy(QWidget* parent, const QString& caption, const QString& text,
+                                const QString& address) = 0;
 };
 
 // The real desktop: QMessageBox, QFileDialog, QDesktopServices.
@@ -38,5 +44,7 @@ class QtPlatform : public Platform {
   void ShowMessage(QWidget* parent, const QString& caption, const QString& text) override;
   bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) override;
   QString AskSaveFileName(QWidget* parent, const SaveRequest& request) override;
-  void OpenUrl(const QUrl& url) override;
+  bool OpenUrl(const QUrl& url) override;
+  bool OfferAddressCopy(QWidget* parent, const QString& caption, const QString& text,
+                        const QString& address) override;
 };

@@ -15,9 +15,15 @@ struct FakePlatform : Platform {
   QList<Message> questions;
   QList<SaveRequest> saveRequests;
   QList<QUrl> opened;
+  struct AddressOffer {
+    QString caption, text, address;
+  };
+  QList<AddressOffer> addressOffers;
 
   bool answerYes = true;
   QString saveName;  // empty: the dialog is cancelled
+  bool openSucceeds = true;  // false: no program to open addresses with
+  bool answerCopy = true;
 
   void ShowMessage(QWidget*, const QString& caption, const QString& text) override {
     messages.append({caption, text});
@@ -30,5 +36,12 @@ struct FakePlatform : Platform {
     saveRequests.append(request);
     return saveName;
   }
-  void OpenUrl(const QUrl& url) override { opened.append(url); }
+  bool OpenUrl(const QUrl& url) override {
+    opened.append(url);
+    return openSucceeds;
+  }
+  bool OfferAddressCopy(QWidget*, const QString& caption, const QString& text, const QString& address) override {
+    addressOffers.append({caption, text, address});
+    return answerCopy;
+  }
 };

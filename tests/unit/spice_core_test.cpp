@@ -121,7 +121,7 @@ std::string GoodOutput(const Design& d) {
     const int n = plan[k].kind == SweepKind::Strike ? 1 : kSweepPoints;
     for (std::string_view v : VectorsOf(d, plan[k].kind)) {
       s += "@vec " + std::string(v);
-      for (int i = 0; i < n; ++i) s += " " + std::to_string(0.001 * (i + 3));
+      for (int i = 0; i < n; ++i) s += " " + SpiceNumber((i + 3) / 1000.0);
       s += "\n";
     }
   }
@@ -158,10 +158,10 @@ INSTANTIATE_TEST_SUITE_P(
         BadOutput{"NoDone", [](const std::string& s) { return Replace(s, "@done\n", ""); }},
         BadOutput{"SweepsOutOfOrder", [](const std::string& s) { return Replace(s, "@sweep 1", "@sweep 2"); }},
         BadOutput{"MissingVector", [](const std::string& s) { return Replace(s, "@vec il", "@vec xx"); }},
-        BadOutput{"NotANumber", [](const std::string& s) { return Replace(s, " 0.003000", " 0,003"); }},
-        BadOutput{"NaN", [](const std::string& s) { return Replace(s, " 0.003000", " nan"); }},
-        BadOutput{"UnequalLengths", [](const std::string& s) { return Replace(s, " 0.023000\n", "\n"); }},
-        BadOutput{"EmptyVector", [](const std::string& s) { return Replace(s, "@vec ut 0.003000", "@vec ut"); }},
+        BadOutput{"NotANumber", [](const std::string& s) { return Replace(s, " 0.003", " 0,003"); }},
+        BadOutput{"NaN", [](const std::string& s) { return Replace(s, " 0.003", " nan"); }},
+        BadOutput{"UnequalLengths", [](const std::string& s) { return Replace(s, " 0.023\n", "\n"); }},
+        BadOutput{"EmptyVector", [](const std::string& s) { return Replace(s, "@vec ut 0.003", "@vec ut"); }},
         BadOutput{"TrailingLines", [](const std::string& s) { return s + "@sweep 9\n"; }}),
     [](const testing::TestParamInfo<BadOutput>& i) { return std::string(i.param.name); });
 

@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <type_traits>
+#include <variant>
+
+#include "calc/design.h"
 
 namespace velmora::spice {
 namespace {
@@ -157,42 +161,16 @@ Design DesignFromTube(CalculationKind kind, const TTubeInput& in, const TTubeRes
 
 std::optional<Design> DesignFromFields(CalculationKind kind, const std::function<std::string(int)>& fieldText,
                                        std::string_view sep) {
-  auto checked = [&](const CheckPlan& plan) { return RunInputChecks(plan, fieldText, sep); };
-  switch (kind) {
-    case CalculationKind::OneCascadeUout:
-    case CalculationKind::OneCascadeUin: {
-      const bool u = kind == CalculationKind::OneCascadeUout;
-      const CheckOutcome c = checked(u ? OneCascadeUoutChecks() : OneCascadeUinChecks());
-      if (!c.ok) return std::nullopt;
-      const TOneCascadeInput in = OneCascadeInputFrom(c.values);
-      const auto o = u ? CalculateOneCascadeUout(in) : CalculateOneCascadeUin(in);
-      if (!o.result) return std::nullopt;
-      return DesignFromOneCascade(kind, in, *o.result);
-    }
-    case CalculationKind::TwoCascadeUout:
-    case CalculationKind::TwoCascadeUin: {
-      const bool u = kind == CalculationKind::TwoCascadeUout;
-      const CheckOutcome c = checked(u ? TwoCascadeUoutChecks() : TwoCascadeUinChecks());
-      if (!c.ok) return std::nullopt;
-      const TTwoCascadeInput in = TwoCascadeInputFrom(c.values);
-      const auto o = u ? CalculateTwoCascadeUout(in) : CalculateTwoCascadeUin(in);
-      if (!o.result) return std::nullopt;
-      return DesignFromTwoCascade(kind, in, *o.result);
-    }
-    case CalculationKind::TubeUout:
-    case CalculationKind::TubeUin: {
-      const bool u = kind == CalculationKind::TubeUout;
-      const CheckOutcome c = checked(u ? TubeUoutChecks() : TubeUinChecks());
-      if (!c.ok) return std::nullopt;
-      const TTubeInput in = TubeInputFrom(c.values);
-      const auto o = u ? CalculateTubeUout(in) : CalculateTubeUin(in);
-      if (!o.result) return std::nullopt;
-      return DesignFromTube(kind, in, *o.result);
-    }
-    case CalculationKind::None:
-      break;
-  }
-  return std::nullopt;
+  const Outcome<velmora::Design> onScreen = DesignOnScreen(kind, fieldText, sep);
+  if (!onScreen.ok()) return std::nullopt;
+  return std::visit(
+      [kind](const auto& d) -> Design {
+        using D = std::decay_t<decltype(d)>;
+        if constexpr (std::is_same_v<D, OneCascadeDesign>) return DesignFromOneCascade(kind, d.input, d.result);
+        else if constexpr (std::is_same_v<D, TwoCascadeDesign>) return DesignFromTwoCascade(kind, d.input, d.result);
+        else return DesignFromTube(kind, d.input, d.result);
+      },
+      *onScreen.result);
 }
 
 void UseResistances(Design& d, double Rg1, std::optional<double> Rg2) {

@@ -80,8 +80,8 @@ Design DesignFromOneCascade(CalculationKind kind, const TOneCascadeInput& in, co
 Design DesignFromTwoCascade(CalculationKind kind, const TTwoCascadeInput& in, const TTwoCascadeResult& r);
 Design DesignFromTube(CalculationKind kind, const TTubeInput& in, const TTubeResult& r);
 
-// Runs the checks and the calculation of `kind` on the field texts; nothing
-// when they fail (the window then has no design to simulate).
+// The design on screen (DesignOnScreen) for the simulator; nothing when the
+// checks or the calculation fail (the window then has no design to simulate).
 std::optional<Design> DesignFromFields(CalculationKind kind, const std::function<std::string(int)>& fieldText,
                                        std::string_view decimalSeparator);
 
