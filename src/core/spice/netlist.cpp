@@ -126,7 +126,7 @@ std::string WriteNetlist(const Design& d, bool standalone) {
   // The Zener knee is steep: at the default RELTOL of 1e-3 a node of tens of
   // volts counts as converged while its junction is still tens of
   // millivolts off, and the sweeps come out ragged.
-  Line(s, "* Tight tolerances: the knee of a Zener is steep.");
+  Line(s, "* Tight tolerances: the knee of a Zener and the strike of a tube are steep.");
   Line(s, ".options reltol=" + N(kRelTol) + " vntol=1e-9 abstol=1e-15");
   Line(s, "* The supply, swept between its extremes.");
   Line(s, "Vin in 0 DC " + N(d.UinNom));
