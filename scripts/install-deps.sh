@@ -10,6 +10,7 @@ packages=(
   libgtest-dev libbenchmark-dev
   xvfb xauth time
   fp-utils libchm-dev
+  ngspice
   fonts-liberation fonts-dejavu-core
   dpkg-dev file lintian
   locales

@@ -7,6 +7,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
@@ -22,6 +23,8 @@
 #include "Unit_About_program.h"
 #include "Unit_Design_check.h"
 #include "design/screen.h"
+#include "simulation_window.h"
+#include "spice/netlist.h"
 #include "calc/examples.h"
 #include "form.h"
 #include "help_window.h"
@@ -91,6 +94,11 @@ const QList<MenuRow>& MenuRows() {
       {"Design_check", "Calculation", "&Проверка проекта...",
        "Проверка проекта: стандартные резисторы, допуски, мощности и графики", QKeySequence("Ctrl+R"),
        Glyph::DesignCheck, &W::Design_checkClick},
+      {"Export_for_SPICE", "Calculation", "Экспорт схемы для SPICE...",
+       "Сохранить схему рассчитанного стабилизатора для ngspice", {}, Glyph::Floppy, &W::Export_for_SPICEClick},
+      {"Simulation_in_SPICE", "Calculation", "Моделирование в SPICE...",
+       "Проверить рассчитанный стабилизатор моделированием в ngspice", QKeySequence("Ctrl+M"), Glyph::Play,
+       &W::Simulation_in_SPICEClick},
       {"N1", "Calculation", "-", "", {}, Glyph::None, nullptr},
       {"To_save_as", "Calculation", "Со&хранить как...",
        "Сохранить исходные данные и результаты расчёта в текстовый файл", QKeySequence("Ctrl+S"), Glyph::Floppy,
@@ -392,6 +400,42 @@ void TBase_window::SaveReport() {
     case velmora::SaveResult::CannotWrite: ShowMessage(Q(MessageText(msg::SAVE_CANNOT_WRITE))); break;
     case velmora::SaveResult::Failed: ShowMessage(Q(MessageText(msg::SAVE_FAIL))); break;
   }
+}
+
+// --- Simulation -------------------------------------------------------------
+
+std::optional<velmora::spice::Design> TBase_window::DesignOnScreenForSpice() {
+  const auto kind = velmora::KindFromFlag(Caption(Control("LabelFlag")).toStdString());
+  std::optional<velmora::spice::Design> design;
+  if (kind && *kind != velmora::CalculationKind::None)
+    design = velmora::spice::DesignFromFields(
+        *kind, [this](int f) { return Edit(f)->text().toStdString(); }, DecimalSeparator().toStdString());
+  if (!design) ShowMessage("Сначала выполните расчёт стабилизатора: моделируется схема, результаты которой на экране.");
+  return design;
+}
+
+void TBase_window::Export_for_SPICEClick() {
+  const auto design = DesignOnScreenForSpice();
+  if (!design) return;
+  const Platform::SaveRequest request{"Экспорт схемы для SPICE", "Velmora.cir", "cir",
+                                      {"Схемы SPICE (*.cir)", "Все файлы (*.*)"}};
+  const QString fileName = platform_.AskSaveFileName(this, request);
+  if (fileName.isEmpty()) return;
+  QFile file(fileName);
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
+      file.write(QByteArray::fromStdString(velmora::spice::WriteNetlist(*design))) < 0)
+    ShowMessage("Не удалось записать файл схемы.");
+}
+
+void TBase_window::Simulation_in_SPICEClick() {
+  const auto design = DesignOnScreenForSpice();
+  if (!design) return;
+  delete simulation_;
+  simulation_ = new TSimulation_window(platform_, *design, this);
+  connect(simulation_, &QObject::destroyed, this, [this] { simulation_ = nullptr; });
+  simulation_->setAttribute(Qt::WA_DeleteOnClose);
+  simulation_->show();
+  simulation_->Start();
 }
 
 // --- Clearing and examples --------------------------------------------------

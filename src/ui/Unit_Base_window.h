@@ -8,7 +8,10 @@
 #include <QMainWindow>
 #include <QPointer>
 
+#include <optional>
+
 #include "calc/commands.h"
+#include "spice/design.h"
 #include "layouts.h"
 #include "schematics.h"
 
@@ -18,6 +21,7 @@ class QLineEdit;
 class Platform;
 class THelp_window;
 class TDesign_check;
+class TSimulation_window;
 
 class TBase_window : public QMainWindow {
   Q_OBJECT
@@ -41,6 +45,8 @@ class TBase_window : public QMainWindow {
   void The_stabilizer_on_a_lamp_it_is_set_Uout_nomClick();
   void The_stabilizer_on_a_lamp_it_is_set_Uin_nomClick();
   void To_save_asClick();
+  void Export_for_SPICEClick();
+  void Simulation_in_SPICEClick();
   void ExitClick();
   void Clearing_of_dataClick();
   void Example_for_the_one_cascade_stabilizer_on_a_diod_ZenerClick();
@@ -65,6 +71,9 @@ class TBase_window : public QMainWindow {
   void BuildMenu();
   void ApplyLayout(const Layout& layout);
   void ResetResults();
+  // The design whose results are on screen, for the simulator; a message and
+  // nothing when no calculation is shown.
+  std::optional<velmora::spice::Design> DesignOnScreenForSpice();
   void RunCalculation(const velmora::CalculationCommand& command, const Layout& layout);
   void ShowMessage(const QString& text);
   void SaveReport();  // the report command; may throw, To_save_asClick catches
@@ -76,4 +85,11 @@ class TBase_window : public QMainWindow {
   QHash<QString, QAction*> menu_;
   QPointer<THelp_window> help_;
   QPointer<TDesign_check> designCheck_;
+
+ public:
+  // The simulation window of the last Ctrl+M, while it is open.
+  TSimulation_window* SimulationWindow() const { return simulation_; }
+
+ private:
+  TSimulation_window* simulation_ = nullptr;
 };

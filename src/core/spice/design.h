@@ -1,0 +1,92 @@
+// A designed stabilizer as the circuit simulator sees it: the source, the
+// load, the ballast resistors and models of the stabilizing elements. Units
+// are SI throughout (V, A, Ω, °C); the calculations' mA are converted here.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/kind.h"
+#include "calc/one_cascade.h"
+#include "calc/tube.h"
+#include "calc/two_cascade.h"
+
+namespace velmora::spice {
+
+// Thermal voltage kT/q at a temperature in °C.
+double ThermalVoltage(double celsius);
+
+// A Zener diode: breakdown voltage Uz at the working current I0, dynamic
+// resistance rd there, shared between a series resistance RS and the
+// exponential knee of the junction (emission coefficient NBV).
+struct ZenerModel {
+  std::string name;                     // "VD1", "VD2"
+  double Uz = 0;                        // V at I0 and Tnom
+  double I0 = 0;                        // A
+  double rd = 0;                        // Ω at I0
+  double Imin = 0, Imax = 0;            // A, the window of its stabilizing current
+  double Tmin = 0, Tnom = 0, Tmax = 0;  // °C
+  double tcMin = 0, tcMax = 0;          // %/°C, the range of the part's coefficient
+  // Derived model parameters (MakeZener fills them).
+  double RS = 0;   // Ω
+  double NBV = 0;  // emission coefficient of the breakdown knee
+  double BV = 0;   // V, junction voltage at I0 and Tnom
+
+  // The terminal voltage at current I (A) at temperature T with coefficient tc
+  // (%/°C): the law the model follows, for hand checks.
+  double VoltageAt(double I, double T, double tc) const;
+  // ngspice's relative coefficient of BV (TLEV=1) for a part coefficient in %/°C.
+  double Tcv(double tcPercent) const;
+};
+
+ZenerModel MakeZener(std::string name, double Uz, double I0, double rd, double Imin, double Imax, double Tmin,
+                     double Tnom, double Tmax, double tcMin, double tcMax);
+
+// A gas-discharge regulator tube: dark until the voltage across it reaches
+// Uign; lit, it burns at U0 at the working current I0, its voltage rising
+// with rd; it goes out when its current falls below Ihold.
+struct TubeModel {
+  double U0 = 0, I0 = 0, rd = 0;
+  double Imin = 0, Imax = 0;                    // A
+  double Uign = 0;                              // V
+  double Ihold = 0;                             // A
+  double Uext() const { return U0 - rd * I0; }  // burning line extended to zero current
+  double VoltageAt(double I) const { return Uext() + rd * I; }
+};
+
+struct Design {
+  CalculationKind kind = CalculationKind::None;
+  double UinNom = 0, UinMin = 0, UinMax = 0;  // V
+  double IlMin = 0, IlMax = 0;                // A
+  double UlNom = 0;                           // V
+  double Rg1 = 0;                             // Ω, Rг (Rг1 of two cascades)
+  double Rg2 = 0;                             // Ω, Rг2; 0 without a second cascade
+  std::vector<ZenerModel> zeners;             // VD1 [, VD2]; empty for the tube
+  std::optional<TubeModel> tube;
+  // The load voltage the design promises: the computed Uн.мин and Uн.макс of
+  // the Zener circuits; for the tube the ends of its burning line over the
+  // current window.
+  double UlLow = 0, UlHigh = 0;
+
+  Circuit circuit() const { return CircuitOf(kind); }
+  double IlMid() const { return 0.5 * (IlMin + IlMax); }
+};
+
+// Designs from the checked input and rounded result records on screen.
+Design DesignFromOneCascade(CalculationKind kind, const TOneCascadeInput& in, const TOneCascadeResult& r);
+Design DesignFromTwoCascade(CalculationKind kind, const TTwoCascadeInput& in, const TTwoCascadeResult& r);
+Design DesignFromTube(CalculationKind kind, const TTubeInput& in, const TTubeResult& r);
+
+// The design on screen (DesignOnScreen) for the simulator; nothing when the
+// checks or the calculation fail (the window then has no design to simulate).
+std::optional<Design> DesignFromFields(CalculationKind kind, const std::function<std::string(int)>& fieldText,
+                                       std::string_view decimalSeparator);
+
+// Replaces the ballast resistors by chosen (standard) values; the element
+// models keep the working points of the computed design.
+void UseResistances(Design& d, double Rg1, std::optional<double> Rg2);
+
+}  // namespace velmora::spice

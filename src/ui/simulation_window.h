@@ -1,0 +1,66 @@
+// The simulation window: runs ngspice on the design on screen in a separate
+// process, shows progress with a Cancel button, then the simulated extremes
+// against the windows of the design (pass or fail, with margins) and the
+// simulated points over the element's current window.
+#pragma once
+
+#include <QDialog>
+#include <QTemporaryDir>
+
+#include "spice/design.h"
+#include "spice/verdict.h"
+
+class QChartView;
+class QLabel;
+class QProcess;
+class QProgressBar;
+class QPushButton;
+class QTableWidget;
+class Platform;
+
+class TSimulation_window : public QDialog {
+  Q_OBJECT
+
+ public:
+  TSimulation_window(Platform& platform, const velmora::spice::Design& design, QWidget* parent = nullptr);
+  ~TSimulation_window() override;
+
+  // Starts ngspice; false (with a message) when it cannot be started.
+  bool Start();
+  void Cancel();
+
+  bool Running() const;
+  QTableWidget* Table() const { return table_; }
+  QProgressBar* Progress() const { return progress_; }
+  QLabel* Status() const { return status_; }
+  QChartView* Chart() const { return chart_; }
+  const std::optional<velmora::spice::Verdict>& Result() const { return verdict_; }
+
+  // The program run; tests point it elsewhere to see a missing simulator.
+  static QString& Program();
+
+ signals:
+  void Finished();
+
+ private:
+  void OnOutput();
+  void OnFinished();
+  void Fail(const QString& text);
+  void ShowVerdict(const velmora::spice::SimulationData& data);
+  void Plot(const velmora::spice::SimulationData& data);
+
+  Platform& platform_;
+  velmora::spice::Design design_;
+  QTemporaryDir dir_;
+  QProcess* process_ = nullptr;
+  QByteArray output_;
+  bool cancelled_ = false;
+  int sweeps_ = 0;
+  std::optional<velmora::spice::Verdict> verdict_;
+
+  QLabel* status_;
+  QProgressBar* progress_;
+  QPushButton* cancel_;
+  QTableWidget* table_;
+  QChartView* chart_;
+};

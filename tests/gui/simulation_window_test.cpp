@@ -1,0 +1,151 @@
+// The two SPICE commands driven from the main window: export of the netlist,
+// the simulation in its own window with progress, Cancel and the verdict,
+// and the messages when there is nothing to simulate or no simulator.
+#include "simulation_window.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QSignalSpy>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "Unit_Base_window.h"
+#include "fake_platform.h"
+
+namespace {
+
+const QList<QPair<int, QString>> kOneCascadeExample = {{1, "10"}, {2, "0"},     {3, "10"},   {4, "15"},  {5, "10"},
+                                                       {6, "3"},  {7, "20"},    {13, "-10"}, {22, "40"}, {14, "60"},
+                                                       {19, "0"}, {17, "0,08"}, {10, "12"}};
+
+const QList<QPair<int, QString>> kTwoCascadeExample = {
+    {1, "20"},  {2, "0"},     {3, "10"},    {4, "15"},     {5, "10"},      {6, "3"},   {7, "20"},
+    {8, "3"},   {9, "20"},    {10, "12"},   {11, "12"},    {13, "-15"},    {14, "55"}, {15, "-15"},
+    {16, "50"}, {17, "0,07"}, {18, "0,05"}, {19, "-0,07"}, {20, "-0,095"}, {21, "45"}, {22, "50"}};
+
+// Rows of the results table as "conditions | quantity | verdict".
+QStringList Rows(QTableWidget* t) {
+  QStringList rows;
+  for (int r = 0; r < t->rowCount(); ++r)
+    rows << t->item(r, 0)->text() + " | " + t->item(r, 1)->text() + " | " + t->item(r, 6)->text();
+  return rows;
+}
+
+}  // namespace
+
+class SimulationWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  FakePlatform platform;
+  std::unique_ptr<TBase_window> w;
+
+  void Fill(const QList<QPair<int, QString>>& data) {
+    for (const auto& [field, text] : data) w->Edit(field)->setText(text);
+  }
+  TSimulation_window* Simulate() {
+    w->Simulation_in_SPICEClick();
+    TSimulation_window* s = w->SimulationWindow();
+    if (!s) return nullptr;
+    QSignalSpy done(s, &TSimulation_window::Finished);
+    if (s->Running() && !done.wait(60000)) return nullptr;
+    return s;
+  }
+
+ private slots:
+  void init() {
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    platform = FakePlatform{};
+    TSimulation_window::Program() = "ngspice";
+    w = std::make_unique<TBase_window>(platform);
+    w->show();
+  }
+  void cleanup() { w.reset(); }
+
+  void oneCascadeExamplePassesAtNominalTemperature() {
+    Fill(kOneCascadeExample);
+    w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    TSimulation_window* s = Simulate();
+    QVERIFY(s);
+    QVERIFY2(platform.messages.isEmpty(), qPrintable(platform.messages.value(0).text));
+    QCOMPARE(s->Progress()->value(), s->Progress()->maximum());
+    const QStringList rows = Rows(s->Table());
+    QCOMPARE(rows.size(), 10);  // five corners, current and load voltage each
+    QCOMPARE(rows[0], QString("Tном | Ток VD1, мА | годен"));
+    // The simulated extremes, in mA, within 3..20 mA.
+    QVERIFY(s->Result()->corners[0].checks[0].pass());
+  }
+
+  void twoCascadeExampleFailsVd1Plainly() {
+    Fill(kTwoCascadeExample);
+    w->The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    TSimulation_window* s = Simulate();
+    QVERIFY(s);
+    const QStringList rows = Rows(s->Table());
+    QCOMPARE(rows[0], QString("Tном | Ток VD1, мА | не годен"));
+    QCOMPARE(rows[1], QString("Tном | Ток VD2, мА | годен"));
+    QVERIFY(s->Result()->corners[0].checks[0].marginHigh() < -0.002);  // 22,5 mA against 20 mA
+    QVERIFY(s->Status()->text().contains("не годен"));
+  }
+
+  void tubeExampleStrikes() {
+    Fill({{1, "500"}, {2, "0,065"}, {3, "0,07"}, {4, "5"}, {5, "5"}, {6, "0,003"}, {7, "0,1"}, {13, "2"}, {19, "430"}});
+    w->The_stabilizer_on_a_lamp_it_is_set_Uout_nomClick();
+    TSimulation_window* s = Simulate();
+    QVERIFY(s);
+    const QStringList rows = Rows(s->Table());
+    QCOMPARE(rows.size(), 3);
+    QCOMPARE(rows[2], QString("Uвх.мин, Iн.макс | Напряжение на лампе до разряда, В | разряд возникнет"));
+  }
+
+  void nothingOnScreenIsAMessage() {
+    w->Simulation_in_SPICEClick();
+    w->Export_for_SPICEClick();
+    QCOMPARE(platform.messages.size(), 2);
+    QVERIFY(!w->SimulationWindow());
+    QVERIFY(platform.saveRequests.isEmpty());
+  }
+
+  void missingSimulatorNamesThePackage() {
+    TSimulation_window::Program() = "ngspice-absent-from-this-machine";
+    Fill(kOneCascadeExample);
+    w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    w->Simulation_in_SPICEClick();
+    QCOMPARE(platform.messages.size(), 1);
+    QVERIFY(platform.messages[0].text.contains("пакет Debian «ngspice»"));
+  }
+
+  void cancelStopsTheRun() {
+    Fill(kOneCascadeExample);
+    w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    w->Simulation_in_SPICEClick();
+    TSimulation_window* s = w->SimulationWindow();
+    QVERIFY(s && s->Running());
+    QSignalSpy done(s, &TSimulation_window::Finished);
+    s->Cancel();
+    QVERIFY(done.wait(10000));
+    QCOMPARE(s->Status()->text(), QString("Моделирование прервано."));
+    QCOMPARE(s->Table()->rowCount(), 0);
+    QVERIFY(platform.messages.isEmpty());
+  }
+
+  void exportWritesTheNetlist() {
+    QTemporaryDir dir;
+    platform.saveName = dir.filePath("design.cir");
+    Fill(kOneCascadeExample);
+    w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    w->Export_for_SPICEClick();
+    QCOMPARE(platform.saveRequests.size(), 1);
+    QCOMPARE(platform.saveRequests[0].defaultSuffix, QString("cir"));
+    QFile f(platform.saveName);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    const QByteArray text = f.readAll();
+    QVERIFY(text.contains("\nRg1 in out 926\n"));
+    QVERIFY(text.contains("\n.end\n"));
+  }
+};
+
+QTEST_MAIN(SimulationWindowTest)
+#include "simulation_window_test.moc"
