@@ -76,15 +76,22 @@ bool ParseNumber(std::string_view s, float& out) {
 
 std::string Quote(std::string_view s) { return "«" + std::string(s) + "»"; }
 
-// Cross-field sense of a row; empty when the row is sound.
-std::string RowSense(const Part& p) {
+}  // namespace
+
+std::string PartFault(const Part& p) {
+  if (p.name.empty()) return "не указано название компонента (столбец part).";
+  for (const Column& col : Columns()) {
+    if (!col.number || !(p.*col.number)) continue;
+    const float v = *(p.*col.number);
+    if (col.check == Check::Positive && v <= 0)
+      return "в столбце " + std::string(col.name) + " значение должно быть больше нуля.";
+    if (col.check == Check::NonNegative && v < 0) return "в столбце " + std::string(col.name) + " отрицательное значение.";
+  }
   if (p.uMin && p.uMax && *p.uMin > *p.uMax) return "uz_min_V больше, чем uz_max_V.";
   if (p.izMin && p.izMax && *p.izMin > *p.izMax) return "iz_min_mA больше, чем iz_max_mA.";
   if (p.tcMin && p.tcMax && *p.tcMin > *p.tcMax) return "tc_min_pct_per_C больше, чем tc_max_pct_per_C.";
   return {};
 }
-
-}  // namespace
 
 std::vector<std::string_view> ColumnNames() {
   std::vector<std::string_view> names;
@@ -156,18 +163,13 @@ ParseResult ParseParts(std::string_view csvText) {
         part.*col.text = col.text == &Part::name ? std::string(Trim(cell)) : cell;
       } else if (!Trim(cell).empty()) {
         float v = 0;
-        if (!ParseNumber(cell, v))
-          error = "в столбце " + std::string(col.name) + " не число: " + Quote(cell) + ".";
-        else if (col.check == Check::Positive && v <= 0)
-          error = "в столбце " + std::string(col.name) + " значение должно быть больше нуля.";
-        else if (col.check == Check::NonNegative && v < 0)
-          error = "в столбце " + std::string(col.name) + " отрицательное значение.";
-        else
+        if (ParseNumber(cell, v))
           part.*col.number = v;
+        else
+          error = "в столбце " + std::string(col.name) + " не число: " + Quote(cell) + ".";
       }
     }
-    if (error.empty() && part.name.empty()) error = "не указано название компонента (столбец part).";
-    if (error.empty()) error = RowSense(part);
+    if (error.empty()) error = PartFault(part);
     if (!error.empty()) {
       fail(std::move(error));
       continue;

@@ -58,6 +58,11 @@ struct ParseResult {
 // skipped and reported with its line; the other rows are kept.
 ParseResult ParseParts(std::string_view csvText);
 
+// Why a row cannot be a part (Russian, names the column), or empty when it
+// is sound: a name, positive voltages, currents, power and resistances, and
+// each minimum not above its maximum. Reading a file and the editor share it.
+std::string PartFault(const Part& part);
+
 // The full text of a file with the header and one row per part (CR LF).
 std::string WritePartsCsv(const std::vector<Part>& parts);
 
