@@ -8,6 +8,8 @@
 #include <QMainWindow>
 
 #include "calc/commands.h"
+#include "calc/kind.h"
+#include "parts/apply.h"
 #include "layouts.h"
 #include "schematics.h"
 
@@ -15,6 +17,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class Platform;
+class TParts_library;
 
 class TBase_window : public QMainWindow {
   Q_OBJECT
@@ -45,6 +48,17 @@ class TBase_window : public QMainWindow {
   void To_visit_a_siteClick();
   void To_visit_a_forumClick();
   void About_the_programClick();
+  void Library_of_componentsClick();
+
+  // The parts library window (created by its first opening), and the part
+  // applied to each element while the fields still hold its data: the design
+  // check compares that part's rated power with the dissipation.
+  TParts_library* PartsLibrary() const { return library_; }
+  const velmora::parts::AppliedParts& AppliedParts() const { return applied_; }
+  // Fills the fields of `element` in the circuit on screen from `part`.
+  void ApplyPart(const velmora::parts::Part& part, velmora::parts::Element element);
+  // The layout the fields are in (the start is the one-cascade field set).
+  velmora::CalculationKind LayoutOnScreen() const { return layoutOnScreen_; }
 
   // The change handler of all input fields: the reset of results.
   void Edit1Change();
@@ -60,8 +74,12 @@ class TBase_window : public QMainWindow {
   void ShowMessage(const QString& text);
   QString DecimalSeparator() const;
   QAction* ShortcutAction(const QKeyEvent* key) const;
+  void SetLayoutOnScreen(velmora::CalculationKind kind);
 
   Platform& platform_;
   QHash<QString, QWidget*> controls_;
   QHash<QString, QAction*> menu_;
+  velmora::CalculationKind layoutOnScreen_ = velmora::CalculationKind::OneCascadeUout;
+  velmora::parts::AppliedParts applied_;
+  TParts_library* library_ = nullptr;
 };

@@ -2,6 +2,9 @@
 // from a script, so handlers run without modal dialogs.
 #pragma once
 
+#include <functional>
+
+#include <QDialog>
 #include <QList>
 #include <QUrl>
 
@@ -15,9 +18,15 @@ struct FakePlatform : Platform {
   QList<Message> questions;
   QList<SaveRequest> saveRequests;
   QList<QUrl> opened;
+  QList<OpenRequest> openRequests;
+  QList<QString> dialogs;  // object names of the dialogs run
 
   bool answerYes = true;
   QString saveName;  // empty: the dialog is cancelled
+  QString openName;  // empty: the dialog is cancelled
+  // Fills in a dialog of the program's own and says whether it is accepted;
+  // unset: the dialog is cancelled.
+  std::function<bool(QDialog&)> dialogScript;
 
   void ShowMessage(QWidget*, const QString& caption, const QString& text) override {
     messages.append({caption, text});
@@ -29,6 +38,14 @@ struct FakePlatform : Platform {
   QString AskSaveFileName(QWidget*, const SaveRequest& request) override {
     saveRequests.append(request);
     return saveName;
+  }
+  QString AskOpenFileName(QWidget*, const OpenRequest& request) override {
+    openRequests.append(request);
+    return openName;
+  }
+  bool RunDialog(QDialog& dialog) override {
+    dialogs.append(dialog.objectName());
+    return dialogScript && dialogScript(dialog);
   }
   void OpenUrl(const QUrl& url) override { opened.append(url); }
 };

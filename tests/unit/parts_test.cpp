@@ -300,11 +300,13 @@ std::vector<Part> FilterSample() {
     z.source = src;
     return z;
   };
-  std::vector<Part> parts = {zener("BZX79-C5V1", "BZX79-C", 5.1f, 0.5f, "NXP"),
+  std::vector<Part> parts = {zener("BZX79-C5V1", "BZX79-C", 5.1f, 0.5f, "NXP BZX79-C12"),
                              zener("BZX84-C5V1", "BZX84-C", 5.1f, 0.25f, "Nexperia"),
                              zener("1N4733A", "1N4728A-1N4764A", 5.1f, 1.0f, "Vishay"),
                              zener("BZX79-C12", "BZX79-C", 12.0f, 0.5f, "NXP"),
                              zener("Д814А", "Д814", 8.0f, std::nullopt, "справочник")};
+  parts[1].notes = "small-signal zener";
+  parts[4].notes = "старый справочник";
   Part tube;
   tube.kind = PartKind::Tube;
   tube.name = "СГ1П";
@@ -364,7 +366,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"PowerAtLeast", Power(0.5f), {0, 2, 3}},
                       FilterCase{"Series", Series("BZX79-C"), {0, 3}},
                       FilterCase{"TextAnyCaseLatin", Text("bzx84"), {1}},
-                      FilterCase{"TextInSource", Text("nexperia"), {1}},
+                      FilterCase{"TextInNotes", Text("ZENER"), {1}},
+                      FilterCase{"NotTheSource", Text("nxp"), {}},
+                      FilterCase{"PartNumberNotMatchedBySourcesNamingIt", Text("BZX79-C12"), {3}},
                       FilterCase{"TextAnyCaseCyrillic", Text("д814а"), {4}},
                       FilterCase{"TextCyrillicUpperNeedle", Text("СПРАВОЧНИК"), {4}},
                       FilterCase{"KindTube", Kind(PartKind::Tube), {5}},

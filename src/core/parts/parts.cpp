@@ -263,7 +263,7 @@ bool Matches(const Part& p, const PartFilter& f) {
   if (!f.text.empty()) {
     const std::string needle = FoldCase(f.text);
     bool found = false;
-    for (const std::string* hay : {&p.name, &p.series, &p.package, &p.source, &p.notes})
+    for (const std::string* hay : {&p.name, &p.series, &p.package, &p.notes})
       if (FoldCase(*hay).find(needle) != std::string::npos) {
         found = true;
         break;

@@ -86,7 +86,10 @@ struct PartFilter {
   std::optional<float> minPower;     // W; a part with no rated power fails it
   std::optional<PartKind> kind;
   std::string series;                // exact; empty: every series
-  std::string text;                  // substring of name, series, package, source, notes; any case
+  // Substring of name, series, package or notes, in any case. Not of the
+  // source: a series' rows quote the same documents, whose addresses name
+  // other parts of the series.
+  std::string text;
 };
 
 bool Matches(const Part& part, const PartFilter& filter);
