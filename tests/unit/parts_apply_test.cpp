@@ -185,6 +185,10 @@ TEST(ApplySummary, NamesTheFieldsNotFilledAndTheWidenedOnes) {
   const std::string widened = ApplySummary(Bzx79C10(), E::VD1, PlanApply(Bzx79C10(), K::OneCascadeUout, E::VD1, ","));
   EXPECT_NE(widened.find("aст.мин = 0"), std::string::npos) << widened;
   EXPECT_NE(widened.find("+0,03"), std::string::npos) << widened;
+  Part empty;
+  empty.name = "EMPTY";
+  EXPECT_EQ(ApplySummary(empty, E::VD1, PlanApply(empty, K::OneCascadeUout, E::VD1, ",")),
+            "У компонента EMPTY нет данных ни для одного поля VD1: поля не изменены.");
 }
 
 TEST(AppliedParts, RecordLastsWhileTheFieldsHoldThePartsTexts) {

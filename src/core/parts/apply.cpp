@@ -157,8 +157,11 @@ bool WouldOverwrite(std::string_view current, std::string_view next, std::string
 }
 
 std::string ApplySummary(const Part& part, Element element, const ApplyPlan& plan) {
+  if (plan.writes.empty())
+    return "У компонента " + part.name + " нет данных ни для одного поля " + std::string(ElementName(element)) +
+           ": поля не изменены.";
   if (plan.missing.empty() && plan.adjusted.empty()) return {};
-  std::string text = std::string(ElementName(element)) + " ← " + part.name + ".";
+  std::string text = "Данные " + part.name + " записаны в поля " + std::string(ElementName(element)) + ".";
   if (!plan.missing.empty()) {
     text += "\nНе заполнены (в данных компонента нет значения), прежний текст полей сохранён: ";
     for (size_t i = 0; i < plan.missing.size(); ++i) text += (i ? ", " : "") + std::string(plan.missing[i]);

@@ -48,7 +48,7 @@ ApplyPlan PlanApply(const Part& part, CalculationKind onScreen, Element element,
 bool WouldOverwrite(std::string_view current, std::string_view next, std::string_view decimalSeparator);
 
 // The message after a part has been applied, or empty when every field was
-// filled as the part gives it.
+// filled as the part gives it; for a plan that writes nothing, why.
 std::string ApplySummary(const Part& part, Element element, const ApplyPlan& plan);
 
 struct AppliedPart {
