@@ -7,8 +7,10 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev qt6-base-dev-tools qt6-translations-l10n libgl-dev
   libgtest-dev
-  fp-utils
+  fp-utils libchm-dev
   fonts-liberation fonts-dejavu-core
+  dpkg-dev file lintian
+  locales
 )
 
 missing=()
@@ -21,4 +23,20 @@ if ((${#missing[@]})); then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# The tests run under the locales of the program's users (Russian) and under
+# locales with the other decimal separator; generate those that are missing.
+wanted_locales=(ru_RU.UTF-8 en_US.UTF-8 de_DE.UTF-8)
+missing_locales=()
+for l in "${wanted_locales[@]}"; do
+  locale -a 2>/dev/null | grep -qx "${l%%.*}.utf8" || missing_locales+=("$l")
+done
+if ((${#missing_locales[@]})); then
+  echo "Generating locales: ${missing_locales[*]}"
+  for l in "${missing_locales[@]}"; do
+    sed -i "s/^# *${l} UTF-8\$/${l} UTF-8/" /etc/locale.gen
+    grep -qx "${l} UTF-8" /etc/locale.gen || echo "${l} UTF-8" >> /etc/locale.gen
+  done
+  locale-gen
 fi

@@ -38,10 +38,10 @@ int main(int argc, char* argv[]) {
     window.show();
     return app.exec();
   } catch (const std::exception& e) {
-    // Anything that escapes is shown, then the program ends normally.
+    // Anything that escapes is shown, and the program reports the failure.
     QMessageBox::critical(nullptr, app.applicationName(), QString::fromLocal8Bit(e.what()));
   } catch (...) {
     QMessageBox::critical(nullptr, app.applicationName(), QString());
   }
-  return 0;
+  return 1;
 }

@@ -14,6 +14,7 @@
 
 #include "platform.h"
 #include "schematics.h"
+#include "web_link.h"
 
 namespace {
 
@@ -187,4 +188,6 @@ void TAbout_program::About_program_Image1Click() { reject(); }
 
 void TAbout_program::About_program_Image2Click() { reject(); }
 
-void TAbout_program::About_program_StaticText1Click() { platform_.OpenUrl(QUrl(QStringLiteral(VELMORA_SITE_URL))); }
+void TAbout_program::About_program_StaticText1Click() {
+  OpenWebAddress(platform_, this, QUrl(QStringLiteral(VELMORA_SITE_URL)));
+}

@@ -24,9 +24,11 @@
 #include "Unit_Parts_library.h"
 #include "calc/examples.h"
 #include "form.h"
+#include "help_window.h"
 #include "menu_bar_style.h"
 #include "numbers/messages.h"
 #include "platform.h"
+#include "web_link.h"
 #include "report/report.h"
 #include "report/report_file.h"
 
@@ -276,16 +278,16 @@ void TBase_window::ApplyLayout(const Layout& layout) {
 // stays on screen; then checks, computation and display.
 void TBase_window::RunCalculation(const velmora::CalculationCommand& command, const Layout& layout) {
   ApplyLayout(layout);
-  SetLayoutOnScreen(velmora::KindFromFlag(std::string_view(&command.flag, 1)).value_or(layoutOnScreen_));
-  const velmora::CommandResult result = velmora::RunCalculationCommand(
+  SetLayoutOnScreen(command.kind);
+  const auto shown = velmora::RunCalculationCommand(
       command, [this](int field) { return Edit(field)->text().toStdString(); }, DecimalSeparator().toStdString());
-  if (!result.ok()) {
-    ShowMessage(Q(MessageText(result.message)));
+  if (!shown.ok()) {
+    ShowMessage(Q(MessageText(shown.failure)));
     return;
   }
-  for (const velmora::LabelText& l : result.labels) Control(Q(l.label))->show();
-  for (const velmora::LabelText& l : result.labels) SetCaption(Control(Q(l.label)), Q(l.text));
-  SetCaption(Control("LabelFlag"), QString(QChar(command.flag)));
+  for (const velmora::LabelText& l : *shown.result) Control(Q(l.label))->show();
+  for (const velmora::LabelText& l : *shown.result) SetCaption(Control(Q(l.label)), Q(l.text));
+  SetCaption(Control("LabelFlag"), QString(QChar(velmora::FlagDigit(command.kind))));
 }
 
 void TBase_window::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick() {
@@ -312,6 +314,21 @@ void TBase_window::ExitClick() { close(); }
 // --- Report -----------------------------------------------------------------
 
 void TBase_window::To_save_asClick() {
+  // Nothing may leave a menu handler through the event loop: a missing
+  // converter, a lost message text or exhausted memory end the save with
+  // its catch-all message.
+  try {
+    SaveReport();
+  } catch (...) {
+    try {
+      ShowMessage(Q(MessageText("SAVE.FAIL")));
+    } catch (...) {
+      // Not even the message could be shown; the window stays as it was.
+    }
+  }
+}
+
+void TBase_window::SaveReport() {
   const Platform::SaveRequest request{"Сохранить исходные данные и результаты расчёта в текстовый файл",
                                       "Save Velmora", "txt",
                                       {"Текстовые документы (*.txt)", "Все файлы (*.*)"}};
@@ -392,12 +409,26 @@ void TBase_window::File_of_the_informationClick() {
     ShowMessage(Q(MessageText("HELP.NOT_FOUND")));
     return;
   }
-  platform_.OpenUrl(QUrl::fromLocalFile(QDir::current().absoluteFilePath(name)));
+  // Help opens in the program's own window: many desktops have no program
+  // associated with compiled help files.
+  if (!help_) {
+    auto archive = ChmArchive::Open(QDir::current().absoluteFilePath(name));
+    if (!archive) {
+      ShowMessage(Q(MessageText("HELP.UNREADABLE")));
+      return;
+    }
+    help_ = new THelp_window(platform_, std::move(archive), this);
+  }
+  help_->show();
+  help_->raise();
+  help_->activateWindow();
 }
 
-void TBase_window::To_visit_a_siteClick() { platform_.OpenUrl(QUrl(QStringLiteral(VELMORA_SITE_URL))); }
+THelp_window* TBase_window::HelpWindow() const { return help_; }
 
-void TBase_window::To_visit_a_forumClick() { platform_.OpenUrl(QUrl(QStringLiteral(VELMORA_FORUM_URL))); }
+void TBase_window::To_visit_a_siteClick() { OpenWebAddress(platform_, this, QUrl(QStringLiteral(VELMORA_SITE_URL))); }
+
+void TBase_window::To_visit_a_forumClick() { OpenWebAddress(platform_, this, QUrl(QStringLiteral(VELMORA_FORUM_URL))); }
 
 void TBase_window::About_the_programClick() {
   auto* about = new TAbout_program(platform_, this);

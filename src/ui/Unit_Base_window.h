@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QKeySequence>
 #include <QMainWindow>
+#include <QPointer>
 
 #include "calc/commands.h"
 #include "calc/kind.h"
@@ -18,6 +19,7 @@ class QLabel;
 class QLineEdit;
 class Platform;
 class TParts_library;
+class THelp_window;
 
 class TBase_window : public QMainWindow {
   Q_OBJECT
@@ -30,6 +32,8 @@ class TBase_window : public QMainWindow {
   QLineEdit* Edit(int number) const;
   QLabel* Label(const QString& name) const;
   QAction* MenuItem(const QString& name) const;
+  // The help window while it is open, else null.
+  THelp_window* HelpWindow() const;
 
   // Menu handlers, named after their menu items.
   void The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
@@ -72,6 +76,7 @@ class TBase_window : public QMainWindow {
   void ResetResults();
   void RunCalculation(const velmora::CalculationCommand& command, const Layout& layout);
   void ShowMessage(const QString& text);
+  void SaveReport();  // the report command; may throw, To_save_asClick catches
   QString DecimalSeparator() const;
   QAction* ShortcutAction(const QKeyEvent* key) const;
   void SetLayoutOnScreen(velmora::CalculationKind kind);
@@ -82,4 +87,5 @@ class TBase_window : public QMainWindow {
   velmora::CalculationKind layoutOnScreen_ = velmora::CalculationKind::OneCascadeUout;
   velmora::parts::AppliedParts applied_;
   TParts_library* library_ = nullptr;
+  QPointer<THelp_window> help_;
 };

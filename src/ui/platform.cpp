@@ -4,6 +4,7 @@
 #include <QDesktopServices>
 #include <QFileDialog>
 #include <QMessageBox>
+#include <QPushButton>
 
 void QtPlatform::ShowMessage(QWidget* parent, const QString& caption, const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
@@ -40,4 +41,16 @@ QString QtPlatform::AskOpenFileName(QWidget* parent, const OpenRequest& request)
 
 bool QtPlatform::RunDialog(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
 
-void QtPlatform::OpenUrl(const QUrl& url) { QDesktopServices::openUrl(url); }
+bool QtPlatform::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
+
+bool QtPlatform::OfferAddressCopy(QWidget* parent, const QString& caption, const QString& text,
+                                  const QString& address) {
+  QMessageBox box(QMessageBox::Information, caption, text + QStringLiteral("\n\n") + address, QMessageBox::NoButton,
+                  parent);
+  box.setTextInteractionFlags(Qt::TextSelectableByMouse);
+  QPushButton* copy = box.addButton(QStringLiteral("Копировать адрес"), QMessageBox::AcceptRole);
+  box.addButton(QStringLiteral("Закрыть"), QMessageBox::RejectRole);
+  box.setDefaultButton(copy);
+  box.exec();
+  return box.clickedButton() == copy;
+}

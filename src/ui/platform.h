@@ -39,8 +39,14 @@ class Platform {
   // Runs a dialog of the program's own modally; true when it was accepted.
   virtual bool RunDialog(QDialog& dialog) = 0;
 
-  // Opens a document or a web address with its associated program.
-  virtual void OpenUrl(const QUrl& url) = 0;
+  // Opens a document or a web address with its associated program; false
+  // when no program could be started (no browser installed, for one).
+  virtual bool OpenUrl(const QUrl& url) = 0;
+
+  // Tells that an address could not be opened and shows it, with a button
+  // that copies it and one that closes the box; true = copy.
+  virtual bool OfferAddressCopy(QWidget* parent, const QString& caption, const QString& text,
+                                const QString& address) = 0;
 };
 
 // The real desktop: QMessageBox, QFileDialog, QDesktopServices.
@@ -51,5 +57,7 @@ class QtPlatform : public Platform {
   QString AskSaveFileName(QWidget* parent, const SaveRequest& request) override;
   QString AskOpenFileName(QWidget* parent, const OpenRequest& request) override;
   bool RunDialog(QDialog& dialog) override;
-  void OpenUrl(const QUrl& url) override;
+  bool OpenUrl(const QUrl& url) override;
+  bool OfferAddressCopy(QWidget* parent, const QString& caption, const QString& text,
+                        const QString& address) override;
 };

@@ -18,11 +18,17 @@ struct FakePlatform : Platform {
   QList<Message> questions;
   QList<SaveRequest> saveRequests;
   QList<QUrl> opened;
-  QList<OpenRequest> openRequests;
-  QList<QString> dialogs;  // object names of the dialogs run
+  struct AddressOffer {
+    QString caption, text, address;
+  };
+  QList<AddressOffer> addressOffers;
 
   bool answerYes = true;
   QString saveName;  // empty: the dialog is cancelled
+  bool openSucceeds = true;  // false: no program to open addresses with
+  bool answerCopy = true;
+  QList<OpenRequest> openRequests;
+  QList<QString> dialogs;  // object names of the dialogs run
   QString openName;  // empty: the dialog is cancelled
   // Fills in a dialog of the program's own and says whether it is accepted;
   // unset: the dialog is cancelled.
@@ -47,5 +53,12 @@ struct FakePlatform : Platform {
     dialogs.append(dialog.objectName());
     return dialogScript && dialogScript(dialog);
   }
-  void OpenUrl(const QUrl& url) override { opened.append(url); }
+  bool OpenUrl(const QUrl& url) override {
+    opened.append(url);
+    return openSucceeds;
+  }
+  bool OfferAddressCopy(QWidget*, const QString& caption, const QString& text, const QString& address) override {
+    addressOffers.append({caption, text, address});
+    return answerCopy;
+  }
 };

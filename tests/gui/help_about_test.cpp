@@ -1,7 +1,12 @@
 // Help, web links and the About window: the help file is looked for beside
-// the executable whatever the working folder, the web commands hand their
-// addresses to the desktop, and the About window shows its clock.
+// the executable whatever the working folder and shown in the program's own
+// help window; the web commands hand their addresses to the desktop and show
+// them for copying when no browser starts; the About window shows its clock.
+#include <QClipboard>
 #include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QTreeWidget>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTimer>
@@ -10,6 +15,8 @@
 #include "Unit_About_program.h"
 #include "Unit_Base_window.h"
 #include "fake_platform.h"
+#include "gui_test_main.h"
+#include "help_window.h"
 #include "numbers/messages.h"
 
 class HelpAboutTest : public QObject {
@@ -33,15 +40,145 @@ class HelpAboutTest : public QObject {
     QFile::remove(helpFile);
   }
 
-  void helpFoundBesideTheExecutableFromAnotherFolder() {
+  // F1 with the built help file beside the executable, from another folder.
+  THelp_window* OpenHelp() {
+    if (!QFile::exists(helpFile)) QFile::copy(QStringLiteral(VELMORA_BUILT_CHM), helpFile);
+    QTest::keyClick(w->Edit(1), Qt::Key_F1);
+    return w->HelpWindow();
+  }
+
+  static QString PageText(THelp_window* help) { return help->Browser()->toPlainText(); }
+  static QString PagePath(THelp_window* help) { return help->Browser()->source().path(); }
+
+  void f1OpensTheHelpWindowWithContentsAndTheFirstPage() {
+    THelp_window* help = OpenHelp();
+    QVERIFY(help);
+    QVERIFY(platform.messages.isEmpty());
+    QVERIFY(platform.opened.isEmpty());  // no program outside is asked to open the file
+    QVERIFY(help->isVisible());
+    QCOMPARE(QDir::currentPath(), QCoreApplication::applicationDirPath());
+    QCOMPARE(help->windowTitle(), QString::fromUtf8("Velmora — справка"));
+    QCOMPARE(PagePath(help), QString("/index.html"));
+    QVERIFY(PageText(help).startsWith(QString::fromUtf8("Velmora — расчёт параметрических стабилизаторов")));
+    QTreeWidget* tree = help->Contents();
+    QCOMPARE(tree->topLevelItemCount(), 1);
+    QVERIFY(tree->topLevelItem(0)->childCount() >= 10);
+    QCOMPARE(tree->currentItem(), tree->topLevelItem(0));  // the page shown is marked in the tree
+    // A second F1 brings the same window forward.
+    QCOMPARE(OpenHelp(), help);
+  }
+
+  void contentsEntryShowsItsPage() {
+    THelp_window* help = OpenHelp();
+    QTreeWidgetItem* report = nullptr;
+    for (QTreeWidgetItemIterator it(help->Contents()); *it; ++it)
+      if ((*it)->data(0, Qt::UserRole).toString() == "/report.html") report = *it;
+    QVERIFY(report);
+    help->Contents()->setCurrentItem(report);
+    QCOMPARE(PagePath(help), QString("/report.html"));
+    QVERIFY(PageText(help).contains(QString::fromUtf8("Windows-1251")));
+  }
+
+  void linksPicturesAndStyleSheetComeFromTheHelpFile() {
+    THelp_window* help = OpenHelp();
+    ChmBrowser* page = help->Browser();
+    // The first link of the start page, chosen and followed by keyboard.
+    QTest::keyClick(page, Qt::Key_Tab);
+    const QString href = page->textCursor().charFormat().anchorHref();
+    QVERIFY2(href.endsWith(".html"), qPrintable(href));
+    QTest::keyClick(page, Qt::Key_Return);
+    QCOMPARE(PagePath(help), "/" + href);
+    // Relative names resolve against the page shown.
+    QVERIFY(page->loadResource(QTextDocument::StyleSheetResource, QUrl("style.css")).toString().contains("font-family"));
+    const QVariant picture = page->loadResource(QTextDocument::ImageResource, QUrl("images/main-window.png"));
+    QVERIFY(picture.canConvert<QImage>() && !picture.value<QImage>().isNull());
+    QVERIFY(page->loadResource(QTextDocument::ImageResource, QUrl("images/no-such.png")).isNull());
+    help->ShowPage("no-such-page.html");
+    QVERIFY(PageText(help).contains(QString::fromUtf8("Раздел не найден")));
+  }
+
+  void backAndForwardRetraceThePages() {
+    THelp_window* help = OpenHelp();
+    QVERIFY(!help->BackAction()->isEnabled());
+    help->ShowPage("one_cascade_uout.html");
+    help->ShowPage("report.html");
+    QVERIFY(help->BackAction()->isEnabled());
+    QVERIFY(!help->ForwardAction()->isEnabled());
+    help->BackAction()->trigger();
+    QCOMPARE(PagePath(help), QString("/one_cascade_uout.html"));
+    help->BackAction()->trigger();
+    QCOMPARE(PagePath(help), QString("/index.html"));
+    QVERIFY(!help->BackAction()->isEnabled());
+    help->ForwardAction()->trigger();
+    QCOMPARE(PagePath(help), QString("/one_cascade_uout.html"));
+    QVERIFY(help->ForwardAction()->isEnabled());
+  }
+
+  void indexKeywordOpensItsPage() {
+    THelp_window* help = OpenHelp();
+    QVERIFY(help->Index()->count() >= 10);
+    help->FindInIndex(QString::fromUtf8("отч"));  // case does not matter
+    QListWidgetItem* item = help->Index()->currentItem();
+    QVERIFY(item);
+    QVERIFY(item->text().trimmed().startsWith(QString::fromUtf8("Отчёт")));
+    emit help->Index()->itemActivated(item);
+    QCOMPARE(PagePath(help), item->data(Qt::UserRole).toString());
+    QCOMPARE(PagePath(help), QString("/report.html"));
+  }
+
+  void searchFindsPagesWithEveryWord() {
+    THelp_window* help = OpenHelp();
+    help->Search(QString::fromUtf8("windows-1251 CR"));
+    QListWidget* found = help->SearchResults();
+    QVERIFY(found->count() >= 1);
+    QStringList paths;
+    for (int i = 0; i < found->count(); ++i) paths << found->item(i)->data(Qt::UserRole).toString();
+    QVERIFY2(paths.contains("/report.html"), qPrintable(paths.join(' ')));
+    emit found->itemActivated(found->item(paths.indexOf("/report.html")));
+    QCOMPARE(PagePath(help), QString("/report.html"));
+    QCOMPARE(help->Browser()->textCursor().selectedText().toLower(), QString("windows-1251"));
+
+    help->Search(QString::fromUtf8("стабилитрон абракадабра"));
+    QCOMPARE(found->count(), 0);
+  }
+
+  void unreadableHelpFileShowsAMessage() {
     QFile f(helpFile);
     QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("not a compiled help file");
     f.close();
     w->File_of_the_informationClick();
-    QVERIFY(platform.messages.isEmpty());
-    QCOMPARE(platform.opened.size(), 1);
-    QCOMPARE(platform.opened[0], QUrl::fromLocalFile(helpFile));
-    QCOMPARE(QDir::currentPath(), QCoreApplication::applicationDirPath());
+    QVERIFY(!w->HelpWindow());
+    QCOMPARE(platform.messages.size(), 1);
+    QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText("HELP.UNREADABLE")));
+  }
+
+  void sitemapParsing_data() {
+    QTest::addColumn<QString>("sitemap");
+    QTest::addColumn<QStringList>("entries");  // "depth name -> local"
+    QTest::newRow("nested lists")
+        << R"(<UL><LI><OBJECT type="text/sitemap"><param name="Name" value="A"><param name="Local" value="a.html"></OBJECT>
+              <UL><LI><OBJECT type="text/sitemap"><param name="Name" value="B"><param name="Local" value="b.html#x"></OBJECT></UL>
+              <LI><OBJECT type="text/sitemap"><param name="Name" value="C"><param name="Local" value="c.html"></OBJECT></UL>)"
+        << QStringList{"0 A -> a.html", "1 B -> b.html#x", "0 C -> c.html"};
+    QTest::newRow("entities, lower case, single quotes")
+        << R"(<ul><li><object type='text/sitemap'><param name='name' value='R &amp; D &#1099;'><param name=local value=r.html></object></ul>)"
+        << QStringList{QString::fromUtf8("0 R & D ы -> r.html")};
+    QTest::newRow("heading without page, other objects skipped")
+        << R"(<OBJECT type="text/site properties"><param name="Name" value="skip"></OBJECT>
+              <UL><LI><OBJECT type="text/sitemap"><param name="Name" value="H"></OBJECT></UL>)"
+        << QStringList{"0 H -> "};
+    QTest::newRow("index keyword with two pages opens the first")
+        << R"(<UL><LI><OBJECT type="text/sitemap"><param name="Name" value="K"><param name="Name" value="t1">
+              <param name="Local" value="one.html"><param name="Name" value="t2"><param name="Local" value="two.html"></OBJECT></UL>)"
+        << QStringList{"0 K -> one.html"};
+  }
+  void sitemapParsing() {
+    QFETCH(QString, sitemap);
+    QFETCH(QStringList, entries);
+    QStringList got;
+    for (const SitemapEntry& e : ParseSitemap(sitemap)) got << QString("%1 %2 -> %3").arg(e.depth).arg(e.name, e.local);
+    QCOMPARE(got, entries);
   }
 
   void helpMissingShowsTheMessage() {
@@ -60,10 +197,44 @@ class HelpAboutTest : public QObject {
   }
 
   void webCommandsOpenTheConfiguredAddresses() {
-    w->To_visit_a_siteClick();
-    w->To_visit_a_forumClick();
+    QTest::keyClick(w->Edit(1), Qt::Key_F2);
+    QTest::keyClick(w->Edit(1), Qt::Key_F3);
     QCOMPARE(platform.opened, QList<QUrl>({QUrl(VELMORA_SITE_URL), QUrl(VELMORA_FORUM_URL)}));
     QVERIFY(platform.messages.isEmpty());
+    QVERIFY(platform.addressOffers.isEmpty());
+  }
+
+  void withoutABrowserTheAddressIsShownAndCopied_data() {
+    QTest::addColumn<int>("key");
+    QTest::addColumn<QString>("address");
+    QTest::addColumn<bool>("copy");
+    QTest::newRow("F2 site, copied") << int(Qt::Key_F2) << QString(VELMORA_SITE_URL) << true;
+    QTest::newRow("F3 forum, copied") << int(Qt::Key_F3) << QString(VELMORA_FORUM_URL) << true;
+    QTest::newRow("F2 site, closed") << int(Qt::Key_F2) << QString(VELMORA_SITE_URL) << false;
+  }
+  void withoutABrowserTheAddressIsShownAndCopied() {
+    QFETCH(int, key);
+    QFETCH(QString, address);
+    QFETCH(bool, copy);
+    QGuiApplication::clipboard()->setText("before");
+    platform.openSucceeds = false;
+    platform.answerCopy = copy;
+    QTest::keyClick(w->Edit(1), Qt::Key(key));
+    QCOMPARE(platform.opened, QList<QUrl>({QUrl(address)}));
+    QCOMPARE(platform.addressOffers.size(), 1);
+    QCOMPARE(platform.addressOffers[0].caption, QString("Velmora"));
+    QCOMPARE(platform.addressOffers[0].text, QString::fromStdString(velmora::MessageText("WEB.NO_BROWSER")));
+    QCOMPARE(platform.addressOffers[0].address, address);
+    QCOMPARE(QGuiApplication::clipboard()->text(), copy ? address : QString("before"));
+  }
+
+  void aboutLinkWithoutABrowserShowsTheAddress() {
+    platform.openSucceeds = false;
+    TAbout_program about(platform);
+    about.About_program_StaticText1Click();
+    QCOMPARE(platform.addressOffers.size(), 1);
+    QCOMPARE(platform.addressOffers[0].address, QString(VELMORA_SITE_URL));
+    QCOMPARE(QGuiApplication::clipboard()->text(), QString(VELMORA_SITE_URL));
   }
 
   void aboutWindowShowsTimeAfterOneTick() {
@@ -124,5 +295,5 @@ class HelpAboutTest : public QObject {
   }
 };
 
-QTEST_MAIN(HelpAboutTest)
+VELMORA_GUI_TEST_MAIN(HelpAboutTest)
 #include "help_about_test.moc"

@@ -8,6 +8,7 @@
 
 #include "Unit_Base_window.h"
 #include "fake_platform.h"
+#include "gui_test_main.h"
 #include "numbers/messages.h"
 
 namespace {
@@ -243,5 +244,5 @@ class LayoutsTest : public QObject {
   }
 };
 
-QTEST_MAIN(LayoutsTest)
+VELMORA_GUI_TEST_MAIN(LayoutsTest)
 #include "layouts_test.moc"

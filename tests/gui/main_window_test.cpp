@@ -10,6 +10,7 @@
 
 #include "Unit_Base_window.h"
 #include "fake_platform.h"
+#include "gui_test_main.h"
 #include "numbers/messages.h"
 
 namespace {
@@ -126,10 +127,11 @@ class MainWindowTest : public QObject {
     QTest::addColumn<QString>("locale");
     QTest::newRow("comma") << "ru_RU";
     QTest::newRow("point") << "C";
+    QTest::newRow("from the environment") << "";  // what a user's desktop gives the window
   }
   void oneCascadeExampleShowsItsResults() {
     QFETCH(QString, locale);
-    QLocale::setDefault(QLocale(locale));
+    QLocale::setDefault(locale.isEmpty() ? QLocale::system() : QLocale(locale));
     const QString sep = QLocale().decimalPoint();
     Fill(kOneCascadeExample);
     w->Edit(17)->setText("0" + sep + "08");
@@ -243,5 +245,5 @@ class MainWindowTest : public QObject {
   }
 };
 
-QTEST_MAIN(MainWindowTest)
+VELMORA_GUI_TEST_MAIN(MainWindowTest)
 #include "main_window_test.moc"

@@ -18,6 +18,7 @@
 #include "Unit_Base_window.h"
 #include "Unit_Parts_library.h"
 #include "fake_platform.h"
+#include "gui_test_main.h"
 #include "numbers/messages.h"
 
 using velmora::parts::Element;
@@ -397,5 +398,5 @@ class PartsLibraryTest : public QObject {
   }
 };
 
-QTEST_MAIN(PartsLibraryTest)
+VELMORA_GUI_TEST_MAIN(PartsLibraryTest)
 #include "parts_library_test.moc"

@@ -8,10 +8,16 @@
 
 #include <sys/stat.h>
 
+#include <new>
+#include <stdexcept>
+#include <string>
+
 #include "Unit_Base_window.h"
 #include "fake_platform.h"
+#include "gui_test_main.h"
 #include "numbers/messages.h"
 #include "report/report.h"
+#include "report/report_file.h"
 
 namespace {
 
@@ -344,6 +350,36 @@ class ReportSaveTest : public QObject {
     }
   }
 
+  // Whatever is thrown during a save (exhausted memory, a missing
+  // converter) ends in the catch-all message; nothing reaches the event
+  // loop, and the existing file and its folder are as they were.
+  void exceptionsDuringASaveEndInTheFailureMessage_data() {
+    QTest::addColumn<int>("fault");
+    QTest::newRow("out of memory while writing") << 0;
+    QTest::newRow("runtime error after creating") << 1;
+  }
+  void exceptionsDuringASaveEndInTheFailureMessage() {
+    QFETCH(int, fault);
+    const QString name = dir->filePath("old.txt");
+    QFile f(name);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("old content");
+    f.close();
+    velmora::test_hooks::SetSaveHook(fault == 0 ? [](const char* step) {
+      if (std::string(step) == "written") throw std::bad_alloc();
+    } : [](const char* step) {
+      if (std::string(step) == "created") throw std::runtime_error("no converter");
+    });
+    platform.saveName = name;
+    w->To_save_asClick();
+    velmora::test_hooks::SetSaveHook(nullptr);
+    QCOMPARE(platform.messages.size(), 1);
+    QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText("SAVE.FAIL")));
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("old content"));
+    QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"old.txt"}));
+  }
+
   void savingChangesNothingOnScreen() {
     w->Example_for_the_one_cascade_stabilizer_on_a_diod_ZenerClick();
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
@@ -355,5 +391,5 @@ class ReportSaveTest : public QObject {
   }
 };
 
-QTEST_MAIN(ReportSaveTest)
+VELMORA_GUI_TEST_MAIN(ReportSaveTest)
 #include "report_save_test.moc"

@@ -23,7 +23,7 @@ struct Run {
 
 inline Run RunCommand(const CalculationCommand& cmd, const Texts& texts, const std::string& sep = ",") {
   Run run;
-  const CommandResult result = RunCalculationCommand(
+  const auto result = RunCalculationCommand(
       cmd,
       [&](int f) {
         run.reads.push_back(f);
@@ -31,8 +31,9 @@ inline Run RunCommand(const CalculationCommand& cmd, const Texts& texts, const s
         return it == texts.end() ? std::string("0") : it->second;
       },
       sep);
-  run.failure = std::string(result.message);
-  for (const LabelText& l : result.labels) run.labels[std::string(l.label)] = l.text;
+  run.failure = std::string(result.failure);
+  if (result.ok())
+    for (const LabelText& l : *result.result) run.labels[std::string(l.label)] = l.text;
   return run;
 }
 
@@ -99,7 +100,7 @@ inline void ExpectStopsExactlyAt(const CalculationCommand& cmd, const Texts& tex
                                  int row) {
   Run run = RunCommand(cmd, texts);
   EXPECT_EQ(run.failure, expected) << "row " << row;
-  EXPECT_EQ(run.reads, ReadsUntil(cmd.checks(), expected)) << "row " << row;
+  EXPECT_EQ(run.reads, ReadsUntil(CheckPlanOf(cmd.kind), expected)) << "row " << row;
   EXPECT_TRUE(run.labels.empty());
 }
 

@@ -31,7 +31,7 @@ TEST(MessagesTest, QuotedTextsAreExact) {
 
 TEST(MessagesTest, EveryPlannedCheckHasItsText) {
   for (const CalculationCommand* c : AllCalculationCommands())
-    for (const CheckStep& s : c->checks()) EXPECT_TRUE(HasMessage(s.message)) << s.message;
+    for (const CheckStep& s : CheckPlanOf(c->kind)) EXPECT_TRUE(HasMessage(s.message)) << s.message;
 }
 
 }  // namespace

@@ -2,10 +2,22 @@
 // fixed-point texts and the small-power text.
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <cerrno>
+#include <clocale>
 #include <cmath>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <locale.h>
+#include <limits>
+#include <random>
+#include <stdexcept>
+#include <string>
 
 #include "numbers/extended.h"
 #include "numbers/numbers.h"
+#include "test_names.h"
 
 namespace velmora {
 namespace {
@@ -52,7 +64,14 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"1e5000", ",", ReadStatus::NotANumber, 0}, ReadCase{"-1e5000", ",", ReadStatus::NotANumber, 0},
         ReadCase{"1e-50", ",", ReadStatus::Ok, 0},
         ReadCase{"1000,0001", ",", ReadStatus::Ok, 1000.0001220703125},
-        ReadCase{"0,02", ",", ReadStatus::Ok, 0.019999999552965164}));
+        ReadCase{"0,02", ",", ReadStatus::Ok, 0.019999999552965164},
+        // Underflow below the extended range is a zero, with its sign.
+        ReadCase{"1e-5000", ",", ReadStatus::Ok, 0}, ReadCase{"-0,001e-4990", ",", ReadStatus::Ok, -0.0},
+        ReadCase{"0,000001e5000", ",", ReadStatus::NotANumber, 0},
+        ReadCase{"1e99999999999999999999", ",", ReadStatus::NotANumber, 0}),
+    [](const ::testing::TestParamInfo<ReadCase>& info) {
+      return test::NameOfText(info.param.text) + "_sep" + test::NameOfText(info.param.sep);
+    });
 
 struct RoundCase {
   float x;
@@ -73,7 +92,10 @@ INSTANTIATE_TEST_SUITE_P(Rule5, RoundTest,
                                            RoundCase{2.5f, 0, 3.0}, RoundCase{-2.5f, 0, -2.0},
                                            RoundCase{0.0137f, 2, static_cast<double>(0.01f)},
                                            RoundCase{0.016f, 2, static_cast<double>(0.02f)},
-                                           RoundCase{-0.06f, 1, static_cast<double>(-0.1f)}));
+                                           RoundCase{-0.06f, 1, static_cast<double>(-0.1f)}),
+                         [](const ::testing::TestParamInfo<RoundCase>& info) {
+                           return test::NameOfFloat(info.param.x) + "_to_" + std::to_string(info.param.n);
+                         });
 
 struct FormatCase {
   float x;
@@ -101,7 +123,139 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{1234567936.0f, 1, ",", "1234567936,0"},
                       // An integer part over 10 digits goes to general notation.
                       FormatCase{1.0e11f, 0, ",", "9,999999795E+10"},
-                      FormatCase{-1.5e12f, 1, ",", "-1,500000027E+12"}));
+                      FormatCase{-1.5e12f, 1, ",", "-1,500000027E+12"},
+                      FormatCase{1.0e20f, 2, ".", "1.00000002E+20"}, FormatCase{1.0e10f, 0, ",", "1E+10"},
+                      FormatCase{9999998976.0f, 0, ",", "9999998976"},
+                      // Exact halves go away from zero; a rounded zero has no sign.
+                      FormatCase{0.125f, 2, ",", "0,13"}, FormatCase{-0.125f, 2, ",", "-0,13"},
+                      FormatCase{2.5f, 0, ",", "3"}, FormatCase{-2.5f, 0, ",", "-3"},
+                      FormatCase{-0.001f, 2, ",", "0,00"}, FormatCase{-0.0f, 0, ",", "0"},
+                      FormatCase{1.0e-45f, 2, ",", "0,00"}),
+    [](const ::testing::TestParamInfo<FormatCase>& info) {
+      return test::NameOfFloat(info.param.x) + "_" + std::to_string(info.param.n) + "_decimals_sep" +
+             test::NameOfText(info.param.sep);
+    });
+
+TEST(FormatFixedTest, RefusesDecimalsOutsideZeroToTwo) {
+  EXPECT_THROW(FormatFixed(1.0f, -1, ","), std::invalid_argument);
+  EXPECT_THROW(FormatFixed(1.0f, 3, ","), std::invalid_argument);
+}
+
+// Oracles for the two conversions, valid only in the "C" locale: glibc's
+// printf writes the exact decimal expansion of a double, and strtold_l reads
+// a text correctly rounded to extended precision.
+locale_t CLocale() {
+  static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+  return loc;
+}
+
+// Fixed-point text by the exact expansion: the digit after the last kept
+// decimal decides, halves away from zero.
+std::string ExactFixed(float x, int decimals, const std::string& sep) {
+  const locale_t previous = uselocale(CLocale());
+  char buf[512];
+  std::snprintf(buf, sizeof buf, "%.160f", std::fabs(static_cast<double>(x)));
+  uselocale(previous);
+  std::string all = buf;
+  const size_t dot = all.find('.');
+  std::string intPart = all.substr(0, dot), frac = all.substr(dot + 1);
+  const int keep = std::min<int>(decimals, 10 - static_cast<int>(intPart.size()));
+  std::string digits = intPart + frac.substr(0, static_cast<size_t>(keep));
+  if (frac[static_cast<size_t>(keep)] >= '5') {
+    int k = static_cast<int>(digits.size()) - 1;
+    while (k >= 0 && digits[static_cast<size_t>(k)] == '9') digits[static_cast<size_t>(k--)] = '0';
+    if (k >= 0) digits[static_cast<size_t>(k)]++;
+    else digits.insert(digits.begin(), '1');
+  }
+  const size_t intLen = digits.size() - static_cast<size_t>(keep);
+  std::string out = (x < 0 && digits.find_first_not_of('0') != std::string::npos) ? "-" : "";
+  out += digits.substr(0, intLen);
+  if (decimals > 0) out += sep + digits.substr(intLen) + std::string(static_cast<size_t>(decimals - keep), '0');
+  return out;
+}
+
+TEST(FormatFixedTest, MatchesTheExactExpansionOfRandomFloats) {
+  std::mt19937 gen(20261215);
+  std::uniform_int_distribution<std::uint32_t> bits(0, 0x7F7FFFFFu);
+  std::uniform_int_distribution<int> decimals(0, 2);
+  std::uniform_int_distribution<int> hundredths(-100000, 100000);
+  for (int i = 0; i < 200000; ++i) {
+    // Half the cases are arbitrary floats, half lie near values with two
+    // decimals, where the halves are.
+    float x = i % 2 ? std::bit_cast<float>(bits(gen)) : static_cast<float>(hundredths(gen)) / 200.0f;
+    if (i % 4 == 1) x = -x;
+    if (!(std::fabs(x) < 1e10f)) continue;
+    const int n = decimals(gen);
+    ASSERT_EQ(FormatFixed(x, n, ","), ExactFixed(x, n, ",")) << std::bit_cast<std::uint32_t>(x) << " to " << n;
+  }
+}
+
+// What ReadFieldValue must give for a text with a point: strtold in "C",
+// then single precision.
+ReadResult OracleRead(const std::string& pointText) {
+  errno = 0;
+  const long double v = strtold_l(pointText.c_str(), nullptr, CLocale());
+  if (errno == ERANGE && std::isinf(v)) return {ReadStatus::NotANumber, 0.0f};
+  if (std::fabs(v) >= kFloatOverflow) return {ReadStatus::OutOfRange, 0.0f};
+  return {ReadStatus::Ok, static_cast<float>(v)};
+}
+
+std::string WithComma(std::string s) {
+  if (auto p = s.find('.'); p != std::string::npos) s[p] = ',';
+  return s;
+}
+
+void ExpectReadsLikeStrtold(const std::string& pointText) {
+  const ReadResult expected = OracleRead(pointText);
+  const ReadResult got = ReadFieldValue(WithComma(pointText), ",");
+  ASSERT_EQ(got.status, expected.status) << pointText;
+  ASSERT_EQ(std::bit_cast<std::uint32_t>(got.value), std::bit_cast<std::uint32_t>(expected.value)) << pointText;
+}
+
+TEST(ReadFieldValueTest, MatchesStrtoldOnRandomTexts) {
+  std::mt19937 gen(4932);
+  std::uniform_int_distribution<int> digit(0, 9), length(1, 30), coin(0, 9);
+  std::uniform_int_distribution<int> smallExp(-60, 60), hugeExp(-5100, 5100);
+  for (int i = 0; i < 100000; ++i) {
+    std::string t;
+    if (coin(gen) < 3) t += coin(gen) < 5 ? '-' : '+';
+    const int len = length(gen);
+    std::uniform_int_distribution<int> point(-1, len);
+    const int at = point(gen);
+    for (int k = 0; k < len; ++k) {
+      if (k == at) t += '.';
+      t += static_cast<char>('0' + digit(gen));
+    }
+    if (at == len) t += '.';
+    if (coin(gen) < 5) t += "e" + std::to_string(coin(gen) < 7 ? smallExp(gen) : hugeExp(gen));
+    ExpectReadsLikeStrtold(t);
+    if (HasFatalFailure()) return;
+  }
+}
+
+// Texts next to the midpoints between neighbouring floats, where rounding
+// twice (to extended, then to single) must give what it gives in strtold.
+TEST(ReadFieldValueTest, MatchesStrtoldNearHalfwayPoints) {
+  std::mt19937 gen(38);
+  std::uniform_int_distribution<std::uint32_t> bits(0, 0x7F7FFFFEu);
+  std::uniform_int_distribution<int> digits(9, 28), nudge(-2, 2);
+  const locale_t previous = uselocale(CLocale());
+  for (int i = 0; i < 50000; ++i) {
+    const float f = std::bit_cast<float>(bits(gen));
+    const long double mid = (static_cast<long double>(f) + std::nextafter(f, std::numeric_limits<float>::infinity())) / 2;
+    char buf[96];
+    std::snprintf(buf, sizeof buf, "%.*Le", digits(gen), mid);
+    std::string t = buf;
+    const size_t e = t.find('e');
+    char& last = t[e - 1];
+    last = static_cast<char>('0' + (last - '0' + 10 + nudge(gen)) % 10);
+    uselocale(previous);
+    ExpectReadsLikeStrtold(t);
+    if (HasFatalFailure()) break;
+    uselocale(CLocale());
+  }
+  uselocale(previous);
+}
 
 TEST(FormatPowerTest, SmallPowersShowText) {
   EXPECT_EQ(FormatPower(RoundToDecimals(0.0017f, 2), ","), "менее 1 мВт");

@@ -1,21 +1,10 @@
-// The report: its lines for every kind, the Windows-1251 bytes, and the safe
-// replacement of files on real file systems (write-protected file, folder
-// without write access, full medium, no temporary file left behind).
+// The report: its lines for every kind and the Windows-1251 bytes.
 #include <gtest/gtest.h>
 
-#include <dirent.h>
-#include <fcntl.h>
-#include <pwd.h>
-#include <sys/mount.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <fstream>
-#include <sstream>
+#include <algorithm>
+#include <string>
 
 #include "report/report.h"
-#include "report/report_file.h"
 
 namespace velmora {
 namespace {
@@ -74,7 +63,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{3, 21, 13, 46, "Двухкаскадный стабилизатор на полупроводниковых стабилитронах"},
                       KindCase{4, 21, 13, 46, "Двухкаскадный стабилизатор на полупроводниковых стабилитронах"},
                       KindCase{5, 9, 9, 30, "Стабилизатор на лампе газоразрядного стабилитрона"},
-                      KindCase{6, 9, 9, 30, "Стабилизатор на лампе газоразрядного стабилитрона"}));
+                      KindCase{6, 9, 9, 30, "Стабилизатор на лампе газоразрядного стабилитрона"}),
+    [](const ::testing::TestParamInfo<KindCase>& info) { return "kind" + std::to_string(info.param.kind); });
 
 TEST(ReportTest, HeadersAreSixtySixCharactersAndRulesSixtySeven) {
   const auto lines = BuildReportText(1, Items(13, "a"), Items(10, "b"));
@@ -103,145 +93,23 @@ TEST(ReportTest, Windows1251Bytes) {
   EXPECT_EQ(bytes, "\xD0\xE0\xF1\xF7\xB8\xF2\r\n\r\n");
 }
 
-// --- Files -------------------------------------------------------------------
+// A broken UTF-8 sequence costs one '?' and nothing of what follows it.
+TEST(ReportTest, BrokenSequencesKeepTheTextAfterThem) {
+  EXPECT_EQ(ToWindows1251("\xC3""ABC"), "?ABC");
+  EXPECT_EQ(ToWindows1251("x\xE2\x82""y"), "x?y");        // three-byte sequence cut after two
+  EXPECT_EQ(ToWindows1251("\x80""Я"), "?\xDF");            // a stray continuation byte
+  EXPECT_EQ(ToWindows1251("Я\xF0\x9F\x98"), "\xDF?");      // cut short at the end of the text
+  EXPECT_EQ(EncodeReport({"a\xC3", "b"}), "a?\r\nb\r\n");   // one line's fault stays in its line
+}
 
-class TempDir {
- public:
-  TempDir() {
-    char tmpl[] = "/tmp/velmora-report-XXXXXX";
-    path_ = mkdtemp(tmpl);
+// Lines longer than the converter's buffer are converted whole.
+TEST(ReportTest, LongLinesAreConvertedWhole) {
+  std::string line, expected;
+  for (int i = 0; i < 400; ++i) {
+    line += "Ё";
+    expected += '\xA8';
   }
-  ~TempDir() { std::system(("rm -rf '" + path_ + "'").c_str()); }
-  const std::string& path() const { return path_; }
-  std::string file(const std::string& name) const { return path_ + "/" + name; }
-  std::vector<std::string> entries() const {
-    std::vector<std::string> names;
-    if (DIR* d = opendir(path_.c_str())) {
-      while (dirent* e = readdir(d))
-        if (std::string(e->d_name) != "." && std::string(e->d_name) != "..") names.push_back(e->d_name);
-      closedir(d);
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
- private:
-  std::string path_;
-};
-
-std::string ReadAll(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-void WriteRaw(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-TEST(ReportFileTest, CreatesAndReplaces) {
-  TempDir dir;
-  const std::string f = dir.file("report.txt");
-  EXPECT_EQ(WriteFileReplacing(f, "first\r\n"), SaveResult::Ok);
-  EXPECT_EQ(ReadAll(f), "first\r\n");
-  chmod(f.c_str(), 0640);
-  EXPECT_EQ(WriteFileReplacing(f, "second\r\n"), SaveResult::Ok);
-  EXPECT_EQ(ReadAll(f), "second\r\n");
-  struct stat st {};
-  stat(f.c_str(), &st);
-  EXPECT_EQ(st.st_mode & 0777, 0640u);  // the replaced file keeps its permissions
-  EXPECT_EQ(dir.entries(), std::vector<std::string>{"report.txt"});
-}
-
-TEST(ReportFileTest, WriteProtectedFileKeepsItsContent) {
-  TempDir dir;
-  const std::string f = dir.file("old.txt");
-  WriteRaw(f, "precious");
-  chmod(f.c_str(), 0444);
-  EXPECT_EQ(WriteFileReplacing(f, "new"), SaveResult::CannotCreate);
-  EXPECT_EQ(ReadAll(f), "precious");
-  EXPECT_EQ(dir.entries(), std::vector<std::string>{"old.txt"});
-}
-
-TEST(ReportFileTest, MissingFolderCannotBeCreated) {
-  TempDir dir;
-  EXPECT_EQ(WriteFileReplacing(dir.file("no/such/folder.txt"), "x"), SaveResult::CannotCreate);
-}
-
-// Runs `body` in a child process as an unprivileged user when the tests run
-// as root, so that folder permissions are really enforced.
-int AsUnprivileged(const std::string& dir, const std::function<int()>& body) {
-  if (geteuid() != 0) return body();
-  const passwd* nobody = getpwnam("nobody");
-  if (!nobody) return -1;
-  if (chown(dir.c_str(), nobody->pw_uid, nobody->pw_gid) != 0) return -1;
-  const pid_t pid = fork();
-  if (pid == 0) {
-    if (setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0) _exit(100);
-    _exit(body());
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-TEST(ReportFileTest, FolderWithoutWriteAccess) {
-  TempDir dir;
-  const std::string f = dir.file("existing.txt");
-  WriteRaw(f, "keep me");
-  chmod(f.c_str(), 0666);
-  chmod(dir.path().c_str(), 0555);
-  const int rc = AsUnprivileged(dir.path(), [&] {
-    const bool created = WriteFileReplacing(dir.file("new.txt"), "x") == SaveResult::CannotCreate;
-    const bool replaced = WriteFileReplacing(f, "x") == SaveResult::CannotCreate;
-    return created && replaced ? 0 : 1;
-  });
-  chmod(dir.path().c_str(), 0755);
-  ASSERT_NE(rc, -1) << "could not switch to an unprivileged user";
-  EXPECT_EQ(rc, 0);
-  EXPECT_EQ(ReadAll(f), "keep me");
-  EXPECT_EQ(dir.entries(), std::vector<std::string>{"existing.txt"});
-}
-
-TEST(ReportFileTest, FullMediumDevice) {
-  if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "/dev/full is not writable here";
-  EXPECT_EQ(WriteFileReplacing("/dev/full", std::string(4096, 'x')), SaveResult::CannotWrite);
-}
-
-// A tiny tmpfs filled to the brim: the new report does not fit, and the
-// existing file beside it is untouched.
-TEST(ReportFileTest, FullFileSystemKeepsTheOldFile) {
-  TempDir dir;
-  if (mount("tmpfs", dir.path().c_str(), "tmpfs", 0, "size=64k") != 0)
-    GTEST_SKIP() << "cannot mount a small tmpfs here (needs root and mount rights)";
-  const std::string f = dir.file("report.txt");
-  WriteRaw(f, "old report");
-  // Fill what is left.
-  {
-    std::ofstream filler(dir.file("filler"), std::ios::binary);
-    const std::string block(4096, 'f');
-    for (int i = 0; i < 64 && filler; ++i) filler << block;
-  }
-  const SaveResult r = WriteFileReplacing(f, std::string(32 * 1024, 'n'));
-  const std::string after = ReadAll(f);
-  std::vector<std::string> entries = dir.entries();
-  umount(dir.path().c_str());
-  EXPECT_EQ(r, SaveResult::CannotWrite);
-  EXPECT_EQ(after, "old report");
-  EXPECT_EQ(entries, (std::vector<std::string>{"filler", "report.txt"}));
-}
-
-TEST(ReportFileTest, FollowsALinkAndKeepsIt) {
-  TempDir dir;
-  const std::string target = dir.file("target.txt"), link = dir.file("link.txt");
-  WriteRaw(target, "old");
-  ASSERT_EQ(symlink(target.c_str(), link.c_str()), 0);
-  EXPECT_EQ(WriteFileReplacing(link, "new"), SaveResult::Ok);
-  EXPECT_EQ(ReadAll(target), "new");
-  struct stat st {};
-  lstat(link.c_str(), &st);
-  EXPECT_TRUE(S_ISLNK(st.st_mode));
+  EXPECT_EQ(EncodeReport({line}), expected + "\r\n");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // its messages.
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <cmath>
 #include <random>
 
@@ -29,9 +30,11 @@ std::string RandomText(std::mt19937& rng, int field) {
     case 17: case 18: v = r < 0.3 ? 0 : unit(rng) * 0.2; break;
     default: v = r < 0.1 ? 0 : std::pow(10, unit(rng) * 6 - 3); break;
   }
+  // to_chars writes a point under any process locale (the suite runs under
+  // Russian and German ones, where printf would write a comma).
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.6g", v);
-  return buf;
+  const auto end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::general, 6).ptr;
+  return std::string(buf, end);
 }
 
 TEST(RobustnessTest, RandomInputsGiveFiniteResultsOrAMessage) {
@@ -43,7 +46,7 @@ TEST(RobustnessTest, RandomInputsGiveFiniteResultsOrAMessage) {
       for (int f : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22})
         texts[f] = RandomText(rng, f);
       // The tube reads Edit19 as the ignition voltage.
-      if (cmd->flag >= '5') texts[19] = std::to_string(std::uniform_int_distribution<int>(1, 3000)(rng));
+      if (CircuitOf(cmd->kind) == Circuit::Tube) texts[19] = std::to_string(std::uniform_int_distribution<int>(1, 3000)(rng));
       const test::Run run = test::RunCommand(*cmd, texts, ".");
       if (!run.failure.empty()) {
         ASSERT_TRUE(HasMessage(run.failure)) << run.failure;
@@ -53,7 +56,7 @@ TEST(RobustnessTest, RandomInputsGiveFiniteResultsOrAMessage) {
       for (const auto& [label, text] : run.labels)
         ASSERT_EQ(text.find_first_of("naif"), std::string::npos) << label << " = " << text;
     }
-    EXPECT_GT(shown, 0) << "flag " << cmd->flag << ": no random input got through";
+    EXPECT_GT(shown, 0) << "calculation " << static_cast<int>(cmd->kind) << ": no random input got through";
   }
 }
 

@@ -1,21 +1,21 @@
-// Binds each calculation to its checks and to the labels of its results.
+// Binds each calculation to the labels of its results.
 #include "calc/commands.h"
 
-#include "calc/one_cascade.h"
-#include "calc/tube.h"
-#include "calc/two_cascade.h"
+#include "calc/design.h"
 #include "numbers/numbers.h"
 
 namespace velmora {
 namespace {
 
-template <class R>
-CommandOutcome ToOutcome(const CalcOutcome<R>& o, std::vector<ResultCell> (*cells)(const R&)) {
-  if (!o.result) return {o.failure, {}};
-  return {{}, cells(*o.result)};
-}
+struct ResultCell {
+  std::string_view label;
+  float value;  // already rounded
+  int decimals;
+  bool power;  // shown by FormatPower
+};
 
-std::vector<ResultCell> OneCascadeCells(const TOneCascadeResult& r) {
+std::vector<ResultCell> Cells(const OneCascadeDesign& d) {
+  const TOneCascadeResult& r = d.result;
   return {
       {"L1", r.U, 1, false},       {"L2", r.Rg, 0, false},      {"L4", r.PRgMax, 2, true},
       {"L6", r.UlMin, 2, false},   {"L7", r.UlMax, 2, false},   {"L8", r.IinMax, 1, false},
@@ -24,7 +24,8 @@ std::vector<ResultCell> OneCascadeCells(const TOneCascadeResult& r) {
   };
 }
 
-std::vector<ResultCell> TwoCascadeCells(const TTwoCascadeResult& r) {
+std::vector<ResultCell> Cells(const TwoCascadeDesign& d) {
+  const TTwoCascadeResult& r = d.result;
   return {
       {"L1", r.U, 1, false},        {"L2", r.Rg1, 0, false},      {"L3", r.Rg2, 0, false},
       {"L4", r.PRg1Max, 2, true},   {"L5", r.PRg2Max, 2, true},   {"L6", r.UlMin, 2, false},
@@ -34,7 +35,8 @@ std::vector<ResultCell> TwoCascadeCells(const TTwoCascadeResult& r) {
   };
 }
 
-std::vector<ResultCell> TubeCells(const TTubeResult& r) {
+std::vector<ResultCell> Cells(const TubeDesign& d) {
+  const TTubeResult& r = d.result;
   return {
       {"L1", r.U, 1, false},       {"L2", r.Rg, 0, false},      {"L4", r.PRgMax, 2, true},
       {"L6", r.rd, 0, false},      {"L8", r.IinMax, 1, false},  {"L9", r.PsMax, 2, true},
@@ -45,58 +47,51 @@ std::vector<ResultCell> TubeCells(const TTubeResult& r) {
 }  // namespace
 
 const CalculationCommand& OneCascadeUoutCommand() {
-  static const CalculationCommand c{'1', &OneCascadeUoutChecks, [](const FieldValues& v) {
-                                      return ToOutcome(CalculateOneCascadeUout(OneCascadeInputFrom(v)), &OneCascadeCells);
-                                    }};
+  static const CalculationCommand c{CalculationKind::OneCascadeUout};
   return c;
 }
-
 const CalculationCommand& OneCascadeUinCommand() {
-  static const CalculationCommand c{'2', &OneCascadeUinChecks, [](const FieldValues& v) {
-                                      return ToOutcome(CalculateOneCascadeUin(OneCascadeInputFrom(v)), &OneCascadeCells);
-                                    }};
+  static const CalculationCommand c{CalculationKind::OneCascadeUin};
   return c;
 }
-
 const CalculationCommand& TwoCascadeUoutCommand() {
-  static const CalculationCommand c{'3', &TwoCascadeUoutChecks, [](const FieldValues& v) {
-                                      return ToOutcome(CalculateTwoCascadeUout(TwoCascadeInputFrom(v)), &TwoCascadeCells);
-                                    }};
+  static const CalculationCommand c{CalculationKind::TwoCascadeUout};
   return c;
 }
-
 const CalculationCommand& TwoCascadeUinCommand() {
-  static const CalculationCommand c{'4', &TwoCascadeUinChecks, [](const FieldValues& v) {
-                                      return ToOutcome(CalculateTwoCascadeUin(TwoCascadeInputFrom(v)), &TwoCascadeCells);
-                                    }};
+  static const CalculationCommand c{CalculationKind::TwoCascadeUin};
   return c;
 }
-
 const CalculationCommand& TubeUoutCommand() {
-  static const CalculationCommand c{'5', &TubeUoutChecks, [](const FieldValues& v) {
-                                      return ToOutcome(CalculateTubeUout(TubeInputFrom(v)), &TubeCells);
-                                    }};
+  static const CalculationCommand c{CalculationKind::TubeUout};
   return c;
 }
-
 const CalculationCommand& TubeUinCommand() {
-  static const CalculationCommand c{'6', &TubeUinChecks, [](const FieldValues& v) {
-                                      return ToOutcome(CalculateTubeUin(TubeInputFrom(v)), &TubeCells);
-                                    }};
+  static const CalculationCommand c{CalculationKind::TubeUin};
   return c;
 }
 
-CommandResult RunCalculationCommand(const CalculationCommand& command,
-                                    const std::function<std::string(int)>& fieldText, std::string_view sep) {
-  const CheckOutcome checked = RunInputChecks(command.checks(), fieldText, sep);
-  if (!checked.ok) return {checked.message, {}};
-  const CommandOutcome outcome = command.compute(checked.values);
-  if (!outcome.ok()) return {outcome.failure, {}};
-  CommandResult result;
-  for (const ResultCell& c : outcome.cells)
-    result.labels.push_back(
-        {c.label, c.power ? FormatPower(c.value, sep) : FormatFixed(c.value, c.decimals, sep)});
-  return result;
+const CheckPlan& CheckPlanOf(CalculationKind kind) {
+  switch (kind) {
+    case CalculationKind::OneCascadeUin: return OneCascadeUinChecks();
+    case CalculationKind::TwoCascadeUout: return TwoCascadeUoutChecks();
+    case CalculationKind::TwoCascadeUin: return TwoCascadeUinChecks();
+    case CalculationKind::TubeUout: return TubeUoutChecks();
+    case CalculationKind::TubeUin: return TubeUinChecks();
+    default: return OneCascadeUoutChecks();
+  }
+}
+
+Outcome<std::vector<LabelText>> RunCalculationCommand(const CalculationCommand& command,
+                                                      const std::function<std::string(int)>& fieldText,
+                                                      std::string_view sep) {
+  using Shown = Outcome<std::vector<LabelText>>;
+  const Outcome<Design> design = DesignOnScreen(command.kind, fieldText, sep);
+  if (!design.ok()) return Shown::Fail(design.failure);
+  std::vector<LabelText> labels;
+  for (const ResultCell& c : std::visit([](const auto& d) { return Cells(d); }, *design.result))
+    labels.push_back({c.label, c.power ? FormatPower(c.value, sep) : FormatFixed(c.value, c.decimals, sep)});
+  return Shown::Ok(std::move(labels));
 }
 
 std::vector<const CalculationCommand*> AllCalculationCommands() {

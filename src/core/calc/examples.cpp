@@ -1,8 +1,8 @@
 // Example data sets (see examples.h).
 #include "calc/examples.h"
 
+#include <charconv>
 #include <cmath>
-#include <cstdio>
 
 namespace velmora {
 
@@ -28,14 +28,16 @@ const std::vector<ExampleField>& TubeExample() {
 }
 
 std::string ExampleFieldText(double value, std::string_view sep) {
+  // std::to_chars writes the C locale's characters whatever the process
+  // locale is; the separator comes only from the caller.
   char buf[64];
   if (value == std::trunc(value)) {
-    std::snprintf(buf, sizeof buf, "%.0f", value);
-    std::string s = buf;
+    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 0);
+    std::string s(buf, r.ptr);
     return s == "-0" ? "0" : s;
   }
-  std::snprintf(buf, sizeof buf, "%.15g", value);
-  std::string s = buf;
+  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
+  std::string s(buf, r.ptr);
   if (auto p = s.find('.'); p != std::string::npos) s.replace(p, 1, sep);
   return s;
 }

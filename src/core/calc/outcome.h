@@ -2,21 +2,15 @@
 // first failed computed-value check (GEN.CALCFAIL for an arithmetic fault).
 #pragma once
 
-#include <optional>
-#include <string_view>
+#include <cmath>
 
 #include "numbers/extended.h"
+#include "numbers/outcome.h"
 
 namespace velmora {
 
 template <class Result>
-struct CalcOutcome {
-  std::optional<Result> result;
-  std::string_view failure;
-
-  static CalcOutcome Fail(std::string_view id) { return {std::nullopt, id}; }
-  static CalcOutcome Ok(const Result& r) { return {r, {}}; }
-};
+using CalcOutcome = Outcome<Result>;
 
 // Runs a computation body, turning any arithmetic fault into GEN.CALCFAIL.
 template <class Result, class F>

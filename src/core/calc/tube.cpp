@@ -5,7 +5,7 @@
 namespace velmora {
 namespace {
 
-using Outcome = CalcOutcome<TTubeResult>;
+using TubeOutcome = CalcOutcome<TTubeResult>;
 
 CheckPlan MakePlan(std::initializer_list<CheckStep> firstField) {
   CheckPlan p(firstField);
@@ -29,19 +29,19 @@ CheckPlan MakePlan(std::initializer_list<CheckStep> firstField) {
 
 // From the tube's differential resistance on (items 10 to 19): Uвх.макс,
 // Rг and Uoff are done by the caller, whose orders differ.
-Outcome Finish(const TTubeInput& in, ext dRise, ext Uin, ext Uout, ext computedU, ext UinMax, ext Rg,
+TubeOutcome Finish(const TTubeInput& in, ext dRise, ext Uin, ext Uout, ext computedU, ext UinMax, ext Rg,
                bool divideBeforeScaling, std::string_view kBelow1Id) {
   const ext IlMax = in.IlMax, IzMin = in.IzMin, IzMax = in.IzMax;
   const ext rd = Store(Div(ext(in.dU) * 1000, IzMax - IzMin));
   const ext K = Store(Div(Rg * Uout, rd * Uin));
-  if (K <= 1) return Outcome::Fail(kBelow1Id);
+  if (K <= 1) return TubeOutcome::Fail(kBelow1Id);
 
   // The bracket is formed again from δпов and Uвх.ном, not from Uвх.макс.
   const ext b = (1 + dRise) * Uin - Uout;
   const ext PRg = Store(Div(b * b, Rg));
   const ext IinMax = Store(divideBeforeScaling ? Div(UinMax - Uout, Rg) * 1000 : Div((UinMax - Uout) * 1000, Rg));
-  if (IlMax + IzMin >= IinMax) return Outcome::Fail("TUBE.IIN_GT_SUM_MIN");
-  if (IlMax + IzMax <= IinMax) return Outcome::Fail("TUBE.IIN_LT_SUM_MAX");
+  if (IlMax + IzMin >= IinMax) return TubeOutcome::Fail("TUBE.IIN_GT_SUM_MIN");
+  if (IlMax + IzMax <= IinMax) return TubeOutcome::Fail("TUBE.IIN_LT_SUM_MAX");
 
   const ext Ps = Store(IinMax * UinMax * kThousandth);
   const ext EffMin = Store(Div(Uout * IlMax, Div(UinMax - Uout, Rg) * UinMax) * kTenth);
@@ -57,7 +57,7 @@ Outcome Finish(const TTubeInput& in, ext dRise, ext Uin, ext Uout, ext computedU
   r.EffNom = RoundToDecimals(float(EffNom), 1);
   r.PRgMax = RoundToDecimals(float(PRg), 2);
   r.PsMax = RoundToDecimals(float(Ps), 2);
-  return Outcome::Ok(r);
+  return TubeOutcome::Ok(r);
 }
 
 }  // namespace
@@ -83,18 +83,18 @@ TTubeInput TubeInputFrom(const FieldValues& v) {
 }
 
 CalcOutcome<TTubeResult> CalculateTubeUout(const TTubeInput& in) {
-  return Guarded<TTubeResult>([&]() -> Outcome {
+  return Guarded<TTubeResult>([&]() -> TubeOutcome {
     const ext IlMin = in.IlMin, IlMax = in.IlMax, IzMin = in.IzMin, IzMax = in.IzMax, Uout = in.Unom;
     const ext dDrop = Store(kHundredth * in.dropPct);
     const ext dRise = Store(kHundredth * in.risePct);
 
     const ext D = Store((1 - dDrop) * ((IzMax + IlMin) * 1000) - (1 + dRise) * ((IzMin + IlMax) * 1000));
-    if (D < 0) return Outcome::Fail("TUBE.BIG_CURRENT");
+    if (D < 0) return TubeOutcome::Fail("TUBE.BIG_CURRENT");
     const ext Uin = Store(Div(((IzMax + IlMin) - IzMin - IlMax) * 1000, D) * Uout);
-    if (Uin < Uout) return Outcome::Fail("TUBE.UOUT_LT_UIN");
+    if (Uin < Uout) return TubeOutcome::Fail("TUBE.UOUT_LT_UIN");
     const ext Rg = Store(Div((dRise + dDrop) * Uin * 1000, (IzMax + IlMin) - (IzMin + IlMax)));
     const ext Uoff = Store(Div((1 - dDrop) * (Uin * Uout), Uout + IlMax * Rg * kThousandth));
-    if (ext(in.Uign) >= Uoff) return Outcome::Fail("TUBE.NO_IGNITION.a");
+    if (ext(in.Uign) >= Uoff) return TubeOutcome::Fail("TUBE.NO_IGNITION.a");
     const ext UinMax = Store((1 + dRise) * Uin);
 
     return Finish(in, dRise, Uin, Uout, Uin, UinMax, Rg, false, "TUBE.K_BELOW_1.a");
@@ -102,19 +102,19 @@ CalcOutcome<TTubeResult> CalculateTubeUout(const TTubeInput& in) {
 }
 
 CalcOutcome<TTubeResult> CalculateTubeUin(const TTubeInput& in) {
-  return Guarded<TTubeResult>([&]() -> Outcome {
+  return Guarded<TTubeResult>([&]() -> TubeOutcome {
     const ext IlMin = in.IlMin, IlMax = in.IlMax, IzMin = in.IzMin, IzMax = in.IzMax, Uin = in.Unom;
     const ext dDrop = Store(kHundredth * in.dropPct);
     const ext dRise = Store(kHundredth * in.risePct);
 
     const ext D = Store((1 - dDrop) * ((IzMax + IlMin) * 1000) - (1 + dRise) * ((IzMin + IlMax) * 1000));
-    if (D < 0) return Outcome::Fail("TUBE.BIG_CURRENT");
+    if (D < 0) return TubeOutcome::Fail("TUBE.BIG_CURRENT");
     const ext Uout = Store(Div(Uin, Div(((IzMax + IlMin) - IzMin - IlMax) * 1000, D)));
-    if (Uin < Uout) return Outcome::Fail("TUBE.UOUT_LT_UIN");
+    if (Uin < Uout) return TubeOutcome::Fail("TUBE.UOUT_LT_UIN");
     const ext UinMax = Store((1 + dRise) * Uin);
     const ext Rg = Store(Div((dRise + dDrop) * Uin * 1000, (IzMax + IlMin) - (IzMin + IlMax)));
     const ext Uoff = Store(Div((1 - dDrop) * (Uin * Uout), Uout + Rg * IlMax * kThousandth));
-    if (ext(in.Uign) >= Uoff) return Outcome::Fail("TUBE.NO_IGNITION.b");
+    if (ext(in.Uign) >= Uoff) return TubeOutcome::Fail("TUBE.NO_IGNITION.b");
 
     return Finish(in, dRise, Uin, Uout, Uout, UinMax, Rg, true, "TUBE.K_BELOW_1.b");
   });

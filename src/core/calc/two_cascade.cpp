@@ -8,7 +8,7 @@
 namespace velmora {
 namespace {
 
-using Outcome = CalcOutcome<TTwoCascadeResult>;
+using TwoOutcome = CalcOutcome<TTwoCascadeResult>;
 
 constexpr ext kSeventyPercent = static_cast<ext>(0.7);
 
@@ -49,7 +49,7 @@ struct Direction {
 };
 
 // Items 4.8 to 4.25 and the rounding, common to both directions.
-Outcome Finish(const TTwoCascadeInput& in, ext dDrop, ext dRise, ext Uin, ext Uz1, ext Uout, ext computedU,
+TwoOutcome Finish(const TTwoCascadeInput& in, ext dDrop, ext dRise, ext Uin, ext Uz1, ext Uout, ext computedU,
                Direction dir) {
   const ext IlMin = in.IlMin, IlMax = in.IlMax, Iz1Min = in.Iz1Min, Iz1Max = in.Iz1Max, Iz2Min = in.Iz2Min,
             Iz2Max = in.Iz2Max, rd1 = in.rd1, rd2 = in.rd2;
@@ -57,13 +57,13 @@ Outcome Finish(const TTwoCascadeInput& in, ext dDrop, ext dRise, ext Uin, ext Uz
   const ext UinMax = Store((1 + dRise) * Uin);
   const ext Rg1 = Store(Div((dRise + dDrop) * Uin * 1000, (Iz1Max + Iz2Max + IlMin) - (Iz1Min + Iz2Min + IlMax)));
   const ext K1 = Store(Div(Rg1 * Uz1, rd1 * Uin));
-  if (dir.k1ExactlyOneFails ? K1 <= 1 : K1 < 1) return Outcome::Fail("TWO.K1_BELOW_1");
+  if (dir.k1ExactlyOneFails ? K1 <= 1 : K1 < 1) return TwoOutcome::Fail("TWO.K1_BELOW_1");
 
   const ext Rg2Sum = Store(Div((dRise + dDrop) * Uz1 * 1000, (Iz2Max + IlMin) - (Iz2Min + IlMax)));
-  if (Rg2Sum * kSeventyPercent < rd1) return Outcome::Fail("TWO.RD1_TOO_BIG");
+  if (Rg2Sum * kSeventyPercent < rd1) return TwoOutcome::Fail("TWO.RD1_TOO_BIG");
   const ext Rg2 = Store(Rg2Sum - rd1);
   const ext K2 = Store(Div(Rg2 * Uout, rd2 * Uz1));
-  if (K2 <= 1) return Outcome::Fail("TWO.K2_BELOW_1");
+  if (K2 <= 1) return TwoOutcome::Fail("TWO.K2_BELOW_1");
   const ext K = Store(K1 * K2);
 
   const ext dT1drop = TemperatureShare(in.tc1Min, ext(in.T1nom) - ext(in.T1min));
@@ -73,7 +73,7 @@ Outcome Finish(const TTwoCascadeInput& in, ext dDrop, ext dRise, ext Uin, ext Uz
 
   const ext UlMin = Store(Uout - Div(dDrop * Uin, K) - dT2drop * Uout - Div(dT1drop * Uz1, K2));
   const ext UlMax = Store(Div(dRise * Uin, K) + Uout + dT2rise * Uout + Div(dT1rise * Uz1, K2));
-  if (UlMin < 0) return Outcome::Fail("GEN.ULMIN_POS");
+  if (UlMin < 0) return TwoOutcome::Fail("GEN.ULMIN_POS");
 
   const ext b2 = (Div(dRise, K1) + 1) * Uz1 - UlMin;
   const ext PRg2 = Store(Div(b2 * b2, Rg2));
@@ -82,8 +82,8 @@ Outcome Finish(const TTwoCascadeInput& in, ext dDrop, ext dRise, ext Uin, ext Uz
   const ext IinMax = Store(Div((UinMax - UlMin) * 1000, Rg1 + Rg2));
 
   const ext minSum = IlMax + Iz1Min + Iz2Min;
-  if (dir.minSumEqualityFails ? minSum >= IinMax : minSum > IinMax) return Outcome::Fail("TWO.IIN_NOT_ABOVE_MINSUM");
-  if (IlMax + Iz1Max + Iz2Max <= IinMax) return Outcome::Fail("TWO.IIN_NOT_BELOW_MAXSUM");
+  if (dir.minSumEqualityFails ? minSum >= IinMax : minSum > IinMax) return TwoOutcome::Fail("TWO.IIN_NOT_ABOVE_MINSUM");
+  if (IlMax + Iz1Max + Iz2Max <= IinMax) return TwoOutcome::Fail("TWO.IIN_NOT_BELOW_MAXSUM");
 
   const ext Ps = Store(PRg1 + PRg2 + Iz1Max * Uz1 * kThousandth + Iz2Max * UlMax * kThousandth +
                        IlMax * UlMax * kThousandth);
@@ -104,7 +104,7 @@ Outcome Finish(const TTwoCascadeInput& in, ext dDrop, ext dRise, ext Uin, ext Uz
   r.UlMin = RoundToDecimals(float(UlMin), 2);
   r.UlMax = RoundToDecimals(float(UlMax), 2);
   r.PsMax = RoundToDecimals(float(Ps), 2);
-  return Outcome::Ok(r);
+  return TwoOutcome::Ok(r);
 }
 
 }  // namespace
@@ -131,44 +131,44 @@ TTwoCascadeInput TwoCascadeInputFrom(const FieldValues& v) {
 }
 
 CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUout(const TTwoCascadeInput& in) {
-  return Guarded<TTwoCascadeResult>([&]() -> Outcome {
+  return Guarded<TTwoCascadeResult>([&]() -> TwoOutcome {
     const ext IlMin = in.IlMin, IlMax = in.IlMax, Iz1Min = in.Iz1Min, Iz1Max = in.Iz1Max, Iz2Min = in.Iz2Min,
               Iz2Max = in.Iz2Max, Uout = in.Unom;
     const ext dDrop = Store(kHundredth * in.dropPct);
     const ext dRise = Store(kHundredth * in.risePct);
 
     const ext D0 = Store((1 - dDrop) * (Iz1Max + Iz2Max + IlMin) - (1 + dRise) * (Iz1Min + Iz2Min + IlMax));
-    if (D0 < 0) return Outcome::Fail("TWO.IZ1_TOO_BIG");
+    if (D0 < 0) return TwoOutcome::Fail("TWO.IZ1_TOO_BIG");
     const ext D2 = Store((1 - dDrop) * (Iz2Max + IlMin) - (1 + dRise) * (Iz2Min + IlMax));
     const ext Uz1 = Store(Div((Iz2Max + IlMin - Iz2Min - IlMax) * Uout, D2));
-    if (Uz1 < Uout) return Outcome::Fail("TWO.UL_NOT_BELOW_UZ1");
+    if (Uz1 < Uout) return TwoOutcome::Fail("TWO.UL_NOT_BELOW_UZ1");
     const ext D1 = Store((1 - dDrop) * (Iz1Max + IlMin + Iz2Max) - (1 + dRise) * (Iz1Min + IlMax + Iz2Min));
     const ext Uin = Store(Div((Iz1Max + IlMin + Iz2Max - Iz1Min - IlMax - Iz2Min) * Uz1, D1));
-    if (Uin < Uout) return Outcome::Fail("TWO.UL_NOT_BELOW_UIN");
-    if (Uin < Uz1) return Outcome::Fail("TWO.UIN_NOT_ABOVE_UZ1");
+    if (Uin < Uout) return TwoOutcome::Fail("TWO.UL_NOT_BELOW_UIN");
+    if (Uin < Uz1) return TwoOutcome::Fail("TWO.UIN_NOT_ABOVE_UZ1");
 
     return Finish(in, dDrop, dRise, Uin, Uz1, Uout, Uin, {false, true});
   });
 }
 
 CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUin(const TTwoCascadeInput& in) {
-  return Guarded<TTwoCascadeResult>([&]() -> Outcome {
+  return Guarded<TTwoCascadeResult>([&]() -> TwoOutcome {
     const ext IlMin = in.IlMin, IlMax = in.IlMax, Iz1Min = in.Iz1Min, Iz1Max = in.Iz1Max, Iz2Min = in.Iz2Min,
               Iz2Max = in.Iz2Max, Uin = in.Unom;
     const ext dDrop = Store(kHundredth * in.dropPct);
     const ext dRise = Store(kHundredth * in.risePct);
 
     const ext D0 = Store((1 - dDrop) * (Iz1Max + Iz2Max + IlMin) - (1 + dRise) * (Iz1Min + Iz2Min + IlMax));
-    if (D0 < 0) return Outcome::Fail("TWO.IZ1_TOO_BIG");
+    if (D0 < 0) return TwoOutcome::Fail("TWO.IZ1_TOO_BIG");
     const ext D1 = Store((1 - dDrop) * (Iz1Max + IlMin + Iz2Max) - (1 + dRise) * (Iz1Min + IlMax + Iz2Min));
     // The quotients in the divisors are not stored.
     const ext Uz1 = Store(Div(Uin, Div(Iz1Max + IlMin + Iz2Max - Iz1Min - IlMax - Iz2Min, D1)));
     const ext D2 = Store((1 - dDrop) * (Iz2Max + IlMin) - (1 + dRise) * (Iz2Min + IlMax));
     const ext Uout = Store(Div(Uz1, Div(Iz2Max + IlMin - Iz2Min - IlMax, D2)));
-    if (Uz1 < Uout) return Outcome::Fail("TWO.UL_NOT_BELOW_UZ1");
-    if (Uin < Uout) return Outcome::Fail("TWO.UL_NOT_BELOW_UIN");
-    if (Uin < Uz1) return Outcome::Fail("TWO.UIN_NOT_ABOVE_UZ1");
-    if (Uz1 < 0) return Outcome::Fail("TWO.UZ1_NEG");
+    if (Uz1 < Uout) return TwoOutcome::Fail("TWO.UL_NOT_BELOW_UZ1");
+    if (Uin < Uout) return TwoOutcome::Fail("TWO.UL_NOT_BELOW_UIN");
+    if (Uin < Uz1) return TwoOutcome::Fail("TWO.UIN_NOT_ABOVE_UZ1");
+    if (Uz1 < 0) return TwoOutcome::Fail("TWO.UZ1_NEG");
 
     return Finish(in, dDrop, dRise, Uin, Uz1, Uout, Uout, {true, false});
   });

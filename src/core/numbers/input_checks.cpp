@@ -3,40 +3,31 @@
 
 namespace velmora {
 
-CheckOutcome RunInputChecks(const CheckPlan& plan, const std::function<std::string(int)>& fieldText,
-                            std::string_view sep) {
-  CheckOutcome out;
+Outcome<FieldValues> RunInputChecks(const CheckPlan& plan, const std::function<std::string(int)>& fieldText,
+                                    std::string_view sep) {
+  using Checked = Outcome<FieldValues>;
+  FieldValues values{};
   for (const CheckStep& step : plan) {
-    const ext v = out.values[step.field];
+    const ext v = values[step.field];
     bool failed = false;
     switch (step.kind) {
       case CheckKind::Read: {
         const ReadResult r = ReadFieldValue(fieldText(step.field), sep);
-        if (r.status == ReadStatus::NotANumber) {
-          out.message = step.message;
-          return out;
-        }
-        if (r.status == ReadStatus::OutOfRange) {
-          out.message = "GEN.CHECKFAIL";
-          return out;
-        }
-        out.values[step.field] = r.value;
+        if (r.status == ReadStatus::NotANumber) return Checked::Fail(step.message);
+        if (r.status == ReadStatus::OutOfRange) return Checked::Fail("GEN.CHECKFAIL");
+        values[step.field] = r.value;
         break;
       }
       case CheckKind::Above: failed = v > step.limit; break;
       case CheckKind::Below: failed = v < step.limit; break;
       case CheckKind::EqualsZero: failed = v == 0; break;
-      case CheckKind::FieldLess: failed = out.values[step.field] < out.values[step.other]; break;
-      case CheckKind::FieldGreater: failed = out.values[step.field] > out.values[step.other]; break;
-      case CheckKind::FieldEqual: failed = out.values[step.field] == out.values[step.other]; break;
+      case CheckKind::FieldLess: failed = values[step.field] < values[step.other]; break;
+      case CheckKind::FieldGreater: failed = values[step.field] > values[step.other]; break;
+      case CheckKind::FieldEqual: failed = values[step.field] == values[step.other]; break;
     }
-    if (failed) {
-      out.message = step.message;
-      return out;
-    }
+    if (failed) return Checked::Fail(step.message);
   }
-  out.ok = true;
-  return out;
+  return Checked::Ok(values);
 }
 
 }  // namespace velmora

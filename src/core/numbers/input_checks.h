@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "numbers/numbers.h"
+#include "numbers/outcome.h"
 
 namespace velmora {
 
@@ -47,15 +48,11 @@ constexpr CheckStep EqualToField(int f, int o, std::string_view msg) { return {C
 
 using CheckPlan = std::vector<CheckStep>;
 
-struct CheckOutcome {
-  bool ok = false;
-  std::string_view message;  // id of the first failed check, or GEN.CHECKFAIL
-  FieldValues values{};
-};
-
-// `fieldText(n)` gives the text of Edit<n>; it is called once per Read step,
-// in plan order, and never after the first failure.
-CheckOutcome RunInputChecks(const CheckPlan& plan, const std::function<std::string(int)>& fieldText,
+// The values of the fields read, or the id of the first failed check
+// (GEN.CHECKFAIL for a number beyond float). `fieldText(n)` gives the text of
+// Edit<n>; it is called once per Read step, in plan order, and never after
+// the first failure.
+Outcome<FieldValues> RunInputChecks(const CheckPlan& plan, const std::function<std::string(int)>& fieldText,
                             std::string_view decimalSeparator);
 
 }  // namespace velmora

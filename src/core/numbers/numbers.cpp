@@ -3,12 +3,11 @@
 #include "numbers/numbers.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <clocale>
+#include <charconv>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <locale.h>
+#include <cstdint>
+#include <stdexcept>
+#include <system_error>
 
 #include "numbers/extended.h"
 
@@ -18,15 +17,11 @@ namespace {
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
-// strtold honours LC_NUMERIC, which the GUI sets from the environment; the
-// normalised text always uses a point, so parse it in the C locale.
-locale_t CLocale() {
-  static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
-  return loc;
-}
-
 }  // namespace
 
+// The grammar is checked here; the digits are converted by std::from_chars,
+// which never consults the process locale (the GUI sets LC_NUMERIC from the
+// environment, and a Russian one would expect a comma).
 ReadResult ReadFieldValue(std::string_view text, std::string_view sep) {
   size_t b = 0, e = text.size();
   while (b < e && IsBlank(text[b])) ++b;
@@ -34,12 +29,19 @@ ReadResult ReadFieldValue(std::string_view text, std::string_view sep) {
   std::string_view s = text.substr(b, e - b);
 
   std::string normal;
+  normal.reserve(s.size() + 1);
   size_t i = 0;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) normal += s[i++];
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  if (negative) normal += '-';
   int mantissaDigits = 0;
   bool seenSeparator = false;
+  long long integerDigits = 0;
+  long long firstNonZero = -1;  // index of the leading nonzero digit
   while (i < s.size()) {
     if (IsDigit(s[i])) {
+      if (firstNonZero < 0 && s[i] != '0') firstNonZero = mantissaDigits;
+      if (!seenSeparator) ++integerDigits;
       normal += s[i++];
       ++mantissaDigits;
     } else if (!seenSeparator && !sep.empty() && s.substr(i).starts_with(sep)) {
@@ -51,22 +53,37 @@ ReadResult ReadFieldValue(std::string_view text, std::string_view sep) {
     }
   }
   if (mantissaDigits == 0) return {ReadStatus::NotANumber, 0.0f};
+  long long exponent = 0;
   if (i < s.size() && (s[i] == 'e' || s[i] == 'E')) {
     normal += 'e';
     ++i;
-    if (i < s.size() && (s[i] == '+' || s[i] == '-')) normal += s[i++];
+    bool expNegative = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-')) {
+      expNegative = s[i] == '-';
+      normal += s[i++];
+    }
     int expDigits = 0;
     while (i < s.size() && IsDigit(s[i])) {
+      // Saturate: anything this large is far outside the extended range.
+      if (exponent < 1000000000LL) exponent = exponent * 10 + (s[i] - '0');
       normal += s[i++];
       ++expDigits;
     }
     if (expDigits == 0) return {ReadStatus::NotANumber, 0.0f};
+    if (expNegative) exponent = -exponent;
   }
   if (i != s.size()) return {ReadStatus::NotANumber, 0.0f};
 
-  errno = 0;
-  ext v = strtold_l(normal.c_str(), nullptr, CLocale());
-  if (errno == ERANGE && std::isinf(v)) return {ReadStatus::NotANumber, 0.0f};
+  ext v = 0;
+  const auto [end, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), v);
+  if (ec == std::errc::result_out_of_range) {
+    // Only the extremes are out of range: a leading digit at 10^0 or above
+    // means beyond the extended range (not a number); below, the number
+    // underflows to zero, as any such magnitude does in single precision.
+    if (integerDigits - 1 - firstNonZero + exponent >= 0) return {ReadStatus::NotANumber, 0.0f};
+    return {ReadStatus::Ok, negative ? -0.0f : 0.0f};
+  }
+  if (ec != std::errc() || end != normal.data() + normal.size()) return {ReadStatus::NotANumber, 0.0f};
   if (std::fabs(v) >= kFloatOverflow) return {ReadStatus::OutOfRange, 0.0f};
   return {ReadStatus::Ok, static_cast<float>(v)};
 }
@@ -88,68 +105,79 @@ namespace {
 // General notation for values too long for fixed-point: 10 significant
 // digits, trailing zeros dropped, exponent with its sign.
 std::string FormatGeneral(float x, std::string_view sep) {
+  if (std::isnan(x)) return "NAN";
+  if (std::isinf(x)) return x < 0 ? "-INF" : "INF";
   char buf[64];
-  std::snprintf(buf, sizeof buf, "%.9E", static_cast<double>(x));
-  std::string s = buf;
-  size_t ePos = s.find('E');
-  std::string mant = s.substr(0, ePos), expo = s.substr(ePos + 1);
-  size_t dot = mant.find('.');
-  if (dot != std::string::npos) {
-    while (mant.back() == '0') mant.pop_back();
-    if (mant.back() == '.') mant.pop_back();
-    dot = mant.find('.');
-    if (dot != std::string::npos) mant.replace(dot, 1, sep);
+  // Correctly rounded like printf's %.9E, but always in the same characters.
+  const auto r = std::to_chars(buf, buf + sizeof buf, static_cast<double>(x), std::chars_format::scientific, 9);
+  const std::string_view s(buf, static_cast<size_t>(r.ptr - buf));
+  const size_t ePos = s.find('e');
+  std::string_view mant = s.substr(0, ePos);
+  const std::string_view expo = s.substr(ePos + 1);
+  if (mant.find('.') != std::string_view::npos) {
+    while (mant.back() == '0') mant.remove_suffix(1);
+    if (mant.back() == '.') mant.remove_suffix(1);
+  }
+  std::string out;
+  for (char c : mant) {
+    if (c == '.')
+      out += sep;
+    else
+      out += c;
   }
   // Drop leading zeros of the exponent but keep its sign.
-  char sign = expo[0];
-  std::string digits = expo.substr(1);
-  while (digits.size() > 1 && digits[0] == '0') digits.erase(0, 1);
-  return mant + "E" + sign + digits;
+  std::string_view digits = expo.substr(1);
+  while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
+  out += 'E';
+  out += expo[0];
+  out += digits;
+  return out;
+}
+
+// Number of digits of a whole number below 10^10.
+int DigitCount(std::uint64_t n) {
+  int d = 1;
+  while (n >= 10) {
+    n /= 10;
+    ++d;
+  }
+  return d;
 }
 
 }  // namespace
 
 std::string FormatFixed(float x, int decimals, std::string_view sep) {
+  if (decimals < 0 || decimals > 2) throw std::invalid_argument("FormatFixed: decimals must be 0, 1 or 2");
   if (!std::isfinite(x)) return FormatGeneral(x, sep);
-  const bool negative = x < 0;
-  // A float printed with 160 decimals is exact in glibc's printf.
-  char buf[512];
-  std::snprintf(buf, sizeof buf, "%.160f", std::fabs(static_cast<double>(x)));
-  std::string all = buf;
-  const size_t dot = all.find('.');
-  std::string intPart = all.substr(0, dot);
-  std::string frac = all.substr(dot + 1);
-  if (intPart.size() > 10) return FormatGeneral(x, sep);
+  const double magnitude = std::fabs(static_cast<double>(x));
+  // An integer part of more than 10 digits goes to general notation.
+  if (magnitude >= 1e10) return FormatGeneral(x, sep);
 
-  // Keep at most 10 significant digits and at most `decimals` decimals.
-  int keep = decimals;
-  if (intPart != "0") {
-    keep = std::min<int>(decimals, 10 - static_cast<int>(intPart.size()));
-  } else {
-    size_t firstSig = frac.find_first_not_of('0');
-    if (firstSig != std::string::npos) keep = std::min<int>(decimals, static_cast<int>(firstSig) + 10);
-  }
-  std::string digits = intPart + frac.substr(0, keep);
-  const bool roundUp = frac[keep] >= '5';
-  if (roundUp) {
-    int k = static_cast<int>(digits.size()) - 1;
-    while (k >= 0 && digits[k] == '9') digits[k--] = '0';
-    if (k >= 0)
-      digits[k]++;
-    else
-      digits.insert(digits.begin(), '1');
-  }
-  size_t intLen = digits.size() - keep;
-  std::string outInt = digits.substr(0, intLen);
-  std::string outFrac = digits.substr(intLen) + std::string(decimals - keep, '0');
-  if (outInt.size() > 10) return FormatGeneral(x, sep);
+  // At most 10 significant digits: a long integer part leaves fewer decimals
+  // to round at, and the rest are written as zeros.
+  const int intDigits = DigitCount(static_cast<std::uint64_t>(magnitude));
+  const int keep = std::min(decimals, 10 - intDigits);
+  // A float times 1, 10 or 100 needs at most 31 significant bits: the
+  // product is exact in double, and std::round takes halves away from zero
+  // on that exact value.
+  static constexpr double kScale[] = {1.0, 10.0, 100.0};
+  const std::uint64_t scaled = static_cast<std::uint64_t>(std::round(magnitude * kScale[keep]));
 
-  const bool allZero = digits.find_first_not_of('0') == std::string::npos;
-  std::string out = (negative && !allZero) ? "-" : "";
-  out += outInt;
+  char buf[32];
+  const auto r = std::to_chars(buf, buf + sizeof buf, scaled);
+  std::string digits(buf, r.ptr);
+  if (digits.size() < static_cast<size_t>(keep) + 1) digits.insert(0, static_cast<size_t>(keep) + 1 - digits.size(), '0');
+  const size_t intLen = digits.size() - static_cast<size_t>(keep);
+  if (intLen > 10) return FormatGeneral(x, sep);
+
+  std::string out;
+  out.reserve(16);
+  if (x < 0 && scaled != 0) out += '-';
+  out.append(digits, 0, intLen);
   if (decimals > 0) {
     out += sep;
-    out += outFrac;
+    out.append(digits, intLen, std::string::npos);
+    out.append(static_cast<size_t>(decimals - keep), '0');
   }
   return out;
 }

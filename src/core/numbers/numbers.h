@@ -39,7 +39,8 @@ float RoundToDecimals(float x, int decimals);
 
 // Fixed-point text of a rounded value: at most 10 significant digits, exactly
 // `decimals` decimals, halves away from zero; general notation when the
-// integer part has more than 10 digits.
+// integer part has more than 10 digits. Throws std::invalid_argument for
+// `decimals` outside 0..2. The same bytes under any process locale.
 std::string FormatFixed(float x, int decimals, std::string_view decimalSeparator);
 
 // A power in watts, already rounded to 2 decimals; tiny powers get a text.

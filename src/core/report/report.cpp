@@ -3,7 +3,6 @@
 
 #include <iconv.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <stdexcept>
 
@@ -74,37 +73,66 @@ std::vector<std::string> BuildReportText(int kind, const std::vector<ReportItem>
   return lines;
 }
 
-std::string ToWindows1251(std::string_view utf8) {
-  iconv_t cd = iconv_open("WINDOWS-1251", "UTF-8");
-  if (cd == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv: no Windows-1251 converter");
-  std::string out;
-  char buf[256];
-  char* in = const_cast<char*>(utf8.data());
-  size_t inLeft = utf8.size();
-  while (inLeft > 0) {
-    char* o = buf;
-    size_t oLeft = sizeof buf;
-    const size_t rc = iconv(cd, &in, &inLeft, &o, &oLeft);
-    out.append(buf, static_cast<size_t>(o - buf));
-    if (rc != static_cast<size_t>(-1)) continue;
-    if (errno == E2BIG) continue;
-    // A character without a Windows-1251 code (or a broken sequence): one
-    // '?' for the whole UTF-8 character.
-    out.push_back('?');
-    const unsigned char lead = static_cast<unsigned char>(*in);
-    size_t len = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    len = std::min(len, inLeft);
-    in += len;
-    inLeft -= len;
+namespace {
+
+// One converter for a whole report; iconv keeps no state between lines here
+// (Windows-1251 has no shift states).
+class Windows1251Encoder {
+ public:
+  Windows1251Encoder() : cd_(iconv_open("WINDOWS-1251", "UTF-8")) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1)) throw std::runtime_error("iconv: no Windows-1251 converter");
   }
-  iconv_close(cd);
+  ~Windows1251Encoder() { iconv_close(cd_); }
+  Windows1251Encoder(const Windows1251Encoder&) = delete;
+  Windows1251Encoder& operator=(const Windows1251Encoder&) = delete;
+
+  void Append(std::string_view utf8, std::string& out) {
+    char buf[256];
+    char* in = const_cast<char*>(utf8.data());
+    size_t inLeft = utf8.size();
+    while (inLeft > 0) {
+      char* o = buf;
+      size_t oLeft = sizeof buf;
+      const size_t rc = iconv(cd_, &in, &inLeft, &o, &oLeft);
+      const int err = errno;  // before anything else can change it
+      out.append(buf, static_cast<size_t>(o - buf));
+      if (rc != static_cast<size_t>(-1) || err == E2BIG) continue;
+      // A character without a Windows-1251 code, or a broken sequence: one
+      // '?' for the lead byte and the continuation bytes that belong to it,
+      // never for the bytes after a sequence cut short.
+      out.push_back('?');
+      const size_t len = SequenceLength(reinterpret_cast<const unsigned char*>(in), inLeft);
+      in += len;
+      inLeft -= len;
+    }
+  }
+
+ private:
+  static size_t SequenceLength(const unsigned char* p, size_t left) {
+    const unsigned char lead = p[0];
+    const size_t expected = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    size_t len = 1;
+    while (len < expected && len < left && (p[len] & 0xC0) == 0x80) ++len;
+    return len;
+  }
+
+  iconv_t cd_;
+};
+
+}  // namespace
+
+std::string ToWindows1251(std::string_view utf8) {
+  Windows1251Encoder encoder;
+  std::string out;
+  encoder.Append(utf8, out);
   return out;
 }
 
 std::string EncodeReport(const std::vector<std::string>& lines) {
+  Windows1251Encoder encoder;
   std::string bytes;
   for (const std::string& line : lines) {
-    bytes += ToWindows1251(line);
+    encoder.Append(line, bytes);
     bytes += "\r\n";
   }
   return bytes;

@@ -23,10 +23,13 @@ const std::vector<std::string_view>& ReportResultControls(int kind);
 std::vector<std::string> BuildReportText(int kind, const std::vector<ReportItem>& inputs,
                                          const std::vector<ReportItem>& results);
 
-// UTF-8 to Windows-1251 by iconv; a character without a code becomes '?'.
+// UTF-8 to Windows-1251 by iconv; a character without a code, or a broken
+// UTF-8 sequence, becomes one '?'. Throws std::runtime_error when the system
+// has no Windows-1251 converter.
 std::string ToWindows1251(std::string_view utf8);
 
 // The file's bytes: every line in Windows-1251 followed by CR LF, no BOM.
+// One converter serves the whole report.
 std::string EncodeReport(const std::vector<std::string>& lines);
 
 }  // namespace velmora

@@ -1,0 +1,163 @@
+// The shape of a circuit, written once: which input fields it reads (in the
+// order it reads, checks and reports them), the record member each one fills
+// and its checks; which results it shows, the record member each comes from,
+// its label, decimals and text form (in report order). Plans, records, label
+// texts, the report and the window's layouts are all read from these rows.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/kind.h"
+#include "numbers/input_checks.h"
+#include "numbers/numbers.h"
+
+namespace velmora {
+
+// The input fields of the main window (Edit<n>), by what the Zener circuits
+// keep in them. Every field has one meaning per circuit; the tube reads three
+// of them in its own sense (the aliases below).
+enum class Field : int {
+  Unom = 1,    // Uн.ном or Uвх.ном, whichever the calculation is given
+  IlMin = 2,   // Iн.мин
+  IlMax = 3,   // Iн.макс
+  Drop = 4,    // permitted fall of the input voltage
+  Rise = 5,    // permitted rise of the input voltage
+  Iz1Min = 6,  // Iст.мин of VD1 (of the tube VL1)
+  Iz1Max = 7,
+  Iz2Min = 8,
+  Iz2Max = 9,
+  Rd1 = 10,
+  Rd2 = 11,
+  T1Min = 13,
+  T1Max = 14,
+  T2Min = 15,
+  T2Max = 16,
+  Tc1Max = 17,
+  Tc2Max = 18,
+  Tc1Min = 19,
+  Tc2Min = 20,
+  T2Nom = 21,
+  T1Nom = 22,
+  TubeDeltaU = T1Min,       // ΔUн over the tube's current range
+  TubeIgnition = Tc1Min,    // Uвх.разр
+};
+
+constexpr int FieldNumber(Field f) { return static_cast<int>(f); }
+inline std::string ControlName(Field f) { return "Edit" + std::to_string(FieldNumber(f)); }
+
+// Every input field, in the order the clearing command writes them.
+inline constexpr std::array<Field, 21> kAllFields = {
+    Field::Unom,  Field::IlMin,  Field::IlMax,  Field::Drop,   Field::Rise,   Field::Iz1Min, Field::Iz1Max,
+    Field::Iz2Min, Field::Iz2Max, Field::Rd1,   Field::Rd2,    Field::T1Min,  Field::T1Max,  Field::T2Min,
+    Field::T2Max, Field::Tc1Max, Field::Tc2Max, Field::Tc1Min, Field::Tc2Min, Field::T2Nom,  Field::T1Nom};
+
+// The result labels of the main window.
+enum class ResultLabel { L1, L2, L3, L4, L5, L6, L7, L8, L9, L10, L11, L12, L23 };
+
+inline constexpr std::array<ResultLabel, 13> kAllResultLabels = {
+    ResultLabel::L1, ResultLabel::L2, ResultLabel::L3,  ResultLabel::L4,  ResultLabel::L5,  ResultLabel::L6,
+    ResultLabel::L7, ResultLabel::L8, ResultLabel::L9, ResultLabel::L10, ResultLabel::L11, ResultLabel::L12,
+    ResultLabel::L23};
+
+constexpr std::string_view ControlName(ResultLabel l) {
+  constexpr std::string_view names[] = {"L1", "L2", "L3",  "L4",  "L5",  "L6", "L7",
+                                        "L8", "L9", "L10", "L11", "L12", "L23"};
+  return names[static_cast<int>(l)];
+}
+
+// The checks of one field, written without the field they belong to: the
+// plan fills it in from the row.
+namespace check {
+constexpr CheckStep Read(std::string_view msg) { return {CheckKind::Read, 0, 0, 0, msg}; }
+constexpr CheckStep Above(ext limit, std::string_view msg) { return {CheckKind::Above, 0, limit, 0, msg}; }
+constexpr CheckStep Below(ext limit, std::string_view msg) { return {CheckKind::Below, 0, limit, 0, msg}; }
+constexpr CheckStep Negative(std::string_view msg) { return {CheckKind::Below, 0, 0, 0, msg}; }
+constexpr CheckStep Positive(std::string_view msg) { return {CheckKind::Above, 0, 0, 0, msg}; }
+constexpr CheckStep Zero(std::string_view msg) { return {CheckKind::EqualsZero, 0, 0, 0, msg}; }
+// Cross-field checks: `other` has been read before.
+constexpr CheckStep LessThan(Field other, std::string_view msg) {
+  return {CheckKind::FieldLess, 0, 0, FieldNumber(other), msg};
+}
+constexpr CheckStep GreaterThan(Field other, std::string_view msg) {
+  return {CheckKind::FieldGreater, 0, 0, FieldNumber(other), msg};
+}
+constexpr CheckStep EqualTo(Field other, std::string_view msg) {
+  return {CheckKind::FieldEqual, 0, 0, FieldNumber(other), msg};
+}
+// A check of an earlier field that can only run once this one is known.
+constexpr CheckStep Then(CheckStep step, Field of) {
+  step.field = FieldNumber(of);
+  return step;
+}
+}  // namespace check
+
+template <class Input>
+struct FieldRow {
+  Field field;
+  float Input::*member;
+  std::string_view symbol;  // as in the field's hint
+  std::string_view unit;
+  std::vector<CheckStep> checks;            // the read first; the field is filled in by the plan
+  std::vector<CheckStep> inputGivenChecks;  // when they differ with Uвх.ном given (the nominal voltage)
+};
+
+template <class Result>
+struct ResultRow {
+  float Result::*member;
+  ResultLabel label;
+  int decimals;  // rounded to this many before it is stored or shown
+  bool power;    // shown by FormatPower ("менее 1 мВт" below a milliwatt)
+};
+
+template <class Input, class Result>
+struct CircuitDescriptor {
+  using InputRecord = Input;
+  using ResultRecord = Result;
+  Circuit circuit;
+  std::vector<FieldRow<Input>> fields;     // read, checked and reported in this order
+  std::vector<ResultRow<Result>> results;  // reported in this order
+};
+
+// The checks of a calculation: each field's checks in field order.
+template <class D>
+CheckPlan PlanOf(const D& d, bool inputGiven) {
+  CheckPlan plan;
+  for (const auto& row : d.fields) {
+    const auto& steps = inputGiven && !row.inputGivenChecks.empty() ? row.inputGivenChecks : row.checks;
+    for (CheckStep s : steps) {
+      if (s.field == 0) s.field = FieldNumber(row.field);
+      plan.push_back(s);
+    }
+  }
+  return plan;
+}
+
+template <class D>
+typename D::InputRecord InputFrom(const D& d, const FieldValues& values) {
+  typename D::InputRecord in{};
+  for (const auto& row : d.fields) in.*row.member = values[FieldNumber(row.field)];
+  return in;
+}
+
+// Every result rounded to its shown decimals, as it is kept and shown.
+template <class D>
+typename D::ResultRecord Rounded(const D& d, typename D::ResultRecord r) {
+  for (const auto& row : d.results) r.*row.member = RoundToDecimals(r.*row.member, row.decimals);
+  return r;
+}
+
+// The caption of one result label.
+template <class Row, class Result>
+std::string ResultText(const Row& row, const Result& r, std::string_view decimalSeparator) {
+  const float v = r.*row.member;
+  return row.power ? FormatPower(v, decimalSeparator) : FormatFixed(v, row.decimals, decimalSeparator);
+}
+
+// The fields and result labels of a circuit, for code that needs only names.
+std::vector<Field> FieldsOf(Circuit c);
+std::vector<ResultLabel> ResultLabelsOf(Circuit c);
+
+}  // namespace velmora

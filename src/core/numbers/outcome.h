@@ -1,0 +1,22 @@
+// What every step from field texts to labels hands back: a value, or the id
+// of the message that stops the command. The checks give the field values,
+// a computation its rounded record, the command runner the label texts.
+#pragma once
+
+#include <optional>
+#include <string_view>
+#include <utility>
+
+namespace velmora {
+
+template <class T>
+struct Outcome {
+  std::optional<T> result;
+  std::string_view failure;  // message id; empty on success
+
+  bool ok() const { return result.has_value(); }
+  static Outcome Fail(std::string_view id) { return {std::nullopt, id}; }
+  static Outcome Ok(T value) { return {std::move(value), {}}; }
+};
+
+}  // namespace velmora

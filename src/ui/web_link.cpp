@@ -1,0 +1,17 @@
+#include "web_link.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QUrl>
+
+#include "numbers/messages.h"
+#include "platform.h"
+
+void OpenWebAddress(Platform& platform, QWidget* parent, const QUrl& url) {
+  if (platform.OpenUrl(url)) return;
+  const QString address = url.toString();
+  if (platform.OfferAddressCopy(parent, QString::fromUtf8(velmora::kApplicationTitle.data(),
+                                                          static_cast<qsizetype>(velmora::kApplicationTitle.size())),
+                                QString::fromStdString(velmora::MessageText("WEB.NO_BROWSER")), address))
+    QGuiApplication::clipboard()->setText(address);
+}

@@ -1,0 +1,27 @@
+# Every test case has a readable name that is the same on every build: a
+# parameterised case without a name generator is listed by its index (and
+# would reach ctest as a dump of the parameter's bytes). Run as
+#   cmake -DEXE=<gtest program> -P check_test_names.cmake
+execute_process(COMMAND ${EXE} --gtest_list_tests OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "${EXE} --gtest_list_tests failed: ${rc}")
+endif()
+string(REPLACE "\n" ";" lines "${listing}")
+set(bad "")
+set(count 0)
+foreach(line IN LISTS lines)
+  string(REGEX REPLACE " +#.*" "" name "${line}")
+  string(STRIP "${name}" name)
+  if(name STREQUAL "" OR name MATCHES "^Running under")
+    continue()
+  endif()
+  math(EXPR count "${count} + 1")
+  if(name MATCHES "/[0-9]+\\.?$" OR NOT name MATCHES "^[A-Za-z0-9_/]+\\.?$")
+    list(APPEND bad "${name}")
+  endif()
+endforeach()
+if(bad)
+  list(JOIN bad "\n  " text)
+  message(FATAL_ERROR "cases without a readable, stable name:\n  ${text}")
+endif()
+message(STATUS "${count} suites and cases, all with readable names")
