@@ -70,7 +70,7 @@ std::string Separated(std::string s, const std::string& sep) {
 // The report of a worked example as the window writes it; the items carry
 // the control names as labels, the values are the texts on screen.
 std::string ReportBytes(const Worked& w, const Texts& texts, const Labels& labels) {
-  const int kind = w.command().flag - '0';
+  const int kind = static_cast<int>(w.command().kind);
   std::vector<ReportItem> inputs, results;
   for (std::string_view name : ReportInputControls(kind))
     inputs.push_back({std::string(name), texts.at(std::stoi(std::string(name.substr(4))))});
@@ -115,7 +115,7 @@ TEST_P(LocaleTableTest, WorkedExamplesGiveTheSameTextsAndReportBytes) {
   ASSERT_STREQ(std::localeconv()->decimal_point, test::ExpectedCDecimalPoint(row.locale));
   for (size_t i = 0; i < WorkedExamples().size(); ++i) {
     const Worked& w = WorkedExamples()[i];
-    SCOPED_TRACE(std::string("calculation ") + w.command().flag);
+    SCOPED_TRACE(std::string("calculation ") + FlagDigit(w.command().kind));
     const Texts texts = test::WithSeparator(w.texts, sep);
     const test::Run run = test::RunCommand(w.command(), texts, sep);
     ASSERT_EQ(run.failure, "");
