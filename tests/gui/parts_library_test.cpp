@@ -151,7 +151,8 @@ class PartsLibraryTest : public QObject {
     QTest::keyClick(w->Edit(1), Qt::Key_F4);
     platform.answerYes = false;
     OpenLibrary();
-    QVERIFY(Library()->SelectPart("BZX79-C10") || (Search("BZX79-C10"), Library()->SelectPart("BZX79-C10")));
+    Search("BZX79-C10");
+    QVERIFY(Library()->SelectPart("BZX79-C10"));
     Click("Apply_part");
     QCOMPARE(platform.questions.size(), 2);  // the example's and the part's
     QCOMPARE(w->Edit(7)->text(), QString("20"));
