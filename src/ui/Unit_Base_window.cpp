@@ -17,6 +17,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QStandardPaths>
 #include <QStatusBar>
 #include <QStyleFactory>
 
@@ -25,6 +26,7 @@
 #include "design/screen.h"
 #include "simulation_window.h"
 #include "spice/netlist.h"
+#include "Unit_Parts_library.h"
 #include "calc/examples.h"
 #include "form.h"
 #include "help_window.h"
@@ -120,6 +122,8 @@ const QList<MenuRow>& MenuRows() {
       {"Example_for_the_stabilizer_on_a_lamp", "Examples", "Пример для стабилизатора на газоразр&ядном стабилитроне",
        "Пример для стабилизатора на газоразрядном стабилитроне", QKeySequence(Qt::Key_F6), Glyph::ArrowRight,
        &W::Example_for_the_stabilizer_on_a_lampClick},
+      {"Library_of_components", "Options", "&Библиотека компонентов...", "Библиотека компонентов",
+       QKeySequence("Ctrl+L"), Glyph::Book, &W::Library_of_componentsClick},
       {"The_information", "", "Спр&авка", "Справка", {}, Glyph::HelpSphere, nullptr},
       {"File_of_the_information", "The_information", "Файл &справки", "Файл справки", QKeySequence(Qt::Key_F1),
        Glyph::Book, &W::File_of_the_informationClick},
@@ -255,7 +259,15 @@ QString TBase_window::DecimalSeparator() const { return QLocale().decimalPoint()
 
 void TBase_window::ShowMessage(const QString& text) { platform_.ShowMessage(this, Q(velmora::kApplicationTitle), text); }
 
-void TBase_window::Edit1Change() { ResetResults(); }
+void TBase_window::Edit1Change() {
+  ResetResults();
+  applied_.Revalidate([this](int field) { return Edit(field)->text().toStdString(); });
+}
+
+void TBase_window::SetLayoutOnScreen(velmora::CalculationKind kind) {
+  layoutOnScreen_ = kind;
+  if (library_) library_->SetCircuitOnScreen(velmora::CircuitOf(kind));
+}
 
 void TBase_window::ResetResults() {
   for (velmora::ResultLabel l : velmora::kAllResultLabels) Control(Q(ControlName(l)))->hide();
@@ -288,6 +300,7 @@ void TBase_window::ApplyLayout(const Layout& layout) {
 // stays on screen; then checks, computation and display.
 void TBase_window::RunCalculation(const velmora::CalculationCommand& command, const Layout& layout) {
   ApplyLayout(layout);
+  SetLayoutOnScreen(command.kind);
   const auto shown = velmora::RunCalculationCommand(
       command, [this](int field) { return Edit(field)->text().toStdString(); }, DecimalSeparator().toStdString());
   if (!shown.ok()) {
@@ -444,6 +457,7 @@ void TBase_window::Clearing_of_dataClick() {
   if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText(msg::CLEAR_CONFIRM)))) return;
   for (velmora::Field field : velmora::kAllFields) Edit(FieldNumber(field))->setText("0");
   ApplyLayout(OneCascadeUoutLayout());
+  SetLayoutOnScreen(velmora::CalculationKind::OneCascadeUout);
   for (const char* shape : {"Shape1", "Shape2", "Shape3"}) Control(shape)->hide();
 }
 
@@ -457,18 +471,21 @@ void FillExample(TBase_window& w, const std::vector<velmora::ExampleField>& data
 void TBase_window::Example_for_the_one_cascade_stabilizer_on_a_diod_ZenerClick() {
   if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText(msg::EXAMPLE_CONFIRM)))) return;
   ApplyLayout(OneCascadeUoutLayout());
+  SetLayoutOnScreen(velmora::CalculationKind::OneCascadeUout);
   FillExample(*this, velmora::OneCascadeExample(), DecimalSeparator());
 }
 
 void TBase_window::Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick() {
   if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText(msg::EXAMPLE_CONFIRM)))) return;
   ApplyLayout(TwoCascadeUinLayout());
+  SetLayoutOnScreen(velmora::CalculationKind::TwoCascadeUin);
   FillExample(*this, velmora::TwoCascadeExample(), DecimalSeparator());
 }
 
 void TBase_window::Example_for_the_stabilizer_on_a_lampClick() {
   if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText(msg::EXAMPLE_CONFIRM)))) return;
   ApplyLayout(TubeUoutLayout());
+  SetLayoutOnScreen(velmora::CalculationKind::TubeUout);
   FillExample(*this, velmora::TubeExample(), DecimalSeparator());
 }
 
@@ -507,4 +524,49 @@ void TBase_window::About_the_programClick() {
   auto* about = new TAbout_program(platform_, this);
   about->exec();
   delete about;
+}
+
+// --- Parts library ------------------------------------------------------------
+
+void TBase_window::Library_of_componentsClick() {
+  if (!library_) {
+    const QString userFile =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/parts.csv");
+    library_ = new TParts_library(platform_, userFile, this);
+    library_->SetApplyHandler([this](const velmora::parts::Part& part, velmora::parts::Element element) {
+      ApplyPart(part, element);
+    });
+  }
+  library_->SetCircuitOnScreen(velmora::CircuitOf(layoutOnScreen_));
+  library_->show();
+  library_->raise();
+  library_->activateWindow();
+}
+
+// Like an example, a part asks before it replaces what the user typed; the
+// fields it has no value for keep their texts and are named afterwards.
+void TBase_window::ApplyPart(const velmora::parts::Part& part, velmora::parts::Element element) {
+  const QString sep = DecimalSeparator();
+  const velmora::parts::ApplyPlan plan = velmora::parts::PlanApply(part, layoutOnScreen_, element, sep.toStdString());
+  QWidget* parent = library_ && library_->isVisible() ? static_cast<QWidget*>(library_) : this;
+  if (!plan.refusal.empty()) {
+    platform_.ShowMessage(parent, Q(velmora::kApplicationTitle), Q(plan.refusal));
+    return;
+  }
+  if (plan.writes.empty()) {
+    platform_.ShowMessage(parent, Q(velmora::kApplicationTitle),
+                          Q(velmora::parts::ApplySummary(part, element, plan)));
+    return;
+  }
+  const bool overwrites = std::any_of(plan.writes.begin(), plan.writes.end(), [&](const velmora::parts::FieldWrite& w) {
+    return velmora::parts::WouldOverwrite(Edit(w.field)->text().toStdString(), w.text, sep.toStdString());
+  });
+  if (overwrites &&
+      !platform_.AskYesNo(parent, Q(velmora::kAttentionCaption), Q(MessageText("EXAMPLE.CONFIRM"))))
+    return;
+  for (const velmora::parts::FieldWrite& w : plan.writes) Edit(w.field)->setText(Q(w.text));
+  ResetResults();
+  applied_.Record(element, part, plan);
+  if (const std::string summary = velmora::parts::ApplySummary(part, element, plan); !summary.empty())
+    platform_.ShowMessage(parent, Q(velmora::kApplicationTitle), Q(summary));
 }

@@ -12,6 +12,8 @@
 
 #include "calc/commands.h"
 #include "spice/design.h"
+#include "calc/kind.h"
+#include "parts/apply.h"
 #include "layouts.h"
 #include "schematics.h"
 
@@ -19,6 +21,7 @@ class QAction;
 class QLabel;
 class QLineEdit;
 class Platform;
+class TParts_library;
 class THelp_window;
 class TDesign_check;
 class TSimulation_window;
@@ -60,6 +63,17 @@ class TBase_window : public QMainWindow {
 
   // The design check window now open, if any.
   TDesign_check* DesignCheckWindow() const;
+  void Library_of_componentsClick();
+
+  // The parts library window (created by its first opening), and the part
+  // applied to each element while the fields still hold its data: the design
+  // check compares that part's rated power with the dissipation.
+  TParts_library* PartsLibrary() const { return library_; }
+  const velmora::parts::AppliedParts& AppliedParts() const { return applied_; }
+  // Fills the fields of `element` in the circuit on screen from `part`.
+  void ApplyPart(const velmora::parts::Part& part, velmora::parts::Element element);
+  // The layout the fields are in (the start is the one-cascade field set).
+  velmora::CalculationKind LayoutOnScreen() const { return layoutOnScreen_; }
 
   // The change handler of all input fields: the reset of results.
   void Edit1Change();
@@ -79,10 +93,14 @@ class TBase_window : public QMainWindow {
   void SaveReport();  // the report command; may throw, To_save_asClick catches
   QString DecimalSeparator() const;
   QAction* ShortcutAction(const QKeyEvent* key) const;
+  void SetLayoutOnScreen(velmora::CalculationKind kind);
 
   Platform& platform_;
   QHash<QString, QWidget*> controls_;
   QHash<QString, QAction*> menu_;
+  velmora::CalculationKind layoutOnScreen_ = velmora::CalculationKind::OneCascadeUout;
+  velmora::parts::AppliedParts applied_;
+  TParts_library* library_ = nullptr;
   QPointer<THelp_window> help_;
   QPointer<TDesign_check> designCheck_;
 

@@ -30,6 +30,17 @@ QString QtPlatform::AskSaveFileName(QWidget* parent, const SaveRequest& request)
   return dialog.selectedFiles().first();
 }
 
+QString QtPlatform::AskOpenFileName(QWidget* parent, const OpenRequest& request) {
+  QFileDialog dialog(parent, request.title);
+  dialog.setAcceptMode(QFileDialog::AcceptOpen);
+  dialog.setFileMode(QFileDialog::ExistingFile);
+  dialog.setNameFilters(request.filters);
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  return dialog.selectedFiles().first();
+}
+
+bool QtPlatform::RunDialog(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }
+
 bool QtPlatform::OpenUrl(const QUrl& url) { return QDesktopServices::openUrl(url); }
 
 bool QtPlatform::OfferAddressCopy(QWidget* parent, const QString& caption, const QString& text,

@@ -1,5 +1,5 @@
 // The few services of the desktop that the windows need: message boxes, the
-// save dialog and the shell. Tests substitute a recording fake, so no modal
+// file dialogs, modal dialogs of the program's own and the shell. Tests substitute a recording fake, so no modal
 // dialog ever blocks a test.
 #pragma once
 
@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QUrl>
 
+class QDialog;
 class QWidget;
 
 class Platform {
@@ -28,6 +29,16 @@ class Platform {
   // The chosen full path, or an empty string when the user cancels.
   virtual QString AskSaveFileName(QWidget* parent, const SaveRequest& request) = 0;
 
+  struct OpenRequest {
+    QString title;
+    QStringList filters;
+  };
+  // The chosen existing file, or an empty string when the user cancels.
+  virtual QString AskOpenFileName(QWidget* parent, const OpenRequest& request) = 0;
+
+  // Runs a dialog of the program's own modally; true when it was accepted.
+  virtual bool RunDialog(QDialog& dialog) = 0;
+
   // Opens a document or a web address with its associated program; false
   // when no program could be started (no browser installed, for one).
   virtual bool OpenUrl(const QUrl& url) = 0;
@@ -44,6 +55,8 @@ class QtPlatform : public Platform {
   void ShowMessage(QWidget* parent, const QString& caption, const QString& text) override;
   bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) override;
   QString AskSaveFileName(QWidget* parent, const SaveRequest& request) override;
+  QString AskOpenFileName(QWidget* parent, const OpenRequest& request) override;
+  bool RunDialog(QDialog& dialog) override;
   bool OpenUrl(const QUrl& url) override;
   bool OfferAddressCopy(QWidget* parent, const QString& caption, const QString& text,
                         const QString& address) override;

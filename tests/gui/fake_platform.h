@@ -2,6 +2,9 @@
 // from a script, so handlers run without modal dialogs.
 #pragma once
 
+#include <functional>
+
+#include <QDialog>
 #include <QList>
 #include <QUrl>
 
@@ -24,6 +27,12 @@ struct FakePlatform : Platform {
   QString saveName;  // empty: the dialog is cancelled
   bool openSucceeds = true;  // false: no program to open addresses with
   bool answerCopy = true;
+  QList<OpenRequest> openRequests;
+  QList<QString> dialogs;  // object names of the dialogs run
+  QString openName;  // empty: the dialog is cancelled
+  // Fills in a dialog of the program's own and says whether it is accepted;
+  // unset: the dialog is cancelled.
+  std::function<bool(QDialog&)> dialogScript;
 
   void ShowMessage(QWidget*, const QString& caption, const QString& text) override {
     messages.append({caption, text});
@@ -35,6 +44,14 @@ struct FakePlatform : Platform {
   QString AskSaveFileName(QWidget*, const SaveRequest& request) override {
     saveRequests.append(request);
     return saveName;
+  }
+  QString AskOpenFileName(QWidget*, const OpenRequest& request) override {
+    openRequests.append(request);
+    return openName;
+  }
+  bool RunDialog(QDialog& dialog) override {
+    dialogs.append(dialog.objectName());
+    return dialogScript && dialogScript(dialog);
   }
   bool OpenUrl(const QUrl& url) override {
     opened.append(url);

@@ -1,0 +1,201 @@
+// Part data into fields (see apply.h).
+#include "parts/apply.h"
+
+#include <algorithm>
+
+#include "calc/circuit.h"
+#include "numbers/numbers.h"
+
+namespace velmora::parts {
+namespace {
+
+// Input fields by their quantity, as the circuit descriptors name them.
+constexpr int kUoutField = FieldNumber(Field::Unom);  // Uн.ном when the load voltage is given
+constexpr int kIz1MinField = FieldNumber(Field::Iz1Min);  // VD1 (tube: VL1) minimum current
+constexpr int kIz1MaxField = FieldNumber(Field::Iz1Max);  // VD1 (tube: VL1) maximum current
+constexpr int kIz2MinField = FieldNumber(Field::Iz2Min);
+constexpr int kIz2MaxField = FieldNumber(Field::Iz2Max);
+constexpr int kRd1Field = FieldNumber(Field::Rd1);
+constexpr int kRd2Field = FieldNumber(Field::Rd2);
+constexpr int kTubeDeltaUField = FieldNumber(Field::TubeDeltaU);
+constexpr int kTc1MaxField = FieldNumber(Field::Tc1Max);
+constexpr int kTc2MaxField = FieldNumber(Field::Tc2Max);
+constexpr int kTc1MinField = FieldNumber(Field::Tc1Min);
+constexpr int kTubeStrikeField = FieldNumber(Field::TubeIgnition);
+constexpr int kTc2MinField = FieldNumber(Field::Tc2Min);
+
+enum class Quantity { UNom, IzMin, IzMax, TcMin, TcMax, Rd, DeltaU, UStrike };
+
+struct MapRow {
+  Circuit circuit;
+  Element element;
+  Quantity quantity;
+  int field;
+  std::string_view symbol;
+};
+
+// The whole mapping from a part's columns to the fields of each circuit.
+const std::vector<MapRow>& Mapping() {
+  static const std::vector<MapRow> rows = {
+      {Circuit::OneCascade, Element::VD1, Quantity::UNom, kUoutField, "Uн.ном"},
+      {Circuit::OneCascade, Element::VD1, Quantity::IzMin, kIz1MinField, "Iст.мин"},
+      {Circuit::OneCascade, Element::VD1, Quantity::IzMax, kIz1MaxField, "Iст.макс"},
+      {Circuit::OneCascade, Element::VD1, Quantity::TcMin, kTc1MinField, "aст.мин"},
+      {Circuit::OneCascade, Element::VD1, Quantity::TcMax, kTc1MaxField, "aст.макс"},
+      {Circuit::OneCascade, Element::VD1, Quantity::Rd, kRd1Field, "rд"},
+      // VD1 of two cascades sets no given voltage: its voltage is the result Uст1.опт.
+      {Circuit::TwoCascade, Element::VD1, Quantity::IzMin, kIz1MinField, "Iст1.мин"},
+      {Circuit::TwoCascade, Element::VD1, Quantity::IzMax, kIz1MaxField, "Iст1.макс"},
+      {Circuit::TwoCascade, Element::VD1, Quantity::TcMin, kTc1MinField, "aст1.мин"},
+      {Circuit::TwoCascade, Element::VD1, Quantity::TcMax, kTc1MaxField, "aст1.макс"},
+      {Circuit::TwoCascade, Element::VD1, Quantity::Rd, kRd1Field, "rд1"},
+      {Circuit::TwoCascade, Element::VD2, Quantity::UNom, kUoutField, "Uн.ном"},
+      {Circuit::TwoCascade, Element::VD2, Quantity::IzMin, kIz2MinField, "Iст2.мин"},
+      {Circuit::TwoCascade, Element::VD2, Quantity::IzMax, kIz2MaxField, "Iст2.макс"},
+      {Circuit::TwoCascade, Element::VD2, Quantity::TcMin, kTc2MinField, "aст2.мин"},
+      {Circuit::TwoCascade, Element::VD2, Quantity::TcMax, kTc2MaxField, "aст2.макс"},
+      {Circuit::TwoCascade, Element::VD2, Quantity::Rd, kRd2Field, "rд2"},
+      {Circuit::Tube, Element::VL1, Quantity::UNom, kUoutField, "Uн.ном"},
+      {Circuit::Tube, Element::VL1, Quantity::IzMin, kIz1MinField, "Iст.мин"},
+      {Circuit::Tube, Element::VL1, Quantity::IzMax, kIz1MaxField, "Iст.макс"},
+      {Circuit::Tube, Element::VL1, Quantity::DeltaU, kTubeDeltaUField, "ΔUн"},
+      {Circuit::Tube, Element::VL1, Quantity::UStrike, kTubeStrikeField, "Uвх.разр"},
+  };
+  return rows;
+}
+
+std::optional<float> ValueOf(const Part& p, Quantity q) {
+  switch (q) {
+    case Quantity::UNom: return p.uNom;
+    case Quantity::IzMin: return p.izMin;
+    case Quantity::IzMax: return p.izMax;
+    case Quantity::TcMin: return p.tcMin;
+    case Quantity::TcMax: return p.tcMax;
+    case Quantity::Rd: return p.rd;
+    case Quantity::DeltaU: return p.deltaU;
+    case Quantity::UStrike: return p.uStrike;
+  }
+  return std::nullopt;
+}
+
+std::string CircuitWords(Circuit c) {
+  switch (c) {
+    case Circuit::OneCascade: return "однокаскадного стабилизатора";
+    case Circuit::TwoCascade: return "двухкаскадного стабилизатора";
+    case Circuit::Tube: return "стабилизатора на газоразрядном стабилитроне";
+  }
+  return {};
+}
+
+std::string Signed(float v, std::string_view sep) { return (v > 0 ? "+" : "") + NumberText(v, sep); }
+
+}  // namespace
+
+std::string_view ElementName(Element e) {
+  switch (e) {
+    case Element::VD1: return "VD1";
+    case Element::VD2: return "VD2";
+    case Element::VL1: return "VL1";
+  }
+  return {};
+}
+
+std::vector<Element> ElementsOf(Circuit circuit) {
+  switch (circuit) {
+    case Circuit::OneCascade: return {Element::VD1};
+    case Circuit::TwoCascade: return {Element::VD1, Element::VD2};
+    case Circuit::Tube: return {Element::VL1};
+  }
+  return {};
+}
+
+ApplyPlan PlanApply(const Part& part, CalculationKind onScreen, Element element, std::string_view sep) {
+  ApplyPlan plan;
+  const Circuit circuit = CircuitOf(onScreen);
+  const std::vector<Element> elements = ElementsOf(circuit);
+  if (std::find(elements.begin(), elements.end(), element) == elements.end()) {
+    plan.refusal = "В схеме " + CircuitWords(circuit) + " на экране нет элемента " + std::string(ElementName(element)) +
+                   ".";
+    return plan;
+  }
+  const bool tubeCircuit = circuit == Circuit::Tube;
+  if ((part.kind == PartKind::Tube) != tubeCircuit) {
+    plan.refusal = part.kind == PartKind::Tube
+                       ? "Газоразрядный стабилитрон " + part.name + " можно подставить только в схему стабилизатора на газоразрядном стабилитроне."
+                       : "Стабилитрон " + part.name + " нельзя подставить в схему стабилизатора на газоразрядном стабилитроне.";
+    return plan;
+  }
+  for (const MapRow& row : Mapping()) {
+    if (row.circuit != circuit || row.element != element) continue;
+    if (row.quantity == Quantity::UNom && !LoadVoltageGiven(onScreen)) continue;
+    std::optional<float> v = ValueOf(part, row.quantity);
+    if (!v) {
+      plan.missing.push_back(row.symbol);
+      continue;
+    }
+    if (row.quantity == Quantity::TcMin && *v > 0) {
+      plan.adjusted.push_back(std::string(row.symbol) + " = 0: у компонента " + Signed(*v, sep) +
+                              " %/°C, а поле допускает только значения не больше нуля.");
+      v = 0.0f;
+    } else if (row.quantity == Quantity::TcMax && *v < 0) {
+      plan.adjusted.push_back(std::string(row.symbol) + " = 0: у компонента " + Signed(*v, sep) +
+                              " %/°C, а поле допускает только значения не меньше нуля.");
+      v = 0.0f;
+    }
+    plan.writes.push_back({row.field, row.symbol, NumberText(*v, sep)});
+  }
+  std::sort(plan.writes.begin(), plan.writes.end(),
+            [](const FieldWrite& a, const FieldWrite& b) { return a.field < b.field; });
+  return plan;
+}
+
+bool WouldOverwrite(std::string_view current, std::string_view next, std::string_view sep) {
+  if (current == next) return false;
+  const ReadResult r = ReadFieldValue(current, sep);
+  if (r.status == ReadStatus::Ok && r.value == 0.0f) return false;
+  // Blanks only: nothing typed.
+  return current.find_first_not_of(" \t") != std::string_view::npos;
+}
+
+std::string ApplySummary(const Part& part, Element element, const ApplyPlan& plan) {
+  if (plan.writes.empty())
+    return "У компонента " + part.name + " нет данных ни для одного поля " + std::string(ElementName(element)) +
+           ": поля не изменены.";
+  if (plan.missing.empty() && plan.adjusted.empty()) return {};
+  std::string text = "Данные " + part.name + " записаны в поля " + std::string(ElementName(element)) + ".";
+  if (!plan.missing.empty()) {
+    text += "\nНе заполнены (в данных компонента нет значения), прежний текст полей сохранён: ";
+    for (size_t i = 0; i < plan.missing.size(); ++i) text += (i ? ", " : "") + std::string(plan.missing[i]);
+    text += ".";
+  }
+  for (const std::string& a : plan.adjusted) text += "\n" + a;
+  return text;
+}
+
+void AppliedParts::Record(Element element, const Part& part, const ApplyPlan& plan) {
+  Forget(element);
+  if (plan.writes.empty()) return;
+  AppliedPart rec{element, part, {}};
+  for (const FieldWrite& w : plan.writes) rec.fields.emplace_back(w.field, w.text);
+  records_.push_back(std::move(rec));
+}
+
+void AppliedParts::Forget(Element element) {
+  std::erase_if(records_, [element](const AppliedPart& r) { return r.element == element; });
+}
+
+void AppliedParts::Revalidate(const std::function<std::string(int)>& fieldText) {
+  std::erase_if(records_, [&](const AppliedPart& r) {
+    for (const auto& [field, text] : r.fields)
+      if (fieldText(field) != text) return true;
+    return false;
+  });
+}
+
+const AppliedPart* AppliedParts::For(Element element) const {
+  for (const AppliedPart& r : records_)
+    if (r.element == element) return &r;
+  return nullptr;
+}
+
+}  // namespace velmora::parts

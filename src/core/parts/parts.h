@@ -1,0 +1,106 @@
+// The parts library: Zener diodes shipped with the program and the user's own
+// Zener diodes and gas-discharge regulator tubes, one row per part, stored and
+// exchanged as comma-separated text with named columns. Numbers in the files
+// use a point whatever the locale; an empty cell means "unknown", never zero.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace velmora::parts {
+
+enum class PartKind { Zener, Tube };
+
+struct Part {
+  PartKind kind = PartKind::Zener;
+  std::string name;    // column "part"
+  std::string series;
+  // A tube's burning voltage lies in uNom, its current range in izMin/izMax.
+  std::optional<float> uNom, uMin, uMax;  // V
+  std::string uTolerance;
+  std::optional<float> izt;    // mA, test current
+  std::optional<float> izMin;  // mA
+  std::string izMinBasis;
+  std::optional<float> izMax;  // mA
+  std::string izMaxBasis;
+  std::optional<float> pmax;  // W, rated dissipation
+  std::optional<float> rd;    // Ω
+  std::optional<float> rdAt;  // mA
+  std::optional<float> tcMin, tcMax;  // %/°C
+  std::string tcBasis, package, source, confidence, notes;
+  std::optional<float> deltaU;   // V, tube: change of the burning voltage over the current range
+  std::optional<float> uStrike;  // V, tube: striking (ignition) voltage
+
+  bool operator==(const Part&) const = default;
+};
+
+// Column names in the order the program writes them: the shipped file's
+// columns, then those the user's tubes need.
+std::vector<std::string_view> ColumnNames();
+
+struct RowError {
+  int line;            // 1-based line of the file where the row starts
+  std::string reason;  // Russian, without the line number
+};
+
+struct ParseResult {
+  std::vector<Part> parts;
+  std::vector<RowError> errors;  // rows that were skipped, in file order
+  bool headerOk = false;         // false: nothing could be read (errors says why)
+};
+
+// Reads a whole file's text. The header names the columns (any order; unknown
+// columns are ignored; "part" is required, "kind" defaults to a Zener diode).
+// A row with a wrong number of cells, a broken quote, a cell that is not a
+// number where one is expected, a missing name or an impossible value is
+// skipped and reported with its line; the other rows are kept.
+ParseResult ParseParts(std::string_view csvText);
+
+// Why a row cannot be a part (Russian, names the column), or empty when it
+// is sound: a name, positive voltages, currents, power and resistances, and
+// each minimum not above its maximum. Reading a file and the editor share it.
+std::string PartFault(const Part& part);
+
+// The full text of a file with the header and one row per part (CR LF).
+std::string WritePartsCsv(const std::vector<Part>& parts);
+
+// "Строка 12: ..." for the report of an import.
+std::string RowErrorText(const RowError& e);
+
+// The text of a number as the window shows it and as it goes into a field:
+// the shortest decimal that reads back as the same float, fixed-point, with
+// the given separator ("0,08", "10", "-0,095").
+std::string NumberText(float value, std::string_view decimalSeparator);
+
+// As NumberText, or an em dash for an unknown value.
+std::string CellText(const std::optional<float>& value, std::string_view decimalSeparator);
+
+// Russian names for the table.
+std::string_view KindText(PartKind kind);
+std::string_view ConfidenceText(std::string_view confidence);  // "high" -> "высокая"; others unchanged
+
+struct PartFilter {
+  std::optional<float> uFrom, uTo;   // V, inclusive; a part with no voltage fails a set bound
+  std::optional<float> minPower;     // W; a part with no rated power fails it
+  std::optional<PartKind> kind;
+  std::string series;                // exact; empty: every series
+  // Substring of name, series, package or notes, in any case. Not of the
+  // source: a series' rows quote the same documents, whose addresses name
+  // other parts of the series.
+  std::string text;
+};
+
+bool Matches(const Part& part, const PartFilter& filter);
+
+// Indices of the matching parts, in the order of `parts`.
+std::vector<size_t> FilterParts(const std::vector<Part>& parts, const PartFilter& filter);
+
+// Distinct series names in first-seen order (for the series filter).
+std::vector<std::string> SeriesNames(const std::vector<Part>& parts);
+
+// Lower case for Latin and Cyrillic letters in UTF-8; other bytes unchanged.
+std::string FoldCase(std::string_view utf8);
+
+}  // namespace velmora::parts

@@ -1,0 +1,580 @@
+// The parts library window (see Unit_Parts_library.h). Reading, checking,
+// filtering and the file form of the rows are the core's; this file shows
+// them and keeps the user's file.
+#include "Unit_Parts_library.h"
+
+#include <algorithm>
+
+#include <QComboBox>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSortFilterProxyModel>
+#include <QStandardItemModel>
+#include <QTableView>
+#include <QVBoxLayout>
+
+#include "numbers/messages.h"
+#include "numbers/numbers.h"
+#include "platform.h"
+#include "report/report_file.h"
+
+using velmora::parts::Element;
+using velmora::parts::Part;
+using velmora::parts::PartKind;
+
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+constexpr int kSortRole = Qt::UserRole;
+constexpr int kIndexRole = Qt::UserRole + 1;
+// Unknown values sort after every known one.
+constexpr double kUnknownSortKey = 1e30;
+constexpr int kMaxListedErrors = 15;
+
+struct TableColumn {
+  const char* title;
+  std::optional<float> Part::*number;  // nullptr: a text column
+};
+
+const QList<TableColumn>& TableColumns() {
+  static const QList<TableColumn> columns = {
+      {"Компонент", nullptr},          {"Серия", nullptr},
+      {"Uст.ном, В", &Part::uNom},     {"Iст.мин, мА", &Part::izMin},
+      {"Iст.макс, мА", &Part::izMax},  {"Pмакс, Вт", &Part::pmax},
+      {"rд, Ом", &Part::rd},           {"aст.мин, %/°C", &Part::tcMin},
+      {"aст.макс, %/°C", &Part::tcMax}, {"ΔUн, В", &Part::deltaU},
+      {"Uвх.разр, В", &Part::uStrike}, {"Достоверность", nullptr},
+      {"Источник", nullptr},           {"Корпус", nullptr},
+      {"Тип", nullptr},                {"Библиотека", nullptr},
+  };
+  return columns;
+}
+constexpr int kNameColumn = 0;
+constexpr int kVoltageColumn = 2;
+constexpr int kSourceColumn = 12;
+
+QString TextCell(const Part& p, int column, bool shipped) {
+  switch (column) {
+    case 0: return Q(p.name);
+    case 1: return Q(p.series);
+    case 11: return Q(velmora::parts::ConfidenceText(p.confidence));
+    case kSourceColumn: return Q(p.source).section('\n', 0, 0);
+    case 13: return Q(p.package);
+    case 14: return Q(velmora::parts::KindText(p.kind));
+    case 15: return shipped ? QStringLiteral("встроенная") : QStringLiteral("своя");
+  }
+  return {};
+}
+
+std::optional<float> ReadOptional(const QString& text, const QString& sep, bool& ok) {
+  ok = true;
+  if (text.trimmed().isEmpty()) return std::nullopt;
+  const velmora::ReadResult r = velmora::ReadFieldValue(text.toStdString(), sep.toStdString());
+  if (r.status != velmora::ReadStatus::Ok) {
+    ok = false;
+    return std::nullopt;
+  }
+  return r.value;
+}
+
+}  // namespace
+
+TParts_library::TParts_library(Platform& platform, const QString& userFile, QWidget* parent)
+    : QDialog(parent), platform_(platform), userFile_(userFile) {
+  setObjectName("Parts_library");
+  setWindowTitle("Библиотека компонентов");
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  setWindowFlag(Qt::WindowMaximizeButtonHint, true);
+  setModal(false);
+
+  // The shipped table is part of the program; a fault in it is a build fault.
+  QFile shippedFile(":/parts/zeners.csv");
+  if (shippedFile.open(QIODevice::ReadOnly)) parts_ = velmora::parts::ParseParts(shippedFile.readAll().toStdString()).parts;
+  shipped_ = parts_.size();
+
+  auto* root = new QVBoxLayout(this);
+
+  auto* filters = new QHBoxLayout;
+  auto addEdit = [&](const char* label, const char* name, int width) {
+    filters->addWidget(new QLabel(QString::fromUtf8(label)));
+    auto* e = new QLineEdit;
+    e->setObjectName(name);
+    if (width) e->setFixedWidth(width);
+    filters->addWidget(e);
+    return e;
+  };
+  uFrom_ = addEdit("Uст.ном от", "Filter_u_from", 50);
+  uTo_ = addEdit("до", "Filter_u_to", 50);
+  filters->addWidget(new QLabel("В"));
+  minPower_ = addEdit("Pмакс не менее", "Filter_power", 50);
+  filters->addWidget(new QLabel("Вт"));
+  series_ = new QComboBox;
+  series_->setObjectName("Filter_series");
+  filters->addWidget(series_);
+  kind_ = new QComboBox;
+  kind_->setObjectName("Filter_kind");
+  kind_->addItem("Все типы", -1);
+  kind_->addItem("Стабилитроны", static_cast<int>(PartKind::Zener));
+  kind_->addItem("Газоразрядные стабилитроны", static_cast<int>(PartKind::Tube));
+  filters->addWidget(kind_);
+  text_ = addEdit("Поиск", "Filter_text", 0);
+  text_->setPlaceholderText("название, серия, корпус, примечания");
+  text_->setClearButtonEnabled(true);
+  root->addLayout(filters);
+
+  model_ = new QStandardItemModel(this);
+  QStringList titles;
+  for (const TableColumn& c : TableColumns()) titles << QString::fromUtf8(c.title);
+  model_->setHorizontalHeaderLabels(titles);
+  sorted_ = new QSortFilterProxyModel(this);
+  sorted_->setSourceModel(model_);
+  sorted_->setSortRole(kSortRole);
+  sorted_->setSortCaseSensitivity(Qt::CaseInsensitive);
+  table_ = new QTableView;
+  table_->setObjectName("Parts_table");
+  table_->setModel(sorted_);
+  table_->setSortingEnabled(true);
+  table_->setSelectionBehavior(QAbstractItemView::SelectRows);
+  table_->setSelectionMode(QAbstractItemView::SingleSelection);
+  table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  table_->verticalHeader()->hide();
+  table_->verticalHeader()->setDefaultSectionSize(18);
+  table_->horizontalHeader()->setStretchLastSection(true);
+  table_->sortByColumn(kVoltageColumn, Qt::AscendingOrder);
+  root->addWidget(table_, 1);
+
+  count_ = new QLabel;
+  count_->setObjectName("Parts_count");
+  root->addWidget(count_);
+  details_ = new QPlainTextEdit;
+  details_->setObjectName("Part_details");
+  details_->setReadOnly(true);
+  details_->setFixedHeight(84);
+  root->addWidget(details_);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(new QLabel("Элемент схемы:"));
+  element_ = new QComboBox;
+  element_->setObjectName("Target_element");
+  buttons->addWidget(element_);
+  auto addButton = [&](const char* caption, const char* name, void (TParts_library::*handler)()) {
+    auto* b = new QPushButton(QString::fromUtf8(caption));
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    connect(b, &QPushButton::clicked, this, [this, handler] { (this->*handler)(); });
+    buttons->addWidget(b);
+    return b;
+  };
+  applyButton_ = addButton("Подставить", "Apply_part", &TParts_library::ApplyClick);
+  applyButton_->setToolTip("Записать данные компонента в поля ввода схемы на экране");
+  buttons->addSpacing(16);
+  addButton("Добавить...", "Add_part", &TParts_library::AddClick);
+  editButton_ = addButton("Изменить...", "Edit_part", &TParts_library::EditClick);
+  deleteButton_ = addButton("Удалить", "Delete_part", &TParts_library::DeleteClick);
+  buttons->addSpacing(16);
+  addButton("Импорт CSV...", "Import_parts", &TParts_library::ImportClick);
+  addButton("Экспорт CSV...", "Export_parts", &TParts_library::ExportClick);
+  buttons->addStretch();
+  auto* close = new QPushButton("Закрыть");
+  close->setObjectName("Close_library");
+  close->setAutoDefault(false);
+  connect(close, &QPushButton::clicked, this, &QDialog::close);
+  buttons->addWidget(close);
+  root->addLayout(buttons);
+
+  for (QLineEdit* e : {uFrom_, uTo_, minPower_, text_}) connect(e, &QLineEdit::textChanged, this, &TParts_library::Refill);
+  for (QComboBox* c : {series_, kind_})
+    connect(c, &QComboBox::currentIndexChanged, this, &TParts_library::Refill);
+  connect(table_, &QTableView::doubleClicked, this, &TParts_library::ApplyClick);
+
+  SetCircuitOnScreen(velmora::Circuit::OneCascade);
+  LoadUserParts();
+  resize(1240, 600);
+}
+
+QString TParts_library::Separator() const { return QLocale().decimalPoint(); }
+
+void TParts_library::ShowMessage(const QString& text) {
+  platform_.ShowMessage(this, Q(velmora::kApplicationTitle), text);
+}
+
+void TParts_library::SetCircuitOnScreen(velmora::Circuit circuit) {
+  const QString current = element_->currentText();
+  element_->clear();
+  for (Element e : velmora::parts::ElementsOf(circuit))
+    element_->addItem(Q(velmora::parts::ElementName(e)), static_cast<int>(e));
+  const int keep = element_->findText(current);
+  if (keep >= 0) element_->setCurrentIndex(keep);
+}
+
+std::vector<Part> TParts_library::UserParts() const {
+  return {parts_.begin() + static_cast<std::ptrdiff_t>(shipped_), parts_.end()};
+}
+
+void TParts_library::LoadUserParts() {
+  QFile file(userFile_);
+  if (file.exists() && file.open(QIODevice::ReadOnly)) {
+    const QByteArray bytes = file.readAll();
+    const velmora::parts::ParseResult r = velmora::parts::ParseParts(bytes.toStdString());
+    parts_.insert(parts_.end(), r.parts.begin(), r.parts.end());
+    if (!r.errors.empty()) {
+      // The next save rewrites the file from the rows that could be read; the
+      // file as it was stays beside it.
+      const QString backup =
+          userFile_ + "." + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss") + ".bak";
+      velmora::WriteFileReplacing(QFile::encodeName(backup).toStdString(), bytes.toStdString());
+      QString text = "Файл своих компонентов " + QDir::toNativeSeparators(userFile_) +
+                     " прочитан не полностью; строки с ошибками пропущены:";
+      for (size_t i = 0; i < r.errors.size() && i < kMaxListedErrors; ++i)
+        text += "\n" + Q(velmora::parts::RowErrorText(r.errors[i]));
+      text += "\nКопия файла: " + QDir::toNativeSeparators(backup);
+      ShowMessage(text);
+    }
+  }
+  Refill();
+}
+
+bool TParts_library::SaveUserParts(const std::vector<Part>& userParts) {
+  QDir().mkpath(QFileInfo(userFile_).absolutePath());
+  const velmora::SaveResult r = velmora::WriteFileReplacing(QFile::encodeName(userFile_).toStdString(),
+                                                            velmora::parts::WritePartsCsv(userParts));
+  if (r != velmora::SaveResult::Ok) {
+    ShowMessage("Не удалось записать файл своих компонентов " + QDir::toNativeSeparators(userFile_) +
+                ". Изменение не сохранено; файл остался прежним.");
+    return false;
+  }
+  parts_.resize(shipped_);
+  parts_.insert(parts_.end(), userParts.begin(), userParts.end());
+  Refill();
+  return true;
+}
+
+void TParts_library::Refill() {
+  const std::optional<size_t> selected = SelectedIndex();
+
+  // The series list follows the rows; the choice is kept while it exists.
+  const QString chosenSeries = series_->currentData().toString();
+  {
+    QSignalBlocker block(series_);
+    series_->clear();
+    series_->addItem("Все серии", QString());
+    for (const std::string& s : velmora::parts::SeriesNames(parts_)) series_->addItem(Q(s), Q(s));
+    series_->setCurrentIndex(std::max(0, series_->findData(chosenSeries)));
+  }
+
+  velmora::parts::PartFilter filter;
+  bool ok = true;
+  const QString sep = Separator();
+  auto bound = [&](QLineEdit* e) {
+    bool fieldOk = true;
+    const std::optional<float> v = ReadOptional(e->text(), sep, fieldOk);
+    e->setStyleSheet(fieldOk ? QString() : QStringLiteral("background: #ffd0d0"));
+    ok = ok && fieldOk;
+    return v;
+  };
+  filter.uFrom = bound(uFrom_);
+  filter.uTo = bound(uTo_);
+  filter.minPower = bound(minPower_);
+  filter.series = series_->currentData().toString().toStdString();
+  if (const int k = kind_->currentData().toInt(); k >= 0) filter.kind = static_cast<PartKind>(k);
+  filter.text = text_->text().trimmed().toStdString();
+
+  const std::vector<size_t> shown = velmora::parts::FilterParts(parts_, filter);
+  model_->removeRows(0, model_->rowCount());
+  for (size_t index : shown) {
+    const Part& p = parts_[index];
+    const bool shipped = index < shipped_;
+    QList<QStandardItem*> row;
+    for (int c = 0; c < TableColumns().size(); ++c) {
+      const TableColumn& col = TableColumns()[c];
+      auto* item = new QStandardItem;
+      if (col.number) {
+        const std::optional<float>& v = p.*col.number;
+        item->setText(Q(velmora::parts::CellText(v, sep.toStdString())));
+        item->setData(v ? static_cast<double>(*v) : kUnknownSortKey, kSortRole);
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+      } else {
+        item->setText(TextCell(p, c, shipped));
+        item->setData(item->text(), kSortRole);
+      }
+      item->setData(static_cast<qulonglong>(index), kIndexRole);
+      if (c == kSourceColumn) item->setToolTip(Q(p.source));
+      row.append(item);
+    }
+    model_->appendRow(row);
+  }
+  table_->resizeColumnsToContents();
+  table_->setColumnWidth(kSourceColumn, 260);
+  count_->setText(QStringLiteral("Показано %1 из %2 (встроенных %3, своих %4)")
+                      .arg(shown.size())
+                      .arg(parts_.size())
+                      .arg(shipped_)
+                      .arg(parts_.size() - shipped_));
+
+  if (selected)
+    for (int r = 0; r < sorted_->rowCount(); ++r)
+      if (sorted_->index(r, 0).data(kIndexRole).toULongLong() == *selected) table_->selectRow(r);
+  if (!table_->selectionModel()->hasSelection() && sorted_->rowCount() > 0) table_->selectRow(0);
+  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TParts_library::UpdateDetails,
+          Qt::UniqueConnection);
+  UpdateDetails();
+}
+
+std::vector<size_t> TParts_library::ShownParts() const {
+  std::vector<size_t> out;
+  for (int r = 0; r < sorted_->rowCount(); ++r) out.push_back(sorted_->index(r, 0).data(kIndexRole).toULongLong());
+  return out;
+}
+
+bool TParts_library::SelectPart(const QString& name) {
+  for (int r = 0; r < sorted_->rowCount(); ++r)
+    if (sorted_->index(r, kNameColumn).data().toString() == name) {
+      table_->selectRow(r);
+      return true;
+    }
+  return false;
+}
+
+std::optional<size_t> TParts_library::SelectedIndex() const {
+  if (!table_ || !table_->selectionModel()) return std::nullopt;
+  const QModelIndexList rows = table_->selectionModel()->selectedRows();
+  if (rows.isEmpty()) return std::nullopt;
+  const size_t index = rows.first().data(kIndexRole).toULongLong();
+  return index < parts_.size() ? std::optional<size_t>(index) : std::nullopt;
+}
+
+const Part* TParts_library::SelectedPart() const {
+  const std::optional<size_t> i = SelectedIndex();
+  return i ? &parts_[*i] : nullptr;
+}
+
+void TParts_library::UpdateDetails() {
+  const std::optional<size_t> i = SelectedIndex();
+  applyButton_->setEnabled(i.has_value());
+  editButton_->setEnabled(i && *i >= shipped_);
+  deleteButton_->setEnabled(i && *i >= shipped_);
+  if (!i) {
+    details_->clear();
+    return;
+  }
+  const Part& p = parts_[*i];
+  QString text = Q(p.name) + (*i < shipped_ ? " (встроенная библиотека, только чтение)" : " (своя библиотека)");
+  text += "\nИсточник: " + (p.source.empty() ? QStringLiteral("не указан") : Q(p.source));
+  text += "\nДостоверность: " +
+          (p.confidence.empty() ? QStringLiteral("не указана") : Q(velmora::parts::ConfidenceText(p.confidence)));
+  if (!p.notes.empty()) text += "\nПримечания: " + Q(p.notes);
+  details_->setPlainText(text);
+}
+
+void TParts_library::ApplyClick() {
+  const Part* part = SelectedPart();
+  if (!part || !apply_ || element_->currentIndex() < 0) return;
+  apply_(*part, static_cast<Element>(element_->currentData().toInt()));
+}
+
+bool TParts_library::RunEditor(Part& part, const QString& title) {
+  TPart_editor editor(part, title, this);
+  if (!platform_.RunDialog(editor)) return false;
+  part = editor.Result();
+  return true;
+}
+
+void TParts_library::AddClick() {
+  Part part;
+  if (const Part* selected = SelectedPart()) part.kind = selected->kind;
+  if (!RunEditor(part, "Новый компонент")) return;
+  std::vector<Part> user = UserParts();
+  user.push_back(part);
+  if (SaveUserParts(user)) SelectPart(Q(part.name));
+}
+
+void TParts_library::EditClick() {
+  const std::optional<size_t> i = SelectedIndex();
+  if (!i || *i < shipped_) return;
+  Part part = parts_[*i];
+  if (!RunEditor(part, "Изменение компонента")) return;
+  std::vector<Part> user = UserParts();
+  user[*i - shipped_] = part;
+  if (SaveUserParts(user)) SelectPart(Q(part.name));
+}
+
+void TParts_library::DeleteClick() {
+  const std::optional<size_t> i = SelectedIndex();
+  if (!i || *i < shipped_) return;
+  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption),
+                          "Удалить компонент " + Q(parts_[*i].name) + " из своей библиотеки?"))
+    return;
+  std::vector<Part> user = UserParts();
+  user.erase(user.begin() + static_cast<std::ptrdiff_t>(*i - shipped_));
+  SaveUserParts(user);
+}
+
+void TParts_library::ImportClick() {
+  const QString name =
+      platform_.AskOpenFileName(this, {"Импорт компонентов из файла CSV", {"Файлы CSV (*.csv)", "Все файлы (*)"}});
+  if (name.isEmpty()) return;
+  QFile file(name);
+  if (!file.open(QIODevice::ReadOnly)) {
+    ShowMessage("Не удалось открыть файл " + QDir::toNativeSeparators(name) + ".");
+    return;
+  }
+  const velmora::parts::ParseResult r = velmora::parts::ParseParts(file.readAll().toStdString());
+  std::vector<Part> user = UserParts();
+  int added = 0, known = 0;
+  for (const Part& p : r.parts) {
+    if (std::find(parts_.begin(), parts_.end(), p) != parts_.end() || std::find(user.begin(), user.end(), p) != user.end()) {
+      ++known;
+      continue;
+    }
+    user.push_back(p);
+    ++added;
+  }
+  if (added > 0 && !SaveUserParts(user)) return;
+  QString text = r.headerOk ? QStringLiteral("Добавлено компонентов: %1.").arg(added)
+                            : QStringLiteral("Файл не прочитан.");
+  if (known > 0) text += QStringLiteral(" Уже были в библиотеке: %1.").arg(known);
+  if (!r.errors.empty()) {
+    if (r.headerOk) text += QStringLiteral("\nПропущено строк с ошибками: %1.").arg(r.errors.size());
+    for (size_t k = 0; k < r.errors.size() && k < kMaxListedErrors; ++k)
+      text += "\n" + Q(velmora::parts::RowErrorText(r.errors[k]));
+    if (r.errors.size() > kMaxListedErrors)
+      text += QStringLiteral("\n… и ещё %1.").arg(r.errors.size() - kMaxListedErrors);
+  }
+  ShowMessage(text);
+}
+
+void TParts_library::ExportClick() {
+  const std::vector<Part> user = UserParts();
+  if (user.empty()) {
+    ShowMessage("В своей библиотеке нет компонентов: экспортировать нечего.");
+    return;
+  }
+  const QString name = platform_.AskSaveFileName(
+      this, {"Экспорт своих компонентов в файл CSV", "Velmora parts", "csv", {"Файлы CSV (*.csv)", "Все файлы (*)"}});
+  if (name.isEmpty()) return;
+  const QString full = QFileInfo(name).absoluteFilePath();
+  if (QFileInfo::exists(full) &&
+      !platform_.AskYesNo(this, Q(velmora::kAttentionCaption),
+                          Q(velmora::OverwriteQuestion(QDir::toNativeSeparators(full).toStdString()))))
+    return;
+  if (velmora::WriteFileReplacing(QFile::encodeName(full).toStdString(), velmora::parts::WritePartsCsv(user)) !=
+      velmora::SaveResult::Ok)
+    ShowMessage("Не удалось записать файл " + QDir::toNativeSeparators(full) + ".");
+}
+
+// --- The editor of one part -----------------------------------------------------
+
+namespace {
+
+struct EditorField {
+  const char* column;  // object name of the field: the CSV column
+  const char* label;
+  std::optional<float> Part::*number;
+  std::string Part::*text;
+};
+
+const QList<EditorField>& EditorFields() {
+  static const QList<EditorField> fields = {
+      {"part", "Название", nullptr, &Part::name},
+      {"series", "Серия", nullptr, &Part::series},
+      {"uz_nom_V", "Uст.ном (лампа: напряжение горения), В", &Part::uNom, nullptr},
+      {"uz_min_V", "Uст.мин, В", &Part::uMin, nullptr},
+      {"uz_max_V", "Uст.макс, В", &Part::uMax, nullptr},
+      {"iz_min_mA", "Iст.мин, мА", &Part::izMin, nullptr},
+      {"iz_max_mA", "Iст.макс, мА", &Part::izMax, nullptr},
+      {"pmax_W", "Pмакс, Вт", &Part::pmax, nullptr},
+      {"rd_ohm", "rд, Ом", &Part::rd, nullptr},
+      {"tc_min_pct_per_C", "aст.мин, %/°C", &Part::tcMin, nullptr},
+      {"tc_max_pct_per_C", "aст.макс, %/°C", &Part::tcMax, nullptr},
+      {"du_V", "ΔUн (лампа), В", &Part::deltaU, nullptr},
+      {"u_strike_V", "Uвх.разр, напряжение зажигания (лампа), В", &Part::uStrike, nullptr},
+      {"package", "Корпус", nullptr, &Part::package},
+      {"source", "Источник данных", nullptr, &Part::source},
+      {"notes", "Примечания", nullptr, &Part::notes},
+  };
+  return fields;
+}
+
+}  // namespace
+
+TPart_editor::TPart_editor(const Part& part, const QString& title, QWidget* parent) : QDialog(parent), part_(part) {
+  setObjectName("Part_editor");
+  setWindowTitle(title);
+  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  auto* form = new QFormLayout(this);
+  kind_ = new QComboBox;
+  kind_->setObjectName("kind");
+  kind_->addItem("Стабилитрон", static_cast<int>(PartKind::Zener));
+  kind_->addItem("Газоразрядный стабилитрон (лампа)", static_cast<int>(PartKind::Tube));
+  kind_->setCurrentIndex(part.kind == PartKind::Tube ? 1 : 0);
+  form->addRow("Тип", kind_);
+  const std::string sep = QLocale().decimalPoint().toStdString();
+  for (const EditorField& f : EditorFields()) {
+    auto* e = new QLineEdit;
+    e->setObjectName(f.column);
+    e->setMinimumWidth(260);
+    if (f.text) e->setText(Q(part.*f.text));
+    if (f.number && (part.*f.number)) e->setText(Q(velmora::parts::NumberText(*(part.*f.number), sep)));
+    // Numbers carry their file column, which the messages about a row name.
+    form->addRow(f.number ? QStringLiteral("%1 (%2)").arg(QString::fromUtf8(f.label), QString::fromUtf8(f.column))
+                          : QString::fromUtf8(f.label),
+                 e);
+  }
+  confidence_ = new QComboBox;
+  confidence_->setObjectName("confidence");
+  for (const char* c : {"", "high", "medium", "low"}) confidence_->addItem(Q(velmora::parts::ConfidenceText(c)), c);
+  confidence_->setCurrentIndex(std::max(0, confidence_->findData(Q(part.confidence))));
+  form->addRow("Достоверность", confidence_);
+  error_ = new QLabel;
+  error_->setObjectName("Editor_error");
+  error_->setStyleSheet("color: #b00000");
+  error_->setWordWrap(true);
+  form->addRow(error_);
+  auto* buttons = new QHBoxLayout;
+  auto* ok = new QPushButton("ОК");
+  auto* cancel = new QPushButton("Отмена");
+  ok->setDefault(true);
+  connect(ok, &QPushButton::clicked, this, &TPart_editor::accept);
+  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
+  buttons->addStretch();
+  buttons->addWidget(ok);
+  buttons->addWidget(cancel);
+  form->addRow(buttons);
+}
+
+void TPart_editor::accept() {
+  Part p = part_;
+  p.kind = static_cast<PartKind>(kind_->currentData().toInt());
+  p.confidence = confidence_->currentData().toString().toStdString();
+  const QString sep = QLocale().decimalPoint();
+  for (const EditorField& f : EditorFields()) {
+    const QString text = findChild<QLineEdit*>(f.column)->text();
+    if (f.text) {
+      p.*f.text = (f.text == &Part::name ? text.trimmed() : text).toStdString();
+      continue;
+    }
+    bool ok = true;
+    p.*f.number = ReadOptional(text, sep, ok);
+    if (!ok) {
+      error_->setText(QStringLiteral("Поле «%1»: не число.").arg(QString::fromUtf8(f.label)));
+      return;
+    }
+  }
+  if (const std::string fault = velmora::parts::PartFault(p); !fault.empty()) {
+    error_->setText("Данные не приняты: " + Q(fault));
+    return;
+  }
+  part_ = p;
+  QDialog::accept();
+}
