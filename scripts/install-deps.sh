@@ -12,6 +12,7 @@ packages=(
   fp-utils libchm-dev
   ngspice
   fonts-liberation fonts-dejavu-core
+  poppler-utils
   dpkg-dev file lintian
   locales
 )
