@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Every benchmark: the start-up against a bare Qt window (CPU time and peak
-# memory ratios) and the time of each calculation command. Reports only.
+# memory ratios; executed instructions when valgrind is installed) and the
+# time of each calculation command. Reports only.
 #
 #   bench/run.sh [BUILD_DIR]
 set -euo pipefail
@@ -9,6 +10,10 @@ build=${1:-build}
 cmake --build "$build" -j2 --target velmora bare_window commands_bench >/dev/null
 
 bench/startup.sh "$build"
+if command -v valgrind >/dev/null; then
+  echo
+  bench/startup_instructions.sh "$build"
+fi
 echo
 echo "calculation commands (RunCalculationCommand on the worked examples):"
 "$build/bin/commands_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
