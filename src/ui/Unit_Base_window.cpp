@@ -449,8 +449,9 @@ void TBase_window::OverlaySimulation(const TSimulation_window& simulation) {
   if (!simulation.Data() || !designCheck_ || designCheck_->ResultsChanged() || designCheck_->Kind() != design.kind)
     return;
   designCheck_->ClearOverlays();
-  const std::string label = "ngspice, " + velmora::spice::ResistancesText(design, DecimalSeparator().toStdString());
-  for (const velmora::spice::PlotOverlay& o : velmora::spice::DesignOverlays(design, *simulation.Data(), label)) {
+  // The legend is narrow: the resistances simulated are named in the
+  // simulation window, and they are the ones chosen here when it started.
+  for (const velmora::spice::PlotOverlay& o : velmora::spice::DesignOverlays(design, *simulation.Data(), "ngspice")) {
     QList<QPointF> points;
     for (const velmora::design::Point& p : o.points) points.append(QPointF(p.x, p.y));
     designCheck_->addOverlay(o.plot, Q(o.name), points);

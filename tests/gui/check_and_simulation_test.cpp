@@ -126,8 +126,8 @@ class CheckAndSimulationTest : public QObject {
     const QList<QXYSeries*> current = SeriesNamed(c, PlotId::ElementCurrent, "ngspice");
     QCOMPARE(c->ChartView(PlotId::ElementCurrent)->chart()->series().size(), currentBefore + 2);
     QCOMPARE(current.size(), 2);
-    QCOMPARE(current[0]->name(), Text("ngspice, Rг = 1000 Ом, Iн.мин"));
-    QCOMPARE(current[1]->name(), Text("ngspice, Rг = 1000 Ом, Iн.макс"));
+    QCOMPARE(current[0]->name(), Text("ngspice, Iн.мин"));
+    QCOMPARE(current[1]->name(), Text("ngspice, Iн.макс"));
     for (QXYSeries* series : current) {
       QCOMPARE(series->count(), 21);
       for (const QPointF& p : series->points()) {
@@ -141,7 +141,7 @@ class CheckAndSimulationTest : public QObject {
     QCOMPARE(SeriesNamed(c, PlotId::LoadVsInput, "ngspice").size(), 2);
     const QList<QXYSeries*> load = SeriesNamed(c, PlotId::LoadVsLoadCurrent, "ngspice");
     QCOMPARE(load.size(), 1);
-    QCOMPARE(load[0]->name(), Text("ngspice, Rг = 1000 Ом, Uвх.ном"));
+    QCOMPARE(load[0]->name(), Text("ngspice, Uвх.ном"));
     QVERIFY(load[0]->points().back().x() > 5);                   // Iн in mA (10 mA)
     QVERIFY(qAbs(load[0]->points().back().y() - 10) < 0.5);      // Uн, V
 
