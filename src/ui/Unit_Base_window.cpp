@@ -25,6 +25,7 @@
 #include "Unit_Design_check.h"
 #include "design/screen.h"
 #include "simulation_window.h"
+#include "spice/overlay.h"
 #include "spice/netlist.h"
 #include "Unit_Parts_library.h"
 #include "calc/examples.h"
@@ -340,6 +341,11 @@ void TBase_window::Design_checkClick() {
   if (designCheck_) designCheck_->close();
   designCheck_ = new TDesign_check(platform_, *design.design, rows(velmora::ReportInputControls(*kind)),
                                    rows(velmora::ReportResultControls(*kind)), this);
+  QList<TDesign_check::RatedPart> parts;
+  for (const velmora::parts::AppliedPart& a : applied_.All())
+    parts.append({Q(velmora::parts::ElementName(a.element)), Q(a.part.name),
+                  a.part.pmax ? std::optional<double>(*a.part.pmax) : std::nullopt});
+  designCheck_->SetRatedParts(parts);
   designCheck_->show();
 }
 
@@ -423,8 +429,33 @@ std::optional<velmora::spice::Design> TBase_window::DesignOnScreenForSpice() {
   if (kind && *kind != velmora::CalculationKind::None)
     design = velmora::spice::DesignFromFields(
         *kind, [this](int f) { return Edit(f)->text().toStdString(); }, DecimalSeparator().toStdString());
-  if (!design) ShowMessage("Сначала выполните расчёт стабилизатора: моделируется схема, результаты которой на экране.");
+  if (!design) {
+    ShowMessage("Сначала выполните расчёт стабилизатора: моделируется схема, результаты которой на экране.");
+    return design;
+  }
+  // The standard resistors chosen in an open check of this very design are
+  // what would be built, so they are what is simulated.
+  if (designCheck_ && !designCheck_->ResultsChanged() && designCheck_->Kind() == design->kind) {
+    const std::vector<double> r = designCheck_->chosenResistances();
+    if (r.size() == (design->zeners.size() == 2 ? 2u : 1u))
+      velmora::spice::UseResistances(*design, r[0], r.size() > 1 ? std::optional<double>(r[1]) : std::nullopt);
+  }
   return design;
+}
+
+// The simulated points over the plots of the open check of the same design.
+void TBase_window::OverlaySimulation(const TSimulation_window& simulation) {
+  const velmora::spice::Design& design = simulation.SimulatedDesign();
+  if (!simulation.Data() || !designCheck_ || designCheck_->ResultsChanged() || designCheck_->Kind() != design.kind)
+    return;
+  designCheck_->ClearOverlays();
+  // The legend is narrow: the resistances simulated are named in the
+  // simulation window, and they are the ones chosen here when it started.
+  for (const velmora::spice::PlotOverlay& o : velmora::spice::DesignOverlays(design, *simulation.Data(), "ngspice")) {
+    QList<QPointF> points;
+    for (const velmora::design::Point& p : o.points) points.append(QPointF(p.x, p.y));
+    designCheck_->addOverlay(o.plot, Q(o.name), points);
+  }
 }
 
 void TBase_window::Export_for_SPICEClick() {
@@ -446,6 +477,8 @@ void TBase_window::Simulation_in_SPICEClick() {
   delete simulation_;
   simulation_ = new TSimulation_window(platform_, *design, this);
   connect(simulation_, &QObject::destroyed, this, [this] { simulation_ = nullptr; });
+  connect(simulation_, &TSimulation_window::Finished, this,
+          [this, sim = simulation_] { OverlaySimulation(*sim); });
   simulation_->setAttribute(Qt::WA_DeleteOnClose);
   simulation_->show();
   simulation_->Start();

@@ -88,6 +88,7 @@ class TBase_window : public QMainWindow {
   // The design whose results are on screen, for the simulator; a message and
   // nothing when no calculation is shown.
   std::optional<velmora::spice::Design> DesignOnScreenForSpice();
+  void OverlaySimulation(const TSimulation_window& simulation);
   void RunCalculation(const velmora::CalculationCommand& command, const Layout& layout);
   void ShowMessage(const QString& text);
   void SaveReport();  // the report command; may throw, To_save_asClick catches

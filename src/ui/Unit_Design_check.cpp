@@ -302,6 +302,16 @@ void TDesign_check::addOverlay(d::PlotId plot, const QString& name, const QList<
   RebuildCharts();
 }
 
+void TDesign_check::ClearOverlays() {
+  overlays_.clear();
+  RebuildCharts();
+}
+
+void TDesign_check::SetRatedParts(const QList<RatedPart>& parts) {
+  ratedParts_ = parts;
+  FillCheck();
+}
+
 void TDesign_check::MarkResultsChanged() {
   stale_ = true;
   banner_->show();
@@ -388,6 +398,14 @@ void TDesign_check::FillCheck() {
         "при " + Q(d::Number(p.volts, 2, sep)) + " В и " + Q(d::Number(p.milliamps, d::CurrentDecimals(el.Imax), sep)) +
             " мА",
         std::nullopt);
+    for (const RatedPart& rp : ratedParts_) {
+      if (rp.element != name) continue;
+      const d::RatedPower rated{p.watts, rp.pmax, derating_->value()};
+      const d::RatedVerdict v = rated.verdict();
+      add("Номинальная мощность " + name + " (" + rp.part + ", из библиотеки)",
+          rp.pmax ? Q(d::PartWattsText(*rp.pmax, sep)) : QString("не указана"), Q(d::RatedPowerText(rated, sep)),
+          v == d::RatedVerdict::Unknown ? std::nullopt : std::optional<bool>(v == d::RatedVerdict::WithMargin));
+    }
   }
   for (const d::ResistorDissipation& r : check_.resistors) {
     add("Мощность в " + Q(r.name) + " " + Q(d::Ohms(r.ohms, sep)) + " ±" + Q(d::Number(r.tolPct, 0, sep)) +

@@ -7,6 +7,7 @@
 #include <QMap>
 #include <QPointF>
 #include <QWidget>
+#include <optional>
 #include <vector>
 
 #include "design/check.h"
@@ -36,6 +37,20 @@ class TDesign_check : public QWidget {
   // Adds a series of points (simulated, measured) over one plot; kept when
   // the curves follow a new choice.
   void addOverlay(velmora::design::PlotId plot, const QString& name, const QList<QPointF>& points);
+
+  // Removes the overlays (before the points of a new simulation).
+  void ClearOverlays();
+
+  // A library part that filled an element's fields: its rated power (W,
+  // unknown when the library has none) is checked against the worst case.
+  struct RatedPart {
+    QString element;  // "VD1", "VD2", "VL1"
+    QString part;
+    std::optional<double> pmax;
+  };
+  void SetRatedParts(const QList<RatedPart>& parts);
+
+  velmora::CalculationKind Kind() const { return op_.kind; }
 
   // The inputs of the main window changed: the window says so and stops.
   void MarkResultsChanged();
@@ -89,6 +104,7 @@ class TDesign_check : public QWidget {
   velmora::design::DesignCheck check_;
   std::vector<velmora::design::Plot> plots_;
   QMap<int, QList<PlotOverlay>> overlays_;  // by PlotId
+  QList<RatedPart> ratedParts_;
   QList<ResistorControls> resistors_;
   QList<QChartView*> views_;
   mutable QList<bool> chartStale_;  // a tab's chart is built when it is first shown

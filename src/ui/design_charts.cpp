@@ -109,11 +109,16 @@ QChart* BuildChart(const Plot& plot, const QLocale& locale, const QList<PlotOver
     s->setPen(pen);
     attach(s);
   }
+  // Points in black, told apart by their shape (the curves have the colours).
+  int shape = 0;
   for (const PlotOverlay& o : overlays) {
     auto* s = new QScatterSeries;
     s->setName(o.name);
-    s->setMarkerSize(8);
-    s->setColor(Qt::black);
+    const bool round = shape++ % 2 == 0;
+    s->setMarkerShape(round ? QScatterSeries::MarkerShapeCircle : QScatterSeries::MarkerShapeRectangle);
+    s->setMarkerSize(round ? 8 : 7);
+    s->setColor(round ? Qt::black : Qt::white);
+    s->setBorderColor(Qt::black);
     s->append(o.points);
     attach(s);
   }

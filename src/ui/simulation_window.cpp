@@ -64,6 +64,9 @@ TSimulation_window::TSimulation_window(Platform& platform, const Design& design,
   status_ = new QLabel("Моделирование в ngspice...", this);
   status_->setObjectName("Status");
   status_->setWordWrap(true);
+  resistances_ = new QLabel(Q(ResistancesSource(design_, QLocale().decimalPoint().toStdString())), this);
+  resistances_->setObjectName("Resistances");
+  resistances_->setWordWrap(true);
   progress_ = new QProgressBar(this);
   progress_->setObjectName("Progress");
   progress_->setRange(0, static_cast<int>(SweepPlan(design_).size()));
@@ -86,6 +89,7 @@ TSimulation_window::TSimulation_window(Platform& platform, const Design& design,
   chart_->setRenderHint(QPainter::Antialiasing);
   chart_->setMinimumHeight(260);
   layout->addWidget(status_);
+  layout->addWidget(resistances_);
   layout->addLayout(row);
   layout->addWidget(table_, 1);
   layout->addWidget(chart_, 1);
@@ -170,6 +174,7 @@ void TSimulation_window::OnFinished() {
     return;
   }
   progress_->setValue(progress_->maximum());
+  data_ = parsed.data;
   ShowVerdict(*parsed.data);
   Plot(*parsed.data);
   emit Finished();

@@ -8,6 +8,7 @@
 #include <QTemporaryDir>
 
 #include "spice/design.h"
+#include "spice/output.h"
 #include "spice/verdict.h"
 
 class QChartView;
@@ -33,6 +34,11 @@ class TSimulation_window : public QDialog {
   QTableWidget* Table() const { return table_; }
   QProgressBar* Progress() const { return progress_; }
   QLabel* Status() const { return status_; }
+  // Which resistances are simulated: standard (design check) or computed.
+  QLabel* Resistances() const { return resistances_; }
+  const velmora::spice::Design& SimulatedDesign() const { return design_; }
+  // The parsed sweeps of a finished run.
+  const std::optional<velmora::spice::SimulationData>& Data() const { return data_; }
   QChartView* Chart() const { return chart_; }
   const std::optional<velmora::spice::Verdict>& Result() const { return verdict_; }
 
@@ -57,8 +63,10 @@ class TSimulation_window : public QDialog {
   bool cancelled_ = false;
   int sweeps_ = 0;
   std::optional<velmora::spice::Verdict> verdict_;
+  std::optional<velmora::spice::SimulationData> data_;
 
   QLabel* status_;
+  QLabel* resistances_;
   QProgressBar* progress_;
   QPushButton* cancel_;
   QTableWidget* table_;

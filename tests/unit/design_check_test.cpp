@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <string>
 
 #include "calc/examples.h"
@@ -248,6 +249,47 @@ TEST(TubeCheck, CurrentsRangeStrikingAndDissipation) {
   EXPECT_EQ(WattsText(s.resistors[0].watts, kSep), "5,83 Вт");
   EXPECT_EQ(CheckDesign(op, {{3600, 5}}, 1.5).resistors[0].rating, 10.0);
   EXPECT_EQ(s.resistors[0].rating, std::nullopt);
+}
+
+// A library part's rating against the worst case, with the derating factor.
+struct RatedCase {
+  const char* name;
+  double watts;
+  std::optional<double> rated;
+  double derating;
+  RatedVerdict verdict;
+  const char* text;
+};
+
+class RatedPowerOfAPart : public ::testing::TestWithParam<RatedCase> {};
+
+TEST_P(RatedPowerOfAPart, ComparedWithTheWorstCase) {
+  const RatedCase& c = GetParam();
+  const RatedPower p{c.watts, c.rated, c.derating};
+  EXPECT_EQ(p.verdict(), c.verdict);
+  EXPECT_EQ(RatedPowerText(p, kSep), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Parts, RatedPowerOfAPart,
+    ::testing::Values(
+        RatedCase{"QuarterOfTheRating", 0.125, 0.5, 2, RatedVerdict::WithMargin, "годна: запас ×4,00 (нужен ×2,0)"},
+        RatedCase{"ExactlyHalf", 0.25, 0.5, 2, RatedVerdict::WithMargin, "годна: запас ×2,00 (нужен ×2,0)"},
+        RatedCase{"WithinButCloserThanTheDerating", 0.4, 0.5, 2, RatedVerdict::NoMargin,
+                  "на пределе: запас ×1,25, меньше нужного ×2,0"},
+        RatedCase{"AtTheRating", 0.5, 0.5, 1.5, RatedVerdict::NoMargin, "на пределе: запас ×1,00, меньше нужного ×1,5"},
+        RatedCase{"AboveTheRating", 0.6, 0.5, 2, RatedVerdict::Exceeded,
+                  "не годна: наихудшая мощность выше номинальной в 1,20 раза"},
+        RatedCase{"NoDissipation", 0, 0.5, 2, RatedVerdict::WithMargin, "годна: рассеяния нет (нужен ×2,0)"},
+        RatedCase{"RatingUnknown", 0.123, std::nullopt, 2, RatedVerdict::Unknown,
+                  "номинальная мощность детали в библиотеке не указана: сверьте 0,123 Вт с её паспортом"}),
+    [](const ::testing::TestParamInfo<RatedCase>& i) { return std::string(i.param.name); });
+
+TEST(PartRating, WrittenAsOnThePart) {
+  EXPECT_EQ(PartWattsText(0.5, kSep), "0,5 Вт");
+  EXPECT_EQ(PartWattsText(0.125, kSep), "0,125 Вт");
+  EXPECT_EQ(PartWattsText(1.3, "."), "1.3 Вт");
+  EXPECT_EQ(PartWattsText(5, kSep), "5 Вт");
 }
 
 }  // namespace

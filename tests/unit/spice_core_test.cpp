@@ -5,6 +5,7 @@
 
 #include "calc/examples.h"
 #include "spice/netlist.h"
+#include "spice/overlay.h"
 #include "spice/output.h"
 #include "spice/verdict.h"
 
@@ -94,7 +95,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"TubeStrikeLoad", CalculationKind::TubeUout, &TubeExample,
                  "alter Rstrike resistance=7142857.142857142"},
         LineCase{"TubeDark", CalculationKind::TubeUout, &TubeExample, "alter Vlit dc=0"},
-        LineCase{"Ends", CalculationKind::TubeUout, &TubeExample, "quit 0"}),
+        LineCase{"Ends", CalculationKind::TubeUout, &TubeExample, "quit 0"},
+        LineCase{"ComputedBallastSaysSo", CalculationKind::OneCascadeUout, &OneCascadeExample,
+                 "* Ballast resistor Rg: the computed value, not rounded to a standard series."}),
     [](const testing::TestParamInfo<LineCase>& i) { return std::string(i.param.name); });
 
 TEST(SpiceNetlist, ZenerSweepsAtEveryCornerTubeOnlyNominalAndStrike) {
@@ -178,6 +181,58 @@ TEST(SpiceParser, ReadsEverySweepAndTheVerdictJudgesTheWindow) {
   EXPECT_NEAR(v.corners[0].checks[0].marginHigh(), 0.0001 - 0.023, 1e-9);
   ASSERT_TRUE(v.strike);
   EXPECT_FALSE(v.strike->pass());  // 3 mV across the dark tube does not strike it
+}
+
+// The values chosen in the design check replace the computed ones, and the
+// netlist says which were used.
+TEST(SpiceNetlist, StandardResistancesOfTheDesignCheck) {
+  Design d = Example(CalculationKind::TwoCascadeUout, TwoCascadeExample());
+  UseResistances(d, 820, 1800);
+  const std::string n = WriteNetlist(d);
+  EXPECT_NE(n.find("\nRg1 in n1 820\n"), std::string::npos) << n;
+  EXPECT_NE(n.find("\nRg2 n1 out 1800\n"), std::string::npos) << n;
+  EXPECT_NE(n.find("\n* Ballast resistors Rg1, Rg2: standard values chosen in the design check.\n"),
+            std::string::npos)
+      << n;
+}
+
+// The nominal sweeps over the design plots: the currents in mA, as the plots
+// draw them; the corners and the striking check are not drawn.
+TEST(SpiceOverlays, NominalSweepsInThePlotsUnits) {
+  using design::PlotId;
+  const Design d = Example(CalculationKind::TwoCascadeUout, TwoCascadeExample());
+  const ParsedOutput p = ParseSpiceOutput(d, GoodOutput(d));
+  ASSERT_TRUE(p.data);
+  const std::vector<PlotOverlay> o = DesignOverlays(d, *p.data, "ngspice");
+  std::vector<std::pair<PlotId, std::string>> got;
+  for (const PlotOverlay& x : o) got.emplace_back(x.plot, x.name);
+  const std::vector<std::pair<PlotId, std::string>> want = {
+      {PlotId::ElementCurrent, "ngspice, Iн.мин"},       {PlotId::SecondElementCurrent, "ngspice, Iн.мин"},
+      {PlotId::LoadVsInput, "ngspice, Iн.мин"},          {PlotId::ElementCurrent, "ngspice, Iн.макс"},
+      {PlotId::SecondElementCurrent, "ngspice, Iн.макс"}, {PlotId::LoadVsInput, "ngspice, Iн.макс"},
+      {PlotId::LoadVsLoadCurrent, "ngspice, Uвх.ном"}};
+  EXPECT_EQ(got, want);
+  // GoodOutput ramps every vector 0,003..0,023: volts stay, amperes become mA.
+  ASSERT_EQ(o[0].points.size(), std::size_t(kSweepPoints));
+  EXPECT_DOUBLE_EQ(o[0].points[0].x, 0.003);
+  EXPECT_DOUBLE_EQ(o[0].points[0].y, 3);
+  EXPECT_DOUBLE_EQ(o[2].points.back().y, 0.023);
+  EXPECT_DOUBLE_EQ(o[6].points.back().x, 23);
+  EXPECT_DOUBLE_EQ(o[6].points.back().y, 0.023);
+}
+
+TEST(SpiceOverlays, TubeVoltageAgainstItsCurrent) {
+  const Design d = Example(CalculationKind::TubeUout, TubeExample());
+  const ParsedOutput p = ParseSpiceOutput(d, GoodOutput(d));
+  ASSERT_TRUE(p.data);
+  int tube = 0;
+  for (const PlotOverlay& x : DesignOverlays(d, *p.data, "ngspice"))
+    if (x.plot == design::PlotId::TubeVoltAmpere) {
+      ++tube;
+      EXPECT_DOUBLE_EQ(x.points[1].x, 4);      // 0,004 A
+      EXPECT_DOUBLE_EQ(x.points[1].y, 0.004);  // V
+    }
+  EXPECT_EQ(tube, 2);
 }
 
 }  // namespace

@@ -231,4 +231,16 @@ DesignCheck CheckDesign(const Operating& op, const std::vector<Choice>& ch, doub
   return d;
 }
 
+RatedVerdict RatedPower::verdict() const {
+  if (!rated) return RatedVerdict::Unknown;
+  if (static_cast<long double>(watts) * derating <= *rated) return RatedVerdict::WithMargin;
+  if (watts <= *rated) return RatedVerdict::NoMargin;
+  return RatedVerdict::Exceeded;
+}
+
+std::optional<double> RatedPower::ratio() const {
+  if (!rated || !(watts > 0)) return std::nullopt;
+  return static_cast<double>(static_cast<long double>(*rated) / watts);
+}
+
 }  // namespace velmora::design

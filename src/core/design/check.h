@@ -112,6 +112,25 @@ struct ElementDissipation {
   double watts = 0;
 };
 
+// A library part's rated power against the worst-case dissipation of its
+// element. The margin asked for is the resistors' derating factor: a Zener
+// at its full rating runs hot, and its rating falls with the ambient.
+enum class RatedVerdict {
+  WithMargin,  // watts × derating ≤ rated
+  NoMargin,    // within the rating, but closer to it than the derating allows
+  Exceeded,    // above the rating
+  Unknown,     // the library has no rating for the part
+};
+struct RatedPower {
+  double watts = 0;              // W, worst case
+  std::optional<double> rated;   // W, the part's rating
+  double derating = 2;
+  RatedVerdict verdict() const;
+  // How many times the rating exceeds the dissipation; none without a
+  // rating or with no dissipation at all.
+  std::optional<double> ratio() const;
+};
+
 // Whether the tube strikes at the lowest input voltage and the heaviest load
 // with the resistor at its upper tolerance.
 struct TubeStrike {

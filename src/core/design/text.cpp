@@ -71,6 +71,31 @@ std::string RatingText(const ResistorDissipation& r) {
   return Number(w, decimals, ",") + " Вт";
 }
 
+std::string PartWattsText(double watts, std::string_view sep) {
+  std::string t = Number(watts, 3, sep);
+  const std::size_t point = t.find(sep);
+  if (!sep.empty() && point != std::string::npos) {
+    while (t.back() == '0') t.pop_back();
+    if (t.size() == point + sep.size()) t.resize(point);
+  }
+  return t + " Вт";
+}
+
+std::string RatedPowerText(const RatedPower& p, std::string_view sep) {
+  const std::string need = "×" + Number(p.derating, 1, sep);
+  const std::optional<double> ratio = p.ratio();
+  const std::string have = ratio ? "запас ×" + Number(*ratio, 2, sep) : std::string("рассеяния нет");
+  switch (p.verdict()) {
+    case RatedVerdict::WithMargin: return "годна: " + have + " (нужен " + need + ")";
+    case RatedVerdict::NoMargin: return "на пределе: " + have + ", меньше нужного " + need;
+    case RatedVerdict::Exceeded:
+      return "не годна: наихудшая мощность выше номинальной в " + Number(1 / *ratio, 2, sep) + " раза";
+    case RatedVerdict::Unknown: break;
+  }
+  return "номинальная мощность детали в библиотеке не указана: сверьте " + WattsText(p.watts, sep) +
+         " с её паспортом";
+}
+
 std::string ModelText(Circuit c) {
   switch (c) {
     case Circuit::OneCascade:

@@ -35,6 +35,13 @@ std::string RatingText(const ResistorDissipation& r);
 // "0,035 Вт" with three decimals below 1 W.
 std::string WattsText(double watts, std::string_view sep);
 
+// A part's rated power as written on it: "0,5 Вт", "1,3 Вт", "0,125 Вт".
+std::string PartWattsText(double watts, std::string_view sep);
+
+// The verdict of a part's rating against the worst-case dissipation, e.g.
+// "годна: запас ×4,06 (нужен ×2)".
+std::string RatedPowerText(const RatedPower& p, std::string_view sep);
+
 // The model of the check, in a sentence or two, for the circuit.
 std::string ModelText(Circuit c);
 

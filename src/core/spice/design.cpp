@@ -1,6 +1,8 @@
 // Designs for the simulator, built from the records of a calculation.
 #include "spice/design.h"
 
+#include "design/text.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -176,6 +178,19 @@ std::optional<Design> DesignFromFields(CalculationKind kind, const std::function
 void UseResistances(Design& d, double Rg1, std::optional<double> Rg2) {
   d.Rg1 = Rg1;
   if (Rg2) d.Rg2 = *Rg2;
+  d.standardResistors = true;
+}
+
+std::string ResistancesText(const Design& d, std::string_view sep) {
+  if (d.zeners.size() == 2)
+    return "Rг1 = " + design::Ohms(d.Rg1, sep) + ", Rг2 = " + design::Ohms(d.Rg2, sep);
+  return "Rг = " + design::Ohms(d.Rg1, sep);
+}
+
+std::string ResistancesSource(const Design& d, std::string_view sep) {
+  return (d.standardResistors ? "Моделируются стандартные сопротивления, выбранные в проверке проекта: "
+                              : "Моделируются рассчитанные сопротивления, не округлённые до стандартного ряда: ") +
+         ResistancesText(d, sep) + ".";
 }
 
 }  // namespace velmora::spice

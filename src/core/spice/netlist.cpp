@@ -131,7 +131,11 @@ std::string WriteNetlist(const Design& d, bool standalone) {
   Line(s, "* The supply, swept between its extremes.");
   Line(s, "Vin in 0 DC " + N(d.UinNom));
   const bool two = d.zeners.size() == 2;
-  Line(s, "* Ballast resistor" + std::string(two ? "s Rg1, Rg2." : " Rg."));
+  Line(s, "* Ballast resistor" + std::string(two ? "s Rg1, Rg2: " : " Rg: ") +
+              (d.standardResistors ? std::string(two ? "standard values" : "a standard value") +
+                                         " chosen in the design check."
+                                   : std::string(two ? "the computed values" : "the computed value") +
+                                         ", not rounded to a standard series."));
   Line(s, "Rg1 in " + std::string(two ? "n1 " : "out ") + N(d.Rg1));
   if (two) Line(s, "Rg2 n1 out " + N(d.Rg2));
   Line(s, "* The load: a current source, swept over Iload min..max; vmload measures it.");
