@@ -220,6 +220,9 @@ void TSimulation_window::Plot(const SimulationData& data) {
   // The element's current against the supply voltage at Tном, both load
   // extremes, with its window as two lines.
   auto* chart = new QChart;
+  // Axis numbers with the user's decimal separator, as everywhere else.
+  chart->setLocalizeNumbers(true);
+  chart->setLocale(QLocale());
   chart->setTitle(design_.tube ? "Ток VL1 при Tном" : "Токи стабилитронов при Tном");
   auto* x = new QValueAxis;
   x->setTitleText("Uвх, В");
