@@ -87,7 +87,10 @@ ZenerModel MakeZener(std::string name, double Uz, double I0, double rd, double I
   return z;
 }
 
-Design DesignFromOneCascade(CalculationKind kind, const TOneCascadeInput& in, const TOneCascadeResult& r) {
+// What every circuit shares: the nominal voltages (one given, one computed),
+// the supply's swing and the load's range.
+template <class Input, class Result>
+Design SupplyAndLoad(CalculationKind kind, const Input& in, const Result& r) {
   Design d;
   d.kind = kind;
   const bool loadGiven = LoadVoltageGiven(kind);
@@ -97,6 +100,11 @@ Design DesignFromOneCascade(CalculationKind kind, const TOneCascadeInput& in, co
   d.UinMax = (1 + Decimal(in.risePct) / 100.0) * d.UinNom;
   d.IlMin = Amperes(in.IlMin);
   d.IlMax = Amperes(in.IlMax);
+  return d;
+}
+
+Design DesignFromOneCascade(CalculationKind kind, const TOneCascadeInput& in, const TOneCascadeResult& r) {
+  Design d = SupplyAndLoad(kind, in, r);
   d.Rg1 = Decimal(r.Rg);
   const double Imin = Amperes(in.IzMin), Imax = Amperes(in.IzMax);
   const double I0 = WorkingCurrent((d.UinNom - d.UlNom) / d.Rg1 - d.IlMid(), Imin, Imax);
@@ -108,15 +116,7 @@ Design DesignFromOneCascade(CalculationKind kind, const TOneCascadeInput& in, co
 }
 
 Design DesignFromTwoCascade(CalculationKind kind, const TTwoCascadeInput& in, const TTwoCascadeResult& r) {
-  Design d;
-  d.kind = kind;
-  const bool loadGiven = LoadVoltageGiven(kind);
-  d.UlNom = loadGiven ? Decimal(in.Unom) : Decimal(r.U);
-  d.UinNom = loadGiven ? Decimal(r.U) : Decimal(in.Unom);
-  d.UinMin = (1 - Decimal(in.dropPct) / 100.0) * d.UinNom;
-  d.UinMax = (1 + Decimal(in.risePct) / 100.0) * d.UinNom;
-  d.IlMin = Amperes(in.IlMin);
-  d.IlMax = Amperes(in.IlMax);
+  Design d = SupplyAndLoad(kind, in, r);
   d.Rg1 = Decimal(r.Rg1);
   d.Rg2 = Decimal(r.Rg2);
   const double Uz1 = Decimal(r.Uz1Opt);
@@ -137,15 +137,7 @@ Design DesignFromTwoCascade(CalculationKind kind, const TTwoCascadeInput& in, co
 }
 
 Design DesignFromTube(CalculationKind kind, const TTubeInput& in, const TTubeResult& r) {
-  Design d;
-  d.kind = kind;
-  const bool loadGiven = LoadVoltageGiven(kind);
-  d.UlNom = loadGiven ? Decimal(in.Unom) : Decimal(r.U);
-  d.UinNom = loadGiven ? Decimal(r.U) : Decimal(in.Unom);
-  d.UinMin = (1 - Decimal(in.dropPct) / 100.0) * d.UinNom;
-  d.UinMax = (1 + Decimal(in.risePct) / 100.0) * d.UinNom;
-  d.IlMin = Amperes(in.IlMin);
-  d.IlMax = Amperes(in.IlMax);
+  Design d = SupplyAndLoad(kind, in, r);
   d.Rg1 = Decimal(r.Rg);
   TubeModel t;
   t.Imin = Amperes(in.IzMin);
