@@ -45,7 +45,7 @@ void BM_OpenDesignCheck(benchmark::State& state) {
   }
   for (auto _ : state) {
     QTest::keyClick(window.Edit(1), Qt::Key_R, Qt::ControlModifier);
-    TDesign_check* check = window.DesignCheckWindow();
+    auto* check = static_cast<TDesign_check*>(window.DesignCheckWindow());
     check->repaint();  // painted, not only laid out
     QCoreApplication::processEvents();
     state.PauseTiming();

@@ -22,9 +22,8 @@
 #include <QStyleFactory>
 
 #include "Unit_About_program.h"
-#include "Unit_Design_check.h"
 #include "design/screen.h"
-#include "simulation_window.h"
+#include "plot_windows.h"
 #include "spice/overlay.h"
 #include "spice/netlist.h"
 #include "Unit_Parts_library.h"
@@ -316,7 +315,7 @@ void TBase_window::RunCalculation(const velmora::CalculationCommand& command, co
 
 // --- Design check -----------------------------------------------------------
 
-TDesign_check* TBase_window::DesignCheckWindow() const { return designCheck_.data(); }
+DesignCheckView* TBase_window::DesignCheckWindow() const { return designCheck_.data(); }
 
 // Opens the check of the design on screen in a window of its own; an older
 // check window gives way to it.
@@ -338,10 +337,16 @@ void TBase_window::Design_checkClick() {
     }
     return out;
   };
+  QString failure;
+  const PlotWindowFactories* windows = PlotWindows(&failure);
+  if (!windows) {
+    ShowMessage("Не удалось загрузить окна с графиками: " + failure);
+    return;
+  }
   if (designCheck_) designCheck_->close();
-  designCheck_ = new TDesign_check(platform_, *design.design, rows(velmora::ReportInputControls(*kind)),
-                                   rows(velmora::ReportResultControls(*kind)), this);
-  QList<TDesign_check::RatedPart> parts;
+  designCheck_ = windows->designCheck(platform_, *design.design, rows(velmora::ReportInputControls(*kind)),
+                                      rows(velmora::ReportResultControls(*kind)), this);
+  QList<DesignCheckView::RatedPart> parts;
   for (const velmora::parts::AppliedPart& a : applied_.All())
     parts.append({Q(velmora::parts::ElementName(a.element)), Q(a.part.name),
                   a.part.pmax ? std::optional<double>(*a.part.pmax) : std::nullopt});
@@ -444,7 +449,7 @@ std::optional<velmora::spice::Design> TBase_window::DesignOnScreenForSpice() {
 }
 
 // The simulated points over the plots of the open check of the same design.
-void TBase_window::OverlaySimulation(const TSimulation_window& simulation) {
+void TBase_window::OverlaySimulation(const SimulationView& simulation) {
   const velmora::spice::Design& design = simulation.SimulatedDesign();
   if (!simulation.Data() || !designCheck_ || designCheck_->ResultsChanged() || designCheck_->Kind() != design.kind)
     return;
@@ -474,11 +479,16 @@ void TBase_window::Export_for_SPICEClick() {
 void TBase_window::Simulation_in_SPICEClick() {
   const auto design = DesignOnScreenForSpice();
   if (!design) return;
+  QString failure;
+  const PlotWindowFactories* windows = PlotWindows(&failure);
+  if (!windows) {
+    ShowMessage("Не удалось загрузить окна с графиками: " + failure);
+    return;
+  }
   delete simulation_;
-  simulation_ = new TSimulation_window(platform_, *design, this);
+  simulation_ = windows->simulation(platform_, *design, this);
   connect(simulation_, &QObject::destroyed, this, [this] { simulation_ = nullptr; });
-  connect(simulation_, &TSimulation_window::Finished, this,
-          [this, sim = simulation_] { OverlaySimulation(*sim); });
+  simulation_->onFinished = [this, sim = simulation_] { OverlaySimulation(*sim); };
   simulation_->setAttribute(Qt::WA_DeleteOnClose);
   simulation_->show();
   simulation_->Start();

@@ -23,8 +23,8 @@ class QLineEdit;
 class Platform;
 class TParts_library;
 class THelp_window;
-class TDesign_check;
-class TSimulation_window;
+class DesignCheckView;
+class SimulationView;
 
 class TBase_window : public QMainWindow {
   Q_OBJECT
@@ -62,7 +62,7 @@ class TBase_window : public QMainWindow {
   void Design_checkClick();
 
   // The design check window now open, if any.
-  TDesign_check* DesignCheckWindow() const;
+  DesignCheckView* DesignCheckWindow() const;
   void Library_of_componentsClick();
 
   // The parts library window (created by its first opening), and the part
@@ -88,7 +88,7 @@ class TBase_window : public QMainWindow {
   // The design whose results are on screen, for the simulator; a message and
   // nothing when no calculation is shown.
   std::optional<velmora::spice::Design> DesignOnScreenForSpice();
-  void OverlaySimulation(const TSimulation_window& simulation);
+  void OverlaySimulation(const SimulationView& simulation);
   void RunCalculation(const velmora::CalculationCommand& command, const Layout& layout);
   void ShowMessage(const QString& text);
   void SaveReport();  // the report command; may throw, To_save_asClick catches
@@ -103,12 +103,12 @@ class TBase_window : public QMainWindow {
   velmora::parts::AppliedParts applied_;
   TParts_library* library_ = nullptr;
   QPointer<THelp_window> help_;
-  QPointer<TDesign_check> designCheck_;
+  QPointer<DesignCheckView> designCheck_;
 
  public:
   // The simulation window of the last Ctrl+M, while it is open.
-  TSimulation_window* SimulationWindow() const { return simulation_; }
+  SimulationView* SimulationWindow() const { return simulation_; }
 
  private:
-  TSimulation_window* simulation_ = nullptr;
+  SimulationView* simulation_ = nullptr;
 };

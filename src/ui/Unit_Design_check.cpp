@@ -105,7 +105,7 @@ void FitHeight(QTableWidget* t) {
 
 TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, QList<QStringList> inputs,
                              QList<QStringList> results, QWidget* parent)
-    : QWidget(parent, Qt::Window),
+    : DesignCheckView(parent, Qt::Window),
       platform_(platform),
       design_(design),
       op_(d::OperatingOf(design)),

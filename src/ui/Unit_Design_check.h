@@ -3,6 +3,8 @@
 // come from the core (src/core/design); this class only shows them.
 #pragma once
 
+#include "plot_windows.h"
+
 #include <QList>
 #include <QMap>
 #include <QPointF>
@@ -23,7 +25,7 @@ class QTabWidget;
 class QTableWidget;
 class Platform;
 
-class TDesign_check : public QWidget {
+class TDesign_check : public DesignCheckView {
   Q_OBJECT
 
  public:
@@ -33,28 +35,21 @@ class TDesign_check : public QWidget {
                 QList<QStringList> inputs, QList<QStringList> results, QWidget* parent = nullptr);
 
   // The chosen standard values, Ω: Rг, or Rг1 and Rг2.
-  std::vector<double> chosenResistances() const;
+  std::vector<double> chosenResistances() const override;
   // Adds a series of points (simulated, measured) over one plot; kept when
   // the curves follow a new choice.
-  void addOverlay(velmora::design::PlotId plot, const QString& name, const QList<QPointF>& points);
+  void addOverlay(velmora::design::PlotId plot, const QString& name, const QList<QPointF>& points) override;
 
   // Removes the overlays (before the points of a new simulation).
-  void ClearOverlays();
+  void ClearOverlays() override;
 
-  // A library part that filled an element's fields: its rated power (W,
-  // unknown when the library has none) is checked against the worst case.
-  struct RatedPart {
-    QString element;  // "VD1", "VD2", "VL1"
-    QString part;
-    std::optional<double> pmax;
-  };
-  void SetRatedParts(const QList<RatedPart>& parts);
+  void SetRatedParts(const QList<RatedPart>& parts) override;
 
-  velmora::CalculationKind Kind() const { return op_.kind; }
+  velmora::CalculationKind Kind() const override { return op_.kind; }
 
   // The inputs of the main window changed: the window says so and stops.
-  void MarkResultsChanged();
-  bool ResultsChanged() const { return stale_; }
+  void MarkResultsChanged() override;
+  bool ResultsChanged() const override { return stale_; }
 
   // Controls, for tests: resistor `r` is 0 for Rг or Rг1, 1 for Rг2.
   QComboBox* SeriesBox(int r) const;

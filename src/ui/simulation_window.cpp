@@ -57,7 +57,7 @@ QString& TSimulation_window::Program() {
 }
 
 TSimulation_window::TSimulation_window(Platform& platform, const Design& design, QWidget* parent)
-    : QDialog(parent), platform_(platform), design_(design) {
+    : SimulationView(parent), platform_(platform), design_(design) {
   setObjectName("Simulation_window");
   setWindowTitle("Моделирование в SPICE");
   auto* layout = new QVBoxLayout(this);

@@ -7,6 +7,7 @@
 #include <QDialog>
 #include <QTemporaryDir>
 
+#include "plot_windows.h"
 #include "spice/design.h"
 #include "spice/output.h"
 #include "spice/verdict.h"
@@ -19,7 +20,7 @@ class QPushButton;
 class QTableWidget;
 class Platform;
 
-class TSimulation_window : public QDialog {
+class TSimulation_window : public SimulationView {
   Q_OBJECT
 
  public:
@@ -27,7 +28,7 @@ class TSimulation_window : public QDialog {
   ~TSimulation_window() override;
 
   // Starts ngspice; false (with a message) when it cannot be started.
-  bool Start();
+  bool Start() override;
   void Cancel();
 
   bool Running() const;
@@ -36,9 +37,9 @@ class TSimulation_window : public QDialog {
   QLabel* Status() const { return status_; }
   // Which resistances are simulated: standard (design check) or computed.
   QLabel* Resistances() const { return resistances_; }
-  const velmora::spice::Design& SimulatedDesign() const { return design_; }
+  const velmora::spice::Design& SimulatedDesign() const override { return design_; }
   // The parsed sweeps of a finished run.
-  const std::optional<velmora::spice::SimulationData>& Data() const { return data_; }
+  const std::optional<velmora::spice::SimulationData>& Data() const override { return data_; }
   QChartView* Chart() const { return chart_; }
   const std::optional<velmora::spice::Verdict>& Result() const { return verdict_; }
 

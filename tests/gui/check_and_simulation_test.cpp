@@ -60,7 +60,7 @@ class CheckAndSimulationTest : public QObject {
   }
   TDesign_check* OpenCheck() {
     Key(Qt::Key_R, Qt::ControlModifier);
-    return w->DesignCheckWindow();
+    return static_cast<TDesign_check*>(w->DesignCheckWindow());
   }
   QByteArray Export() {
     platform.saveName = dir.filePath("design.cir");
@@ -71,7 +71,7 @@ class CheckAndSimulationTest : public QObject {
   }
   TSimulation_window* Simulate() {
     Key(Qt::Key_M, Qt::ControlModifier);
-    TSimulation_window* s = w->SimulationWindow();
+    auto* s = static_cast<TSimulation_window*>(w->SimulationWindow());
     if (!s) return nullptr;
     QSignalSpy done(s, &TSimulation_window::Finished);
     if (s->Running() && !done.wait(60000)) return nullptr;

@@ -45,7 +45,7 @@ class DesignCheckTest : public QObject {
     (w.get()->*example)();
     (w.get()->*calculation)();
     QTest::keyClick(w->Edit(1), Qt::Key_R, Qt::ControlModifier);
-    return w->DesignCheckWindow();
+    return static_cast<TDesign_check*>(w->DesignCheckWindow());
   }
   TDesign_check* OpenOneCascade() {
     return Open(&TBase_window::Example_for_the_one_cascade_stabilizer_on_a_diod_ZenerClick,

@@ -47,7 +47,7 @@ class SimulationWindowTest : public QObject {
   }
   TSimulation_window* Simulate() {
     w->Simulation_in_SPICEClick();
-    TSimulation_window* s = w->SimulationWindow();
+    auto* s = static_cast<TSimulation_window*>(w->SimulationWindow());
     if (!s) return nullptr;
     QSignalSpy done(s, &TSimulation_window::Finished);
     if (s->Running() && !done.wait(60000)) return nullptr;
@@ -121,7 +121,7 @@ class SimulationWindowTest : public QObject {
     Fill(kOneCascadeExample);
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
     w->Simulation_in_SPICEClick();
-    TSimulation_window* s = w->SimulationWindow();
+    auto* s = static_cast<TSimulation_window*>(w->SimulationWindow());
     QVERIFY(s && s->Running());
     QSignalSpy done(s, &TSimulation_window::Finished);
     s->Cancel();

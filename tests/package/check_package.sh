@@ -31,6 +31,7 @@ check_contents() {
     "./usr/bin/velmora -> ../libexec/velmora/velmora"
     "./usr/libexec/velmora/velmora"
     "./usr/libexec/velmora/Help for Velmora.chm"
+    "./usr/libexec/velmora/libvelmora_plots.so"
     "./usr/share/applications/velmora.desktop"
     "./usr/share/icons/hicolor/scalable/apps/velmora.svg"
     "./usr/share/doc/velmora/copyright"

@@ -1,0 +1,27 @@
+// The entry of the plot windows' library (see plot_windows.h).
+#include "Unit_Design_check.h"
+#include "plot_windows.h"
+#include "simulation_window.h"
+
+namespace {
+
+DesignCheckView* NewDesignCheck(Platform& platform, const velmora::design::ScreenDesign& design,
+                                const QList<QStringList>& inputs, const QList<QStringList>& results,
+                                QWidget* parent) {
+  return new TDesign_check(platform, design, inputs, results, parent);
+}
+
+SimulationView* NewSimulation(Platform& platform, const velmora::spice::Design& design, QWidget* parent) {
+  auto* w = new TSimulation_window(platform, design, parent);
+  QObject::connect(w, &TSimulation_window::Finished, w, [w] {
+    if (w->onFinished) w->onFinished();
+  });
+  return w;
+}
+
+}  // namespace
+
+extern "C" __attribute__((visibility("default"))) const PlotWindowFactories* velmora_plot_windows() {
+  static const PlotWindowFactories factories{&NewDesignCheck, &NewSimulation};
+  return &factories;
+}
