@@ -14,17 +14,6 @@
 #include "numbers/messages.h"
 #include "report/report_file.h"
 
-namespace {
-
-QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-
-bool IsWritableFolder(const QString& path) {
-  const QFileInfo info(path);
-  return !path.isEmpty() && info.isDir() && info.isWritable();
-}
-
-}  // namespace
-
 QStringList FilterSuffixes(const QString& filter) {
   static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
   QStringList suffixes;
@@ -33,6 +22,13 @@ QStringList FilterSuffixes(const QString& filter) {
 }
 
 namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+bool IsWritableFolder(const QString& path) {
+  const QFileInfo info(path);
+  return !path.isEmpty() && info.isDir() && info.isWritable();
+}
 
 Platform::SaveChoice FileForFilter(const Platform::SaveChoice& answer, const QStringList& filters,
                                    const QString& defaultSuffix) {
