@@ -22,6 +22,7 @@
 
 #include "numbers/messages.h"
 #include "platform.h"
+#include "report/report_file.h"
 #include "spice/netlist.h"
 #include "spice/output.h"
 
@@ -116,13 +117,11 @@ bool TSimulation_window::Start() {
     return false;
   }
   const QString netlist = dir_.filePath("design.cir");
-  QFile file(netlist);
-  if (!dir_.isValid() || !file.open(QIODevice::WriteOnly) ||
-      file.write(QByteArray::fromStdString(WriteNetlist(design_))) < 0) {
+  if (!dir_.isValid() || velmora::WriteFileReplacing(QFile::encodeName(netlist).toStdString(), WriteNetlist(design_)) !=
+                             velmora::SaveResult::Ok) {
     Fail("Не удалось записать схему для ngspice во временную папку.");
     return false;
   }
-  file.close();
   process_ = new QProcess(this);
   process_->setProcessChannelMode(QProcess::SeparateChannels);
   connect(process_, &QProcess::readyReadStandardOutput, this, &TSimulation_window::OnOutput);

@@ -63,7 +63,7 @@ class HelpAboutTest : public QObject {
     QVERIFY(platform.messages.isEmpty());
     QVERIFY(platform.opened.isEmpty());  // no program outside is asked to open the file
     QVERIFY(help->isVisible());
-    QCOMPARE(QDir::currentPath(), QCoreApplication::applicationDirPath());
+    QCOMPARE(QDir::currentPath(), QDir(QDir::tempPath()).canonicalPath());  // the working folder is left alone
     QCOMPARE(help->windowTitle(), QString::fromUtf8("Velmora — справка"));
     QCOMPARE(PagePath(help), QString("/index.html"));
     QVERIFY(PageText(help).startsWith(QString::fromUtf8("Velmora — расчёт параметрических стабилизаторов")));
@@ -200,7 +200,21 @@ class HelpAboutTest : public QObject {
     QCOMPARE(platform.messages.size(), 1);
     QCOMPARE(platform.messages[0].caption, QString("Velmora"));
     QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText("HELP.NOT_FOUND")));
-    QCOMPARE(QDir::currentPath(), QCoreApplication::applicationDirPath());
+    QCOMPARE(QDir::currentPath(), QDir(start.path()).canonicalPath());
+  }
+
+  // Installed, the program's folder is write-protected: after F1 a save
+  // dialog must not start there (nor in the working folder it once moved to).
+  void saveDialogsAfterHelpDoNotStartInTheProgramFolder() {
+    QVERIFY(OpenHelp());
+    QCOMPARE(QDir::currentPath(), QDir(QDir::tempPath()).canonicalPath());
+    w->To_save_asClick();  // the dialog is cancelled
+    QCOMPARE(platform.saveRequests.size(), 1);
+    const QString start = platform.saveFolders[0];
+    QVERIFY(!start.isEmpty());
+    QVERIFY2(QDir(start) != QDir(QCoreApplication::applicationDirPath()), qPrintable(start));
+    QVERIFY2(QDir(start) != QDir::current(), qPrintable(start));
+    QVERIFY(QFileInfo(start).isWritable());
   }
 
   void webCommandsOpenTheConfiguredAddresses() {
