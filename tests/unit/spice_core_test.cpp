@@ -330,6 +330,31 @@ TEST(SpiceProcess, SignalsByName) {
   EXPECT_EQ(SignalText(77), "сигнал 77");
 }
 
+// A miss is on the border only where the other defensible model of the knee
+// would stay inside the window; where it misses further, the miss stands.
+struct JudgementCase {
+  const char* name;
+  Span simulated, alternative;
+  Judgement expected;
+};
+
+class WindowJudgement : public testing::TestWithParam<JudgementCase> {};
+
+TEST_P(WindowJudgement, BorderOnlyWhereTheOtherModelIsInside) {
+  const JudgementCase& c = GetParam();
+  WindowCheck w{Quantity::ElementCurrent, "VD1", c.simulated, {0.003, 0.020}, c.alternative, {}};
+  EXPECT_EQ(w.judgement(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spice, WindowJudgement,
+    testing::Values(JudgementCase{"Inside", {0.0031, 0.019}, {0.0029, 0.021}, Judgement::Pass},
+                    JudgementCase{"LowMissTheOtherModelInside", {0.0029, 0.019}, {0.0030, 0.019}, Judgement::Borderline},
+                    JudgementCase{"LowMissTheOtherModelFurther", {0.0029, 0.019}, {0.0010, 0.019}, Judgement::Fail},
+                    JudgementCase{"HighMissTheOtherModelInside", {0.004, 0.0201}, {0.004, 0.0199}, Judgement::Borderline},
+                    JudgementCase{"OneEndRescuedTheOtherNot", {0.0029, 0.0201}, {0.0031, 0.0202}, Judgement::Fail}),
+    [](const testing::TestParamInfo<JudgementCase>& i) { return std::string(i.param.name); });
+
 TEST(SpiceParser, ReadsEverySweepAndTheVerdictJudgesTheWindow) {
   const Design d = Example(CalculationKind::TubeUout, TubeExample());
   const ParsedOutput p = ParseSpiceOutput(d, GoodOutput(d));

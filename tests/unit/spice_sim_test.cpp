@@ -273,7 +273,7 @@ TEST(SpiceOneCascadeExample, MissWithinTheKneeUncertaintyIsBorderline) {
       if (sd.at("ul")[i] != load.simulated.lo) continue;
       const test::HandPoint h = test::SolveByHand(line, Corner::Nominal, sd.at("uin")[i], sd.at("il")[i]);
       EXPECT_GE(h.Ul, d->UlLow);                                  // inside on the straight line
-      EXPECT_NEAR(h.Ul - load.simulated.lo, load.uncertainty.lo, 1e-5);  // the stated spread is that one
+      EXPECT_NEAR(h.Ul, load.alternative.lo, 1e-5);  // the other model of the verdict is that one
     }
   }
 }

@@ -9,8 +9,8 @@ namespace velmora::spice {
 
 Judgement WindowCheck::judgement() const {
   if (pass()) return Judgement::Pass;
-  const bool lowInside = marginLow() >= -uncertainty.lo;
-  const bool highInside = marginHigh() >= -uncertainty.hi;
+  const bool lowInside = marginLow() >= 0 || alternative.lo >= allowed.lo;
+  const bool highInside = marginHigh() >= 0 || alternative.hi <= allowed.hi;
   return lowInside && highInside ? Judgement::Borderline : Judgement::Fail;
 }
 
@@ -79,12 +79,12 @@ namespace {
 // calculation itself assumes. The uncertainty of a simulated figure is the
 // spread between the two at the same supply and load, found by solving the
 // straight-line circuit at that point; it is no tuned allowance and vanishes
-// where the knee does (at I0, and for the tube, which has none).
-double Spread(const Design& d, const SweepData& sd, std::size_t i, std::string_view vector) {
-  if (d.tube) return 0;
+// where the knee does (at I0, and for the tube, which has none). A verdict
+// depends on the choice only where the window's edge lies between the two.
+double OtherModel(const Design& d, const SweepData& sd, std::size_t i, std::string_view vector) {
+  if (d.tube) return sd.at(vector)[i];
   const LinePoint p = SolveStraightLine(d, sd.sweep.corner, sd.at("uin")[i], sd.at("il")[i]);
-  const double line = vector == "ul" ? p.Ul : vector == "i1" ? p.I1 : p.I2;
-  return std::fabs(line - sd.at(vector)[i]);
+  return vector == "ul" ? p.Ul : vector == "i1" ? p.I1 : p.I2;
 }
 
 // The extremes of a vector over a corner's sweeps with the spread at each.
@@ -97,11 +97,11 @@ void ExtremesWithSpread(const Design& d, const SimulationData& data, Corner c, s
     for (std::size_t i = 0; i < xs.size(); ++i) {
       if (xs[i] < w.simulated.lo) {
         w.simulated.lo = xs[i];
-        w.uncertainty.lo = Spread(d, sd, i, vector);
+        w.alternative.lo = OtherModel(d, sd, i, vector);
       }
       if (xs[i] > w.simulated.hi) {
         w.simulated.hi = xs[i];
-        w.uncertainty.hi = Spread(d, sd, i, vector);
+        w.alternative.hi = OtherModel(d, sd, i, vector);
       }
     }
   }
@@ -119,8 +119,9 @@ Verdict Evaluate(const Design& d, const SimulationData& data) {
   for (Corner c : corners) {
     CornerVerdict cv{c, {}};
     auto add = [&](Quantity q, std::string element, std::string_view vector, Span allowed) {
-      WindowCheck w{q, std::move(element), {}, allowed, {}};
+      WindowCheck w{q, std::move(element), {}, allowed, {}, {}};
       ExtremesWithSpread(d, data, c, vector, w);
+      w.uncertainty = {std::fabs(w.alternative.lo - w.simulated.lo), std::fabs(w.alternative.hi - w.simulated.hi)};
       cv.checks.push_back(std::move(w));
     };
     if (d.tube) {

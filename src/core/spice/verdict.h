@@ -27,12 +27,16 @@ struct WindowCheck {
   std::string element;  // "VD1", "VD2", "VL1"; empty for the load voltage
   Span simulated;
   Span allowed;
-  // How far the simulated extremes (lo, hi) could lie with another defensible
-  // model of the Zener's knee; zero for the tube.
+  // The same two points (where the simulation has its extremes) with the
+  // other defensible model of the Zener's knee, and the spread between the
+  // two (see Evaluate); the same values and no spread for the tube.
+  Span alternative;
   Span uncertainty;
   double marginLow() const { return simulated.lo - allowed.lo; }   // < 0: below the window
   double marginHigh() const { return allowed.hi - simulated.hi; }  // < 0: above it
   bool pass() const { return marginLow() >= 0 && marginHigh() >= 0; }
+  // Borderline when every miss of the window is one the other model would
+  // not make: the window's edge lies within the model's uncertainty.
   Judgement judgement() const;
   double largestUncertainty() const;
 };
@@ -56,6 +60,8 @@ struct Verdict {
   bool pass() const;
   // Fail if anything fails beyond the model's uncertainty, Borderline if a
   // miss lies within it, Pass otherwise.
+  // Borderline when every miss of the window is one the other model would
+  // not make: the window's edge lies within the model's uncertainty.
   Judgement judgement() const;
 };
 
