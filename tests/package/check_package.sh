@@ -77,9 +77,9 @@ check_contents() {
   local top
   top=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/velmora/changelog.gz | gzip -dc | head -1)
   [[ $top == "velmora ($version) "* ]] || fail "changelog starts with: $top"
-  # The description lists the features, one " * " line each.
+  # The description lists the features, each beginning with a " * " line.
   local features
-  features=$(field Description | grep -c '^ \* ' || true)
+  features=$(field Description | grep -cE '^ +\* ' || true)
   ((features >= 5)) || { field Description >&2; fail "the description lists $features features"; }
 
   # The files as installed: icons of their sizes, a valid software-centre
