@@ -521,18 +521,35 @@ void TBase_window::Example_for_the_stabilizer_on_a_lampClick() {
 
 // --- Help, web links, About -------------------------------------------------
 
+namespace {
+
+// Beside the executable first (the build tree, a folder carried around), then
+// the installed data folder; by full path, whatever the working folder. Empty
+// when neither has the file.
+QString FindHelpFile() {
+  const QDir programDir(QCoreApplication::applicationDirPath());
+  const QString name = Q(velmora::config::kHelpFileName);
+  for (const QString& folder : {programDir.path(), programDir.filePath(Q(velmora::config::kDataDirFromProgram))}) {
+    const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(name));
+    if (QFileInfo(path).isFile()) return path;
+  }
+  return {};
+}
+
+}  // namespace
+
 void TBase_window::File_of_the_informationClick() {
-  // The help file lies beside the executable. The working folder stays as it
-  // was: save dialogs must not be led into the program's own folder.
-  const QString name = QDir(QCoreApplication::applicationDirPath()).filePath(Q(velmora::config::kHelpFileName));
-  if (!QFileInfo::exists(name)) {
+  // By full path: the working folder stays as it was, so save dialogs are
+  // not led into the program's own folder.
+  const QString path = FindHelpFile();
+  if (path.isEmpty()) {
     ShowMessage(Q(MessageText(msg::HELP_NOT_FOUND)));
     return;
   }
   // Help opens in the program's own window: many desktops have no program
   // associated with compiled help files.
   if (!help_) {
-    auto archive = ChmArchive::Open(name);
+    auto archive = ChmArchive::Open(path);
     if (!archive) {
       ShowMessage(Q(MessageText(msg::HELP_UNREADABLE)));
       return;
