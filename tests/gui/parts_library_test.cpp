@@ -545,7 +545,7 @@ class PartsLibraryTest : public QObject {
         << QByteArray("\xEF\xBB\xBFpart,uz_nom_V,shelf\nZ1,5.1,box 7\n") << QStringList{"Z1"} << 5.1f
         << QByteArray(",shelf\r\nZ1,") << QString();
     QByteArray quote = "part,uz_nom_V,notes\nQ1,5,\"open\n";
-    for (int k = 2; k <= 40; ++k) quote += "Q" + QByteArray::number(k) + ",5,\"ok\"\n";
+    for (int k = 2; k <= 40; ++k) quote += "Q" + QByteArray::number(k) + ",5,ok\n";
     QStringList quoteNames;
     for (int k = 2; k <= 40; ++k) quoteNames << QStringLiteral("Q%1").arg(k);
     QTest::newRow("quote left open") << quote << quoteNames << 5.0f << QByteArray("Q40,") << Text("не прочитано строк: 1.");
