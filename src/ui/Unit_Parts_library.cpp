@@ -280,24 +280,31 @@ std::vector<Part> TParts_library::UserParts() const {
 }
 
 void TParts_library::LoadUserParts() {
-  const velmora::parts::StoreOutcome r = store_.Load();
+  // The file's rows are read in place behind the shipped ones.
+  velmora::parts::StoreOutcome r = store_.Load(std::move(parts_));
+  parts_ = std::move(r.parts);
   if (!r.message.empty()) ShowMessage(Q(r.message));
-  PartsChanged(r.parts);
+  PartsChanged(std::nullopt);
 }
 
 bool TParts_library::SaveUserParts(const std::vector<Part>& userParts) {
-  const velmora::parts::StoreOutcome r = store_.Save(userParts);
+  velmora::parts::StoreOutcome r = store_.Save(userParts);
+  if (!r.saved) {
+    ShowMessage(Q(r.message));
+    return false;
+  }
   // What the file holds now is shown, also when another copy changed it.
-  PartsChanged(r.parts);
+  const std::optional<size_t> selected = SelectedIndex();
+  const std::optional<Part> selectedPart = selected ? std::optional<Part>(parts_[*selected]) : std::nullopt;
+  r.parts.insert(r.parts.begin(), std::make_move_iterator(parts_.begin()),
+                 std::make_move_iterator(parts_.begin() + static_cast<std::ptrdiff_t>(shipped_)));
+  parts_ = std::move(r.parts);
+  PartsChanged(selectedPart);
   if (!r.message.empty()) ShowMessage(Q(r.message));
   return r.saved;
 }
 
-void TParts_library::PartsChanged(const std::vector<Part>& userParts) {
-  const std::optional<size_t> selected = SelectedIndex();
-  const std::optional<Part> selectedPart = selected ? std::optional<Part>(parts_[*selected]) : std::nullopt;
-  parts_.resize(shipped_);
-  parts_.insert(parts_.end(), userParts.begin(), userParts.end());
+void TParts_library::PartsChanged(const std::optional<Part>& selectedPart) {
   model_->Reset();
 
   // The series list follows the rows; the choice is kept while it exists.

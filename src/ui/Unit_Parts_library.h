@@ -99,7 +99,8 @@ class TParts_library : public QDialog {
 
  private:
   void Refill();
-  void PartsChanged(const std::vector<velmora::parts::Part>& userParts);
+  // After the list of parts has changed; the part that was selected stays so.
+  void PartsChanged(const std::optional<velmora::parts::Part>& selectedPart);
   void UpdateDetails();
   bool SaveUserParts(const std::vector<velmora::parts::Part>& userParts);
   void LoadUserParts();

@@ -110,7 +110,7 @@ TEST(PartsStore, LockHeldByAnotherCopyRefusesAndKeepsTheFile) {
   const std::string f = dir.file("parts.csv");
   WriteRaw(f, kFile);
   PartsStore store(f, 200);
-  const std::vector<Part> parts = store.Load().parts;
+  ASSERT_EQ(store.Load().parts.size(), 2u);
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   const pid_t pid = fork();
@@ -128,7 +128,6 @@ TEST(PartsStore, LockHeldByAnotherCopyRefusesAndKeepsTheFile) {
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
   EXPECT_FALSE(r.saved);
-  EXPECT_EQ(r.parts, parts);
   EXPECT_NE(r.message.find("другая копия программы"), std::string::npos) << r.message;
   EXPECT_EQ(ReadAll(f), kFile);
   // The lock is gone with the process: the save goes through.

@@ -142,8 +142,9 @@ std::optional<std::string> FromWindows1251(std::string_view bytes) {
 
 }  // namespace
 
-ParseResult ParseParts(std::string_view fileBytes) {
+ParseResult ParseParts(std::string_view fileBytes, std::vector<Part> leading) {
   ParseResult result;
+  result.parts = std::move(leading);
   // UTF-8 is read where it lies; only Windows-1251 text is converted.
   std::string_view text = fileBytes;
   std::optional<std::string> converted;
@@ -189,6 +190,8 @@ ParseResult ParseParts(std::string_view fileBytes) {
     return result;
   }
   result.headerOk = true;
+  // One row per line at most: no regrowth of a hundred thousand rows.
+  result.parts.reserve(result.parts.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
 
   CsvRecord rec;
   while (reader.Next(rec, header.cells.size())) {
@@ -243,6 +246,23 @@ ParseResult ParseParts(std::string_view fileBytes) {
   return result;
 }
 
+namespace {
+
+// The cells of the known columns, in their order.
+void KnownCells(const Part& p, std::string_view point, std::vector<std::string>& cells) {
+  cells.clear();
+  for (const Column& c : Columns()) {
+    if (c.name == kKindColumn)
+      cells.emplace_back(p.kind == PartKind::Tube ? kTubeWord : kZenerWord);
+    else if (c.text)
+      cells.push_back(p.*c.text);
+    else
+      cells.push_back((p.*c.number) ? NumberText(*(p.*c.number), point) : std::string());
+  }
+}
+
+}  // namespace
+
 std::string WritePartsCsv(const std::vector<Part>& parts, const FileFormat& format) {
   std::vector<std::string> header;
   for (const Column& c : Columns()) header.emplace_back(c.name);
@@ -257,15 +277,7 @@ std::string WritePartsCsv(const std::vector<Part>& parts, const FileFormat& form
   out += CsvLine(header, sep);
   std::vector<std::string> cells;
   for (const Part& p : parts) {
-    cells.clear();
-    for (const Column& c : Columns()) {
-      if (c.name == kKindColumn)
-        cells.emplace_back(p.kind == PartKind::Tube ? kTubeWord : kZenerWord);
-      else if (c.text)
-        cells.push_back(p.*c.text);
-      else
-        cells.push_back((p.*c.number) ? NumberText(*(p.*c.number), point) : std::string());
-    }
+    KnownCells(p, point, cells);
     cells.resize(header.size());
     for (const auto& [name, value] : p.extra)
       cells[static_cast<size_t>(std::find(header.begin(), header.end(), name) - header.begin())] = value;
@@ -274,24 +286,28 @@ std::string WritePartsCsv(const std::vector<Part>& parts, const FileFormat& form
   return out;
 }
 
-namespace {
-
-// A part's identity for the merge: every cell, the user's own ones included.
-std::string RowKey(const Part& p) {
-  std::string key = WritePartsCsv({p});
+size_t RowKey(const Part& p) {
+  std::vector<std::string> cells;
+  KnownCells(p, ".", cells);
+  std::string key = CsvLine(cells);
   for (const auto& [name, value] : p.extra) key += name + '\x1F' + value + '\x1E';
-  return key;
+  return std::hash<std::string>{}(key);
 }
 
-}  // namespace
+std::vector<size_t> RowKeys(std::span<const Part> parts) {
+  std::vector<size_t> keys;
+  keys.reserve(parts.size());
+  for (const Part& p : parts) keys.push_back(RowKey(p));
+  return keys;
+}
 
-std::vector<Part> MergeParts(const std::vector<Part>& base, const std::vector<Part>& mine,
+std::vector<Part> MergeParts(const std::vector<size_t>& base, const std::vector<Part>& mine,
                              const std::vector<Part>& theirs) {
-  if (theirs == base) return mine;
+  if (RowKeys(theirs) == base) return mine;
   // What I changed: rows taken out of the base (count > 0 left over) and rows
-  // put in (count < 0).
-  std::unordered_map<std::string, long> count;
-  for (const Part& p : base) ++count[RowKey(p)];
+  // put in.
+  std::unordered_map<size_t, long> count;
+  for (size_t k : base) ++count[k];
   std::vector<Part> added;
   for (const Part& p : mine) {
     long& c = count[RowKey(p)];
@@ -301,9 +317,9 @@ std::vector<Part> MergeParts(const std::vector<Part>& base, const std::vector<Pa
       added.push_back(p);
   }
   std::vector<Part> merged;
-  std::unordered_map<std::string, long> present;
+  std::unordered_map<size_t, long> present;
   for (const Part& p : theirs) {
-    const std::string key = RowKey(p);
+    const size_t key = RowKey(p);
     if (const auto it = count.find(key); it != count.end() && it->second > 0) {
       --it->second;  // I deleted or edited it
       continue;
@@ -314,6 +330,11 @@ std::vector<Part> MergeParts(const std::vector<Part>& base, const std::vector<Pa
   for (const Part& p : added)
     if (present[RowKey(p)]++ == 0) merged.push_back(p);  // not when the other copy added the same
   return merged;
+}
+
+std::vector<Part> MergeParts(const std::vector<Part>& base, const std::vector<Part>& mine,
+                             const std::vector<Part>& theirs) {
+  return MergeParts(RowKeys(base), mine, theirs);
 }
 
 std::string RowErrorText(const RowError& e) { return "Строка " + std::to_string(e.line) + ": " + e.reason; }

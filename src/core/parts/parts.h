@@ -5,6 +5,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -71,8 +72,9 @@ struct ParseResult {
 // know are kept in Part::extra). A row with a wrong number of cells, a broken
 // quote, a cell that is not a number where one is expected, a missing name or
 // an impossible value is skipped and reported with its line; the other rows
-// are kept.
-ParseResult ParseParts(std::string_view fileBytes);
+// are kept. The parts read follow `leading` (rows the caller shows before
+// them), so that a long list is built once in its place.
+ParseResult ParseParts(std::string_view fileBytes, std::vector<Part> leading = {});
 
 // Why a row cannot be a part (Russian, names the column), or empty when it
 // is sound: a name, positive voltages, currents, power and resistances, and
@@ -121,6 +123,13 @@ std::vector<size_t> FilterParts(const std::vector<Part>& parts, const PartFilter
 // deletions, edits and additions applied. Equal to `mine` when theirs is base.
 std::vector<Part> MergeParts(const std::vector<Part>& base, const std::vector<Part>& mine,
                              const std::vector<Part>& theirs);
+// The same with the base known only by its rows' keys (RowKeys), so that a
+// hundred thousand rows are not held twice.
+std::vector<Part> MergeParts(const std::vector<size_t>& baseKeys, const std::vector<Part>& mine,
+                             const std::vector<Part>& theirs);
+// A hash of every cell of a part, the user's own ones included.
+size_t RowKey(const Part& part);
+std::vector<size_t> RowKeys(std::span<const Part> parts);
 
 // Distinct series names in first-seen order (for the series filter).
 std::vector<std::string> SeriesNames(const std::vector<Part>& parts);

@@ -128,31 +128,32 @@ bool PartsStore::MayReplace(const std::string& bytes, const ParseResult& parsed,
   return true;
 }
 
-StoreOutcome PartsStore::Load() {
+StoreOutcome PartsStore::Load(std::vector<Part> leading) {
   StoreOutcome out;
   Snapshot s = ReadFile();
   lastState_ = s.state;
   lastHash_ = Hash(s.bytes);
-  base_.clear();
+  baseKeys_.clear();
   format_ = {};
   mayReplace_ = true;
+  const size_t lead = leading.size();
+  out.parts = std::move(leading);
   if (s.state == FileState::Unreadable) {
     mayReplace_ = false;
     out.message = Quoted(msg::PARTS_UNREADABLE);
   } else if (s.state == FileState::Read) {
-    ParseResult r = ParseParts(s.bytes);
+    ParseResult r = ParseParts(s.bytes, std::move(out.parts));
     format_ = r.format;
-    base_ = std::move(r.parts);
+    out.parts = std::move(r.parts);
+    baseKeys_ = RowKeys(std::span<const Part>(out.parts).subspan(lead));
     mayReplace_ = MayReplace(s.bytes, r, out.message);
   }
-  out.parts = base_;
   return out;
 }
 
 StoreOutcome PartsStore::Save(const std::vector<Part>& mine) {
   StoreOutcome out;
   out.saved = false;
-  out.parts = base_;
   std::error_code ec;
   std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
   const FileLock lock(path_, lockWaitMs_);
@@ -179,23 +180,21 @@ StoreOutcome PartsStore::Save(const std::vector<Part>& mine) {
     }
     format = r.format;
     theirs = std::move(r.parts);
-  } else if (!changed) {
-    theirs = base_;
   }
-  std::vector<Part> merged = MergeParts(base_, mine, theirs);
+  std::vector<Part> merged = changed || !mayReplace_ ? MergeParts(baseKeys_, mine, theirs) : mine;
   const std::string bytes = WritePartsCsv(merged, format);
   if (WriteFileReplacing(path_, bytes) != SaveResult::Ok) {
     out.message = Quoted(msg::PARTS_NOT_SAVED);
     return out;
   }
-  const bool othersKept = changed && theirs != base_;
-  base_ = std::move(merged);
+  const bool othersKept = changed && RowKeys(theirs) != baseKeys_;
+  baseKeys_ = RowKeys(merged);
   format_ = format;
   lastState_ = FileState::Read;
   lastHash_ = Hash(bytes);
   mayReplace_ = true;
   out.saved = true;
-  out.parts = base_;
+  out.parts = std::move(merged);
   if (othersKept) out.message = Quoted(msg::PARTS_MERGED);
   if (!why.empty()) out.message = why + (out.message.empty() ? "" : "\n" + out.message);
   return out;

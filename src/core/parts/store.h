@@ -25,9 +25,12 @@ class PartsStore {
   // folder. A save waits up to `lockWaitMs` for another copy's save to end.
   explicit PartsStore(std::string path, int lockWaitMs = 5000);
 
-  StoreOutcome Load();
+  // The outcome's parts are `leading` (rows the caller shows before the
+  // user's), then the user's.
+  StoreOutcome Load(std::vector<Part> leading = {});
   // `mine`: the parts as the user wants them, made from the last outcome's.
-  // Not saved: the outcome's parts are those of the last outcome.
+  // Not saved: the outcome's parts are empty and `saved` false; what was
+  // shown stays.
   StoreOutcome Save(const std::vector<Part>& mine);
 
   const std::string& Path() const { return path_; }
@@ -46,7 +49,7 @@ class PartsStore {
 
   std::string path_;
   int lockWaitMs_;
-  std::vector<Part> base_;  // the parts as last read or written
+  std::vector<size_t> baseKeys_;  // the rows as last read or written (RowKeys)
   FileFormat format_;
   FileState lastState_ = FileState::Missing;
   size_t lastHash_ = 0;       // of the bytes last read or written
