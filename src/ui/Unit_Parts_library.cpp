@@ -4,6 +4,7 @@
 #include "Unit_Parts_library.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QComboBox>
 #include <QDateTime>
@@ -127,9 +128,12 @@ QVariant PartsTableModel::headerData(int section, Qt::Orientation orientation, i
 }
 
 PartsFilterProxyModel::PartsFilterProxyModel(const std::vector<Part>& parts, QObject* parent)
-    : QSortFilterProxyModel(parent), parts_(parts) {}
+    : QSortFilterProxyModel(parent), parts_(parts) {
+  connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this] { keyColumn_ = -1; });
+}
 
 void PartsFilterProxyModel::SetFilter(const velmora::parts::PartFilter& filter) {
+  if (filter == filter_) return;  // a reset of the rows has filtered and sorted them already
   filter_ = filter;
   invalidateFilter();
 }
@@ -142,11 +146,14 @@ bool PartsFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex&) 
 bool PartsFilterProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
   const TableColumn& col = TableColumns()[left.column()];
   if (col.number) {
-    // Unknown values sort after every known one.
-    const std::optional<float>& a = parts_[static_cast<size_t>(left.row())].*col.number;
-    const std::optional<float>& b = parts_[static_cast<size_t>(right.row())].*col.number;
-    if (!a || !b) return a.has_value() && !b.has_value();
-    return *a < *b;
+    if (keyColumn_ != left.column() || keys_.size() != parts_.size()) {
+      // Unknown values sort after every known one.
+      keys_.resize(parts_.size());
+      for (size_t i = 0; i < parts_.size(); ++i)
+        keys_[i] = (parts_[i].*col.number).value_or(std::numeric_limits<float>::infinity());
+      keyColumn_ = left.column();
+    }
+    return keys_[static_cast<size_t>(left.row())] < keys_[static_cast<size_t>(right.row())];
   }
   return QString::compare(left.data().toString(), right.data().toString(), Qt::CaseInsensitive) < 0;
 }

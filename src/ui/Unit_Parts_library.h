@@ -65,6 +65,10 @@ class PartsFilterProxyModel : public QSortFilterProxyModel {
  private:
   const std::vector<velmora::parts::Part>& parts_;
   velmora::parts::PartFilter filter_;
+  // The values of the numeric column sorted by, side by side: a hundred
+  // thousand rows sort without reading each part again and again.
+  mutable std::vector<float> keys_;
+  mutable int keyColumn_ = -1;
 };
 
 class TParts_library : public QDialog {

@@ -111,6 +111,8 @@ struct PartFilter {
   // source: a series' rows quote the same documents, whose addresses name
   // other parts of the series.
   std::string text;
+
+  bool operator==(const PartFilter&) const = default;
 };
 
 bool Matches(const Part& part, const PartFilter& filter);
