@@ -34,6 +34,11 @@ int VoltageVertex(const Stabilizer& s, bool highest) {
   return best;
 }
 
+double LeastHeld(const Stabilizer& s) {
+  const int v = VoltageVertex(s, false);
+  return s.VoltageAt(s.Imin, (v & 1) ? s.Tmax : s.Tmin, (v & 2) ? s.aMax : s.aMin);
+}
+
 }  // namespace
 
 // Every element is starved by a low supply, a heavy load and a high Rг1. VD1
@@ -66,10 +71,20 @@ struct Affine {
 struct Constraints {
   std::vector<Affine> least, greatest;
   double strikeLo = 0;  // V
+  double powerHi = kInf;  // V: above it Rг (Rг1) dissipates more than the largest rating carries
 };
 
-Constraints ConstraintsOf(const ModelSpec& m, const std::vector<Resistor>& r) {
+// The most a resistor may dissipate: the largest standard rating over the
+// derating.
+double MostWatts(const SynthesisRequest& req) { return kPowerRatings.back() / req.derating; }
+
+// The least voltage an element holds while it stays in its window.
+double LeastHeld(const Stabilizer& s);
+
+Constraints ConstraintsOf(const ModelSpec& m, const std::vector<Resistor>& r, double mostWatts) {
   Constraints k;
+  // (Uвх.макс − U1)²/Rг.мин ≤ P with U1 at its least: a bound on the safe side.
+  k.powerHi = (std::sqrt(mostWatts * r[0].Low()) + LeastHeld(m.elements[0])) / (1 + m.rise);
   for (size_t e = 0; e < m.elements.size(); ++e)
     for (bool least : {true, false}) {
       const Corner c = WorstVertex(m, e, least);
@@ -86,7 +101,7 @@ Constraints ConstraintsOf(const ModelSpec& m, const std::vector<Resistor>& r) {
 }
 
 UinInterval IntervalOf(const ModelSpec& m, const Constraints& k) {
-  double lo = k.strikeLo, hi = kInf;
+  double lo = k.strikeLo, hi = k.powerHi;
   for (size_t e = 0; e < m.elements.size(); ++e) {
     const Stabilizer& s = m.elements[e];
     if (!(k.least[e].b > 0) || !(k.greatest[e].b > 0)) return {};
@@ -160,11 +175,15 @@ std::vector<double> SecondCandidates(const ModelSpec& m, const SynthesisRequest&
   const double hi = (V1max - V2min) * 1000 / ((z2.Imin + m.IlMax) * (1 + t));
   const double lo = std::max(1.0, (V1min - V2max) * 1000 / ((z2.Imax + m.IlMin) * (1 - t)));
   if (!(hi > 0)) return {};
-  return SeriesValues(req.series, lo, hi);
+  // Rг2 carries at most (U1.макс − U2.мин)² over its least value.
+  const double lowestByPower = (V1max - V2min) * (V1max - V2min) / (MostWatts(req) * (1 - t));
+  return SeriesValues(req.series, std::max(lo, lowestByPower), hi);
 }
 
+enum class Next { Go, NextSecond, Stop };
+
 // Visits every set of standard values that can pass, in ascending Rг1 for
-// each Rг2, until `visit` answers true. Beyond a Rг1 whose least Uвх.ном is
+// each Rг2, until `visit` says stop. Beyond a Rг1 whose least Uвх.ном is
 // above the cap nothing passes: the least currents fall as Rг1 grows.
 template <class Visit>
 void Scan(const ModelSpec& m, const SynthesisRequest& req, Visit visit) {
@@ -172,15 +191,59 @@ void Scan(const ModelSpec& m, const SynthesisRequest& req, Visit visit) {
   const std::vector<double> seconds = IsTwo(m) ? SecondCandidates(m, req) : none;
   const std::vector<double> firsts = SeriesValues(req.series, 1, 1e8);
   const double cap = Cap(m, req);
-  for (double r2 : seconds)
-    for (double r1 : firsts) {
-      const std::vector<Resistor> r = Set(m, req, r1, r2);
-      const Constraints k = ConstraintsOf(m, r);
-      const UinInterval b = IntervalOf(m, k);
-      if (b.lo > cap) break;
-      if (!Passes(req, b, cap)) continue;
-      if (visit(r, k, b)) return;
+  for (double r2 : seconds) {
+    struct Eval {
+      std::vector<Resistor> r;
+      Constraints k;
+      UinInterval b;
+    };
+    auto eval = [&](size_t i) {
+      Eval e{Set(m, req, firsts[i], r2), {}, {}};
+      e.k = ConstraintsOf(m, e.r, MostWatts(req));
+      e.b = IntervalOf(m, e.k);
+      return e;
+    };
+    // The first Rг1 whose least Uвх.ном is above the cap.
+    size_t lo = 0, end = firsts.size();
+    while (lo < end) {
+      const size_t mid = (lo + end) / 2;
+      if (eval(mid).b.lo > cap) end = mid;
+      else lo = mid + 1;
     }
+    if (end == 0) continue;
+    // Along Rг1 the currents alone turn a set from failing to passing, or
+    // from passing to failing, at most once: for one cascade the difference
+    // of the band's ends is affine in Rг, and the second cascade only adds a
+    // load that barely moves with Rг1. Find the first that passes them.
+    auto currentsPass = [&](size_t i) {
+      Eval e = eval(i);
+      e.k.powerHi = kInf;
+      return Passes(req, IntervalOf(m, e.k), cap);
+    };
+    size_t begin = 0;
+    if (!currentsPass(0)) {
+      if (!currentsPass(end - 1)) continue;
+      size_t a = 0, z = end - 1;  // a fails, z passes
+      while (z - a > 1) {
+        const size_t mid = (a + z) / 2;
+        (currentsPass(mid) ? z : a) = mid;
+      }
+      begin = z;
+    }
+    // The dissipation of Rг1 passes over an interval of Rг1 inside these.
+    bool passed = false;
+    for (size_t i = begin; i < end; ++i) {
+      const Eval e = eval(i);
+      if (!Passes(req, e.b, cap)) {
+        if (passed) break;
+        continue;
+      }
+      passed = true;
+      const Next n = visit(e.r, e.k, e.b);
+      if (n == Next::Stop) return;
+      if (n == Next::NextSecond) break;
+    }
+  }
 }
 
 std::vector<double> Thinned(std::vector<double> v, size_t most) {
@@ -194,14 +257,14 @@ void DescribeRegion(const ModelSpec& m, const SynthesisRequest& req, Synthesis& 
   const double cap = Cap(m, req);
   if (!IsTwo(m)) {
     for (double r1 : SeriesValues(req.series, c1 / 4, c1 * 4))
-      s.bands.push_back({r1, IntervalOf(m, ConstraintsOf(m, Set(m, req, r1, 0)))});
+      s.bands.push_back({r1, IntervalOf(m, ConstraintsOf(m, Set(m, req, r1, 0), MostWatts(req)))});
     return;
   }
   s.mapR1 = Thinned(SeriesValues(req.series, c1 / 3, c1 * 3), 40);
   s.mapR2 = Thinned(SeriesValues(req.series, c2 / 3, c2 * 3), 40);
   for (double r1 : s.mapR1)
     for (double r2 : s.mapR2)
-      s.map.push_back({r1, r2, Passes(req, IntervalOf(m, ConstraintsOf(m, Set(m, req, r1, r2))), cap)});
+      s.map.push_back({r1, r2, Passes(req, IntervalOf(m, ConstraintsOf(m, Set(m, req, r1, r2), MostWatts(req))), cap)});
 }
 
 // The limit found by bisection between a value that fails (`bad`) and one
@@ -265,13 +328,16 @@ std::vector<double> SeriesValues(Series s, double from, double to) {
   return v;
 }
 
-UinInterval PassingUin(const ModelSpec& m, const std::vector<Resistor>& r) {
-  return IntervalOf(m, ConstraintsOf(m, r));
+UinInterval PassingUin(const ModelSpec& m, const std::vector<Resistor>& r, double derating) {
+  return IntervalOf(m, ConstraintsOf(m, r, kPowerRatings.back() / derating));
 }
 
 bool AnyFeasible(const ModelSpec& m, const SynthesisRequest& req) {
   bool found = false;
-  Scan(m, req, [&](const auto&, const auto&, const auto&) { return found = true; });
+  Scan(m, req, [&](const auto&, const auto&, const auto&) {
+    found = true;
+    return Next::Stop;
+  });
   return found;
 }
 
@@ -280,12 +346,8 @@ Synthesis Synthesize(const ModelSpec& m, const SynthesisRequest& req) {
   const double cap = Cap(m, req);
   std::vector<Resistor> best;
   double bestScore = -kInf, bestUin = 0;
-  double lastR2 = -1;
-  bool doneWithR2 = false;
   Scan(m, req, [&](const std::vector<Resistor>& r, const Constraints& k, const UinInterval& b) {
-    const double r2 = r.size() > 1 ? r[1].ohms : 0;
-    if (r2 != lastR2) lastR2 = r2, doneWithR2 = false;
-    if (doneWithR2) return false;
+    Next next = Next::Go;
     double U = 0, score = 0;
     if (req.givenUin) {
       U = *req.givenUin;
@@ -302,14 +364,14 @@ Synthesis Synthesize(const ModelSpec& m, const SynthesisRequest& req) {
     } else if (req.objective == Objective::MinUin) {
       U = Settable(b.lo, b.lo, b.hi, true);
       score = -U;
-      doneWithR2 = true;  // a larger Rг1 needs a higher Uвх.ном
+      next = Next::NextSecond;  // a larger Rг1 needs a higher Uвх.ном
     } else {
       const double hi = std::min(b.hi, cap);
       U = Settable(BestMarginUin(m, k, b.lo, hi), b.lo, hi, false);
       score = MarginAt(m, k, U);
     }
     if (score > bestScore) bestScore = score, best = r, bestUin = U;
-    return false;
+    return next;
   });
 
   const double c1 = best.empty() ? m.computedR[0] : best[0].ohms;
@@ -326,6 +388,7 @@ Synthesis Synthesize(const ModelSpec& m, const SynthesisRequest& req) {
   for (size_t i = 0; i < best.size(); ++i) {
     const PartDissipation& d = s.worst.resistors[i];
     s.resistors.push_back({best[i], d.watts, PowerRating(d.watts, req.derating), CornerText(m, best, d.corner)});
+    if (!s.resistors.back().rating) s.feasible = false;
   }
   for (const ElementExtremes& e : s.worst.elements)
     s.elements.push_back({e, CornerText(m, best, e.minCorner), CornerText(m, best, e.maxCorner)});

@@ -27,12 +27,13 @@ struct SynthesisRequest {
 };
 
 // The range of Uвх.ном for which every element stays in its window at every
-// corner (and the tube strikes), for one set of resistors.
+// corner (and the tube strikes), for one set of resistors, and Rг (Rг1)
+// dissipates no more than the largest standard rating over the derating.
 struct UinInterval {
   bool exists = false;
   double lo = 0, hi = 0;  // V
 };
-UinInterval PassingUin(const ModelSpec& m, const std::vector<Resistor>& r);
+UinInterval PassingUin(const ModelSpec& m, const std::vector<Resistor>& r, double derating = 2);
 
 // The vertex where element e has its least (`least`) or greatest current.
 Corner WorstVertex(const ModelSpec& m, size_t e, bool least);
