@@ -2,9 +2,39 @@
 #include "platform.h"
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include "window_settings.h"
+
+QString RememberedDialogFolder(const QString& dialog) {
+  const QString folder = ProgramSettings()->value("folders/" + dialog).toString();
+  if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void RememberDialogFolder(const QString& dialog, const QString& folder) {
+  ProgramSettings()->setValue("folders/" + dialog, folder);
+}
+
+namespace {
+
+// Runs a file dialog (started in RememberedDialogFolder) and remembers the
+// folder it ends in.
+QString RunFileDialog(QFileDialog& dialog, const QString& key) {
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  const QString chosen = dialog.selectedFiles().first();
+  RememberDialogFolder(key, QFileInfo(chosen).absolutePath());
+  return chosen;
+}
+
+}  // namespace
 
 void QtPlatform::ShowMessage(QWidget* parent, const QString& caption, const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
@@ -18,7 +48,7 @@ bool QtPlatform::AskYesNo(QWidget* parent, const QString& caption, const QString
 }
 
 QString QtPlatform::AskSaveFileName(QWidget* parent, const SaveRequest& request) {
-  QFileDialog dialog(parent, request.title);
+  QFileDialog dialog(parent, request.title, RememberedDialogFolder(request.title));
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
   // The report command asks about overwriting itself.
@@ -26,17 +56,15 @@ QString QtPlatform::AskSaveFileName(QWidget* parent, const SaveRequest& request)
   dialog.setNameFilters(request.filters);
   dialog.setDefaultSuffix(request.defaultSuffix);
   dialog.selectFile(request.proposedName);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
+  return RunFileDialog(dialog, request.title);
 }
 
 QString QtPlatform::AskOpenFileName(QWidget* parent, const OpenRequest& request) {
-  QFileDialog dialog(parent, request.title);
+  QFileDialog dialog(parent, request.title, RememberedDialogFolder(request.title));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters(request.filters);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
+  return RunFileDialog(dialog, request.title);
 }
 
 bool QtPlatform::RunDialog(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }

@@ -49,6 +49,12 @@ class Platform {
                                 const QString& address) = 0;
 };
 
+// The folder a file dialog last ended in, kept between runs under the
+// dialog's name (its title); the user's Documents folder when there is none
+// or it is gone, never the program's own folder.
+QString RememberedDialogFolder(const QString& dialog);
+void RememberDialogFolder(const QString& dialog, const QString& folder);
+
 // The real desktop: QMessageBox, QFileDialog, QDesktopServices.
 class QtPlatform : public Platform {
  public:

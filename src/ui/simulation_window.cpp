@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "window_settings.h"
 #include "numbers/messages.h"
 #include "platform.h"
 #include "spice/netlist.h"
@@ -93,7 +94,8 @@ TSimulation_window::TSimulation_window(Platform& platform, const Design& design,
   layout->addLayout(row);
   layout->addWidget(table_, 1);
   layout->addWidget(chart_, 1);
-  resize(820, 780);
+  KeepGeometry(this, objectName(), QSize(820, 780));
+  InstallWindowKeys(this, "spice.html");
   connect(cancel_, &QPushButton::clicked, this, &TSimulation_window::Cancel);
 }
 
@@ -187,7 +189,9 @@ void TSimulation_window::ShowVerdict(const SimulationData& data) {
     table_->insertRow(r);
     for (int c = 0; c < cells.size(); ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
-      if (c == cells.size() - 1) item->setForeground(pass ? QColor(0, 110, 0) : QColor(190, 0, 0));
+      const RowColours colours = VerdictColours(table_->palette(), pass);
+      item->setBackground(colours.background);
+      item->setForeground(colours.text);
       table_->setItem(r, c, item);
     }
   };
