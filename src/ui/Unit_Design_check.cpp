@@ -169,7 +169,9 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
   twoCascadeNote_ = new QLabel(left);
   twoCascadeNote_->setObjectName("TwoCascadeNote");
   twoCascadeNote_->setWordWrap(true);
-  twoCascadeNote_->setStyleSheet("QLabel{color:#8b1a00}");
+  // A warning red that stays readable on the theme's background.
+  twoCascadeNote_->setStyleSheet(palette().color(QPalette::Window).lightness() < 128 ? "QLabel{color:#ff9a80}"
+                                                                                     : "QLabel{color:#8b1a00}");
   twoCascadeNote_->setVisible(op_.circuit == Circuit::TwoCascade);
   lv->addWidget(twoCascadeNote_);
 
