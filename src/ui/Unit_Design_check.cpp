@@ -20,6 +20,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSettings>
+#include <QSplitter>
 #include <QSvgGenerator>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -31,6 +33,7 @@
 #include "numbers/numbers.h"
 #include "platform.h"
 #include "schematics.h"
+#include "window_settings.h"
 
 namespace {
 
@@ -69,13 +72,15 @@ QString TabName(d::PlotId id) {
   return {};
 }
 
-const QColor kPass(215, 240, 215), kFail(250, 215, 210);
-
 void SetRow(QTableWidget* t, int row, const QStringList& cells, std::optional<bool> pass) {
   for (int c = 0; c < cells.size(); ++c) {
     auto* item = new QTableWidgetItem(cells[c]);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (pass) item->setBackground(*pass ? kPass : kFail);
+    if (pass) {
+      const RowColours colours = VerdictColours(t->palette(), *pass);
+      item->setBackground(colours.background);
+      item->setForeground(colours.text);
+    }
     t->setItem(row, c, item);
   }
 }
@@ -132,18 +137,22 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
   outer->addWidget(body_, 1);
   auto* columns = new QHBoxLayout(body_);
   columns->setContentsMargins(0, 0, 0, 0);
+  // The two columns share the width as the user drags their border; each
+  // scrolls rather than push the window past a laptop's screen.
+  auto* split = new QSplitter(Qt::Horizontal, body_);
+  split->setObjectName("Columns");
+  split->setChildrenCollapsible(false);
+  columns->addWidget(split);
 
   // Left: the choice of resistors and the check.
-  // The left column scrolls when a two-cascade check is taller than the screen.
-  auto* scroll = new QScrollArea(body_);
+  auto* scroll = new QScrollArea(split);
   scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setFixedWidth(810);
+  scroll->setMinimumWidth(320);
   auto* left = new QWidget(scroll);
   auto* lv = new QVBoxLayout(left);
   lv->setContentsMargins(0, 0, 0, 0);
-  left->setFixedWidth(795);
+  left->setMinimumWidth(795);
   auto* title = new QLabel("<b>" + KindTitle(op_.kind).toHtmlEscaped() + "</b><br>Uвх.ном = " +
                                Q(d::Number(op_.UinNom, 2, sep.toStdString())) +
                                (velmora::LoadVoltageGiven(op_.kind) ? " В (расчётное, от " : " В (заданное, от ") +
@@ -161,7 +170,9 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
   twoCascadeNote_ = new QLabel(left);
   twoCascadeNote_->setObjectName("TwoCascadeNote");
   twoCascadeNote_->setWordWrap(true);
-  twoCascadeNote_->setStyleSheet("QLabel{color:#8b1a00}");
+  // A warning red that stays readable on the theme's background.
+  twoCascadeNote_->setStyleSheet(palette().color(QPalette::Window).lightness() < 128 ? "QLabel{color:#ff9a80}"
+                                                                                     : "QLabel{color:#8b1a00}");
   twoCascadeNote_->setVisible(op_.circuit == Circuit::TwoCascade);
   lv->addWidget(twoCascadeNote_);
 
@@ -188,12 +199,13 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
     rc.value->setEditable(true);
     rc.value->setInsertPolicy(QComboBox::NoInsert);
     rc.value->setMinimumWidth(110);
-    row->addWidget(new QLabel("Ряд:", box));
-    row->addWidget(rc.series);
-    row->addWidget(new QLabel("Допуск:", box));
-    row->addWidget(rc.tolerance);
-    row->addWidget(new QLabel("Номинал, Ом:", box));
-    row->addWidget(rc.value);
+    for (auto [caption, field] : {std::pair{"Ряд", rc.series}, {"Допуск", rc.tolerance}, {"Номинал, Ом", rc.value}}) {
+      auto* label = new QLabel(QString(caption) + ':', box);
+      label->setBuddy(field);
+      field->setAccessibleName(QString(caption) + ' ' + Q(op_.resistorNames[r]));
+      row->addWidget(label);
+      row->addWidget(field);
+    }
     row->addStretch(1);
     bv->addLayout(row);
     QStringList header = {"Номинал"};
@@ -224,8 +236,11 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
   }
 
   auto* deratingRow = new QHBoxLayout;
-  deratingRow->addWidget(new QLabel("Коэффициент запаса по мощности резисторов:", left));
+  auto* deratingLabel = new QLabel("Коэффициент запаса по мощности резисторов:", left);
+  deratingRow->addWidget(deratingLabel);
   derating_ = new QDoubleSpinBox(left);
+  deratingLabel->setBuddy(derating_);
+  derating_->setAccessibleName("Коэффициент запаса по мощности резисторов");
   derating_->setRange(1, 10);
   derating_->setSingleStep(0.5);
   derating_->setDecimals(1);
@@ -240,11 +255,13 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
   lv->addWidget(checkTable_);
   lv->addStretch(1);
   scroll->setWidget(left);
-  columns->addWidget(scroll);
+  split->addWidget(scroll);
 
   // Right: the plots and the exports.
-  auto* right = new QVBoxLayout;
-  tabs_ = new QTabWidget(body_);
+  auto* rightColumn = new QWidget(split);
+  auto* right = new QVBoxLayout(rightColumn);
+  right->setContentsMargins(0, 0, 0, 0);
+  tabs_ = new QTabWidget(rightColumn);
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) { EnsureChart(i); });
   right->addWidget(tabs_, 1);
   auto* buttons = new QHBoxLayout;
@@ -254,16 +271,42 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
       {"Лист проекта в PDF...", &TDesign_check::Save_sheet_pdfClick},
       {"Лист проекта в HTML...", &TDesign_check::Save_sheet_htmlClick}};
   for (const auto& [caption, handler] : commands) {
-    auto* b = new QPushButton(caption, body_);
+    auto* b = new QPushButton(caption, rightColumn);
     connect(b, &QPushButton::clicked, this, [this, h = handler] { (this->*h)(); });
     buttons->addWidget(b);
   }
   buttons->addStretch(1);
   right->addLayout(buttons);
-  columns->addLayout(right, 1);
+  split->addWidget(rightColumn);
+  split->setStretchFactor(1, 1);
+  split->setSizes({810, 770});
 
+  RestoreChoices();
   Recompute();
-  resize(1580, 940);
+  KeepGeometry(this, objectName(), QSize(1580, 940));
+  InstallWindowKeys(this, "design_check.html");
+}
+
+// The series, tolerance and power margin the user chose last time are where
+// the next check starts; each change is kept at once.
+void TDesign_check::RestoreChoices() {
+  const std::unique_ptr<QSettings> settings = ProgramSettings();
+  const int series = resistors_.isEmpty() ? -1 : resistors_[0].series->findText(settings->value(kSeriesKey).toString());
+  const int tolerance =
+      resistors_.isEmpty() ? -1 : resistors_[0].tolerance->findData(settings->value(kToleranceKey));
+  for (int r = 0; r < resistors_.size(); ++r) {
+    if (series >= 0) resistors_[r].series->setCurrentIndex(series);
+    if (tolerance >= 0) resistors_[r].tolerance->setCurrentIndex(tolerance);
+    connect(resistors_[r].series, &QComboBox::currentIndexChanged, this,
+            [box = resistors_[r].series] { ProgramSettings()->setValue(kSeriesKey, box->currentText()); });
+    connect(resistors_[r].tolerance, &QComboBox::currentIndexChanged, this,
+            [box = resistors_[r].tolerance] { ProgramSettings()->setValue(kToleranceKey, box->currentData()); });
+  }
+  bool ok = false;
+  const double margin = settings->value(kDeratingKey).toDouble(&ok);
+  if (ok) derating_->setValue(margin);
+  connect(derating_, &QDoubleSpinBox::valueChanged, this,
+          [](double v) { ProgramSettings()->setValue(kDeratingKey, v); });
 }
 
 QString TDesign_check::Separator() const { return QLocale().decimalPoint(); }

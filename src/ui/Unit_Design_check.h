@@ -82,6 +82,7 @@ class TDesign_check : public DesignCheckView {
   };
 
   void Recompute();
+  void RestoreChoices();
   void FillValues(int r);
   void FillCandidates(int r);
   void FillCheck();
