@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 
 #include <QDialog>
 #include <QList>
@@ -24,6 +25,7 @@ struct FakePlatform : Platform {
   QList<AddressOffer> addressOffers;
 
   bool answerYes = true;
+  bool questionThrows = false;  // a command fails midway: AskYesNo throws
   QString saveName;  // empty: the dialog is cancelled
   bool openSucceeds = true;  // false: no program to open addresses with
   bool answerCopy = true;
@@ -39,6 +41,7 @@ struct FakePlatform : Platform {
   }
   bool AskYesNo(QWidget*, const QString& caption, const QString& text) override {
     questions.append({caption, text});
+    if (questionThrows) throw std::runtime_error("question failed");
     return answerYes;
   }
   QString AskSaveFileName(QWidget*, const SaveRequest& request) override {

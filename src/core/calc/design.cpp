@@ -7,12 +7,17 @@ namespace {
 template <class D, class R>
 Outcome<Design> Assemble(const D& descriptor, const CalculationKind kind, Outcome<FieldValues> checked,
                          CalcOutcome<R> (*loadGiven)(const typename D::InputRecord&),
-                         CalcOutcome<R> (*inputGiven)(const typename D::InputRecord&)) {
+                         CalcOutcome<R> (*inputGiven)(const typename D::InputRecord&),
+                         CalcOutcome<R> (*loadGivenExact)(const typename D::InputRecord&),
+                         CalcOutcome<R> (*inputGivenExact)(const typename D::InputRecord&)) {
   if (!checked.ok()) return Outcome<Design>::Fail(checked.failure);
   const auto input = InputFrom(descriptor, *checked.result);
-  const CalcOutcome<R> calculated = LoadVoltageGiven(kind) ? loadGiven(input) : inputGiven(input);
+  const bool loadVoltage = LoadVoltageGiven(kind);
+  const CalcOutcome<R> calculated = loadVoltage ? loadGiven(input) : inputGiven(input);
   if (!calculated.ok()) return Outcome<Design>::Fail(calculated.failure);
-  return Outcome<Design>::Ok(CircuitDesign<typename D::InputRecord, R>{input, *calculated.result});
+  const CalcOutcome<R> exact = loadVoltage ? loadGivenExact(input) : inputGivenExact(input);
+  if (!exact.ok()) return Outcome<Design>::Fail(exact.failure);
+  return Outcome<Design>::Ok(CircuitDesign<typename D::InputRecord, R>{input, *calculated.result, *exact.result});
 }
 
 }  // namespace
@@ -33,11 +38,14 @@ Outcome<Design> DesignOnScreen(CalculationKind kind, const std::function<std::st
   const Outcome<FieldValues> checked = RunInputChecks(CheckPlanOf(kind), fieldText, sep);
   switch (CircuitOf(kind)) {
     case Circuit::OneCascade:
-      return Assemble(OneCascadeDescriptor(), kind, checked, &CalculateOneCascadeUout, &CalculateOneCascadeUin);
+      return Assemble(OneCascadeDescriptor(), kind, checked, &CalculateOneCascadeUout, &CalculateOneCascadeUin,
+                      &CalculateOneCascadeUoutUnrounded, &CalculateOneCascadeUinUnrounded);
     case Circuit::TwoCascade:
-      return Assemble(TwoCascadeDescriptor(), kind, checked, &CalculateTwoCascadeUout, &CalculateTwoCascadeUin);
+      return Assemble(TwoCascadeDescriptor(), kind, checked, &CalculateTwoCascadeUout, &CalculateTwoCascadeUin,
+                      &CalculateTwoCascadeUoutUnrounded, &CalculateTwoCascadeUinUnrounded);
     case Circuit::Tube:
-      return Assemble(TubeDescriptor(), kind, checked, &CalculateTubeUout, &CalculateTubeUin);
+      return Assemble(TubeDescriptor(), kind, checked, &CalculateTubeUout, &CalculateTubeUin,
+                      &CalculateTubeUoutUnrounded, &CalculateTubeUinUnrounded);
   }
   return Outcome<Design>::Fail({});
 }

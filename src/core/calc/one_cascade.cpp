@@ -122,4 +122,8 @@ CalcOutcome<TOneCascadeResult> CalculateOneCascadeUin(const TOneCascadeInput& in
   return Rounded(OneCascadeDescriptor(), Calculate(in, Given::InputVoltage));
 }
 
+CalcOutcome<TOneCascadeResult> CalculateOneCascadeUoutUnrounded(const TOneCascadeInput& in) { return Calculate(in, Given::LoadVoltage); }
+
+CalcOutcome<TOneCascadeResult> CalculateOneCascadeUinUnrounded(const TOneCascadeInput& in) { return Calculate(in, Given::InputVoltage); }
+
 }  // namespace velmora

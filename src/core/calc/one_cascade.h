@@ -39,6 +39,10 @@ struct TOneCascadeResult {
 
 CalcOutcome<TOneCascadeResult> CalculateOneCascadeUout(const TOneCascadeInput& in);
 CalcOutcome<TOneCascadeResult> CalculateOneCascadeUin(const TOneCascadeInput& in);
+// The same computations with the results as computed, before they are
+// rounded to their shown decimals.
+CalcOutcome<TOneCascadeResult> CalculateOneCascadeUoutUnrounded(const TOneCascadeInput& in);
+CalcOutcome<TOneCascadeResult> CalculateOneCascadeUinUnrounded(const TOneCascadeInput& in);
 
 using OneCascadeDescriptorT = CircuitDescriptor<TOneCascadeInput, TOneCascadeResult>;
 const OneCascadeDescriptorT& OneCascadeDescriptor();

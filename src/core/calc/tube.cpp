@@ -133,4 +133,8 @@ CalcOutcome<TTubeResult> CalculateTubeUin(const TTubeInput& in) {
   return Rounded(TubeDescriptor(), Calculate(in, kInputVoltageGiven));
 }
 
+CalcOutcome<TTubeResult> CalculateTubeUoutUnrounded(const TTubeInput& in) { return Calculate(in, kLoadVoltageGiven); }
+
+CalcOutcome<TTubeResult> CalculateTubeUinUnrounded(const TTubeInput& in) { return Calculate(in, kInputVoltageGiven); }
+
 }  // namespace velmora

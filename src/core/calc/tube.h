@@ -29,6 +29,10 @@ struct TTubeResult {
 
 CalcOutcome<TTubeResult> CalculateTubeUout(const TTubeInput& in);
 CalcOutcome<TTubeResult> CalculateTubeUin(const TTubeInput& in);
+// The same computations with the results as computed, before they are
+// rounded to their shown decimals.
+CalcOutcome<TTubeResult> CalculateTubeUoutUnrounded(const TTubeInput& in);
+CalcOutcome<TTubeResult> CalculateTubeUinUnrounded(const TTubeInput& in);
 
 using TubeDescriptorT = CircuitDescriptor<TTubeInput, TTubeResult>;
 const TubeDescriptorT& TubeDescriptor();

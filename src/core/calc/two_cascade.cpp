@@ -201,4 +201,8 @@ CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUin(const TTwoCascadeInput& in
   return Rounded(TwoCascadeDescriptor(), Calculate(in, kInputVoltageGiven));
 }
 
+CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUoutUnrounded(const TTwoCascadeInput& in) { return Calculate(in, kLoadVoltageGiven); }
+
+CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUinUnrounded(const TTwoCascadeInput& in) { return Calculate(in, kInputVoltageGiven); }
+
 }  // namespace velmora

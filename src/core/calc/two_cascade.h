@@ -34,6 +34,10 @@ struct TTwoCascadeResult {
 
 CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUout(const TTwoCascadeInput& in);
 CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUin(const TTwoCascadeInput& in);
+// The same computations with the results as computed, before they are
+// rounded to their shown decimals.
+CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUoutUnrounded(const TTwoCascadeInput& in);
+CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUinUnrounded(const TTwoCascadeInput& in);
 
 using TwoCascadeDescriptorT = CircuitDescriptor<TTwoCascadeInput, TTwoCascadeResult>;
 const TwoCascadeDescriptorT& TwoCascadeDescriptor();
