@@ -173,6 +173,9 @@ class DesignCheckTest : public QObject {
   void aTypedValueIsNotCompleted() {
     TDesign_check* c = OpenOneCascade();
     QLineEdit* edit = c->ValueBox(0)->lineEdit();
+    QApplication::setActiveWindow(c);
+    edit->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(c));
     edit->selectAll();
     QTest::keyClicks(edit, "100");
     QCOMPARE(edit->text(), QString("100"));
