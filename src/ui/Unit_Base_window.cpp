@@ -273,7 +273,7 @@ void TBase_window::BuildMenu() {
       action = parentMenu->addAction(QString::fromUtf8(row.caption));
       action->setShortcut(row.shortcut);
       action->setShortcutContext(Qt::WindowShortcut);
-      connect(action, &QAction::triggered, this, [this, h = row.handler] { (this->*h)(); });
+      connect(action, &QAction::triggered, this, [this, h = row.handler] { RunCommand(h); });
     }
     action->setObjectName(name);
     if (row.glyph != Glyph::None) action->setIcon(MenuGlyph(row.glyph));
@@ -314,6 +314,20 @@ bool TBase_window::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void TBase_window::RunCommand(void (TBase_window::*handler)()) {
+  // An exception that left a handler would leave exec() and take the window
+  // with its data down; the command ends with the general message instead.
+  try {
+    (this->*handler)();
+  } catch (...) {
+    try {
+      ShowMessage(Q(MessageText(msg::GEN_CALCFAIL)));
+    } catch (...) {
+      // Not even the message could be shown; the window stays as it was.
+    }
+  }
 }
 
 QString TBase_window::DecimalSeparator() const { return QLocale().decimalPoint(); }
@@ -525,6 +539,8 @@ void TBase_window::Export_for_SPICEClick() {
   WriteFileOrSay(platform_, this, fileName, QByteArray::fromStdString(velmora::spice::WriteNetlist(*design)));
 }
 
+SimulationView* TBase_window::SimulationWindow() const { return simulation_.data(); }
+
 void TBase_window::Simulation_in_SPICEClick() {
   const auto design = DesignOnScreenForSpice();
   if (!design) return;
@@ -534,10 +550,9 @@ void TBase_window::Simulation_in_SPICEClick() {
     ShowMessage("Не удалось загрузить окна с графиками: " + failure);
     return;
   }
-  delete simulation_;
+  delete simulation_.data();
   simulation_ = windows->simulation(platform_, *design, this);
-  connect(simulation_, &QObject::destroyed, this, [this] { simulation_ = nullptr; });
-  simulation_->onFinished = [this, sim = simulation_] { OverlaySimulation(*sim); };
+  simulation_->onFinished = [this, sim = simulation_.data()] { OverlaySimulation(*sim); };
   simulation_->setAttribute(Qt::WA_DeleteOnClose);
   simulation_->show();
   simulation_->Start();

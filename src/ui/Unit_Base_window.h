@@ -112,8 +112,13 @@ class TBase_window : public QMainWindow {
 
  public:
   // The simulation window of the last Ctrl+M, while it is open.
-  SimulationView* SimulationWindow() const { return simulation_; }
+  SimulationView* SimulationWindow() const;
 
  private:
-  SimulationView* simulation_ = nullptr;
+  // Runs a menu command; whatever it throws ends in the general error
+  // message, never in the event loop.
+  void RunCommand(void (TBase_window::*handler)());
+
+  // Cleared by Qt when the window goes, also while this one is being destroyed.
+  QPointer<SimulationView> simulation_;
 };

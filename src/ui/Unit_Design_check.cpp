@@ -176,11 +176,11 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
   twoCascadeNote_->setVisible(op_.circuit == Circuit::TwoCascade);
   lv->addWidget(twoCascadeNote_);
 
-  for (size_t r = 0; r < op_.computedR.size(); ++r) {
-    const double computed = op_.computedR[r];
-    const d::Neighbours n = d::StandardNeighbours(computed, d::Series::E24);
-    const double nearest = computed / n.below <= n.above / computed ? n.below : n.above;
-    choices_.push_back({nearest, 5});
+  for (size_t r = 0; r < op_.exactR.size(); ++r) {
+    // The neighbours are taken from the value as computed, not as rounded for the screen.
+    const double computed = op_.exactR[r];
+    const std::optional<d::Neighbours> n = d::StandardNeighbours(computed, d::Series::E24);
+    choices_.push_back({n ? n->Nearest(computed) : computed, 5});
 
     auto* box = new QGroupBox(Q(op_.resistorNames[r]) + ": расчётное значение " +
                                   Q(d::Ohms(computed, sep.toStdString())),
@@ -198,6 +198,8 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
     rc.value = new QComboBox(box);
     rc.value->setEditable(true);
     rc.value->setInsertPolicy(QComboBox::NoInsert);
+    // A typed value stays as typed: completion would turn "100" into "1000".
+    rc.value->setCompleter(nullptr);
     rc.value->setMinimumWidth(110);
     for (auto [caption, field] : {std::pair{"Ряд", rc.series}, {"Допуск", rc.tolerance}, {"Номинал, Ом", rc.value}}) {
       auto* label = new QLabel(QString(caption) + ':', box);
@@ -208,6 +210,12 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
     }
     row->addStretch(1);
     bv->addLayout(row);
+    rc.outside = new QLabel(box);
+    rc.outside->setObjectName("OutsideSeries");
+    rc.outside->setWordWrap(true);
+    rc.outside->setStyleSheet("QLabel{color:#8b1a00}");
+    rc.outside->hide();
+    bv->addWidget(rc.outside);
     QStringList header = {"Номинал"};
     for (const d::Element& e : op_.elements) header << "Ток " + Q(e.name) + " при Uвх.ном";
     header << "Итог" << "Годен при Uвх.ном";
@@ -250,6 +258,12 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
   lv->addLayout(deratingRow);
   connect(derating_, &QDoubleSpinBox::valueChanged, this, [this] { Recompute(); });
 
+  invalidNote_ = new QLabel(left);
+  invalidNote_->setObjectName("InvalidValue");
+  invalidNote_->setWordWrap(true);
+  invalidNote_->setStyleSheet("QLabel{color:#8b1a00;font-weight:bold}");
+  invalidNote_->hide();
+  lv->addWidget(invalidNote_);
   checkTable_ = MakeTable({"Величина", "Значение", "Итог"}, left);
   checkTable_->setObjectName("CheckTable");
   lv->addWidget(checkTable_);
@@ -274,6 +288,7 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
     auto* b = new QPushButton(caption, rightColumn);
     connect(b, &QPushButton::clicked, this, [this, h = handler] { (this->*h)(); });
     buttons->addWidget(b);
+    exports_.append(b);
   }
   buttons->addStretch(1);
   right->addLayout(buttons);
@@ -318,6 +333,7 @@ QTableWidget* TDesign_check::CandidatesTable(int r) const { return resistors_.va
 
 std::vector<double> TDesign_check::chosenResistances() const {
   std::vector<double> v;
+  if (invalid_) return v;
   for (const d::Choice& c : choices_) v.push_back(c.ohms);
   return v;
 }
@@ -365,28 +381,48 @@ void TDesign_check::MarkResultsChanged() {
 // The value list of a resistor: the standard values around the computed one
 // in the chosen series; the nearer of them is chosen.
 void TDesign_check::FillValues(int r) {
-  const QString sep = Separator();
+  const std::string sep = Separator().toStdString();
   const auto series = static_cast<d::Series>(resistors_[r].series->currentIndex());
-  const double computed = op_.computedR[r];
-  const d::Neighbours n = d::StandardNeighbours(computed, series);
+  const double computed = op_.exactR[r];
+  const std::optional<d::Neighbours> n = d::StandardNeighbours(computed, series);
   filling_ = true;
   QComboBox* box = resistors_[r].value;
   box->clear();
-  box->addItem(Q(d::Number(n.below, n.below < 10 ? 2 : 0, sep.toStdString())), n.below);
-  box->addItem(Q(d::Number(n.above, n.above < 10 ? 2 : 0, sep.toStdString())), n.above);
-  box->setCurrentIndex(computed / n.below <= n.above / computed ? 0 : 1);
+  if (n) {
+    box->addItem(Q(d::PlainOhms(n->below, sep)), n->below);
+    box->addItem(Q(d::PlainOhms(n->above, sep)), n->above);
+    box->setCurrentIndex(n->BelowIsNearer(computed) ? 0 : 1);
+  } else {
+    box->addItem(Q(d::PlainOhms(computed, sep)), computed);
+  }
+  resistors_[r].outside->setText(n ? QString() : Q(d::OutsideSeriesText(computed, sep)));
+  resistors_[r].outside->setVisible(!n);
   filling_ = false;
 }
 
 void TDesign_check::Recompute() {
   const std::string sep = Separator().toStdString();
+  QStringList invalid;
   for (int r = 0; r < resistors_.size(); ++r) {
-    const velmora::ReadResult read = velmora::ReadFieldValue(resistors_[r].value->currentText().toStdString(), sep);
-    const bool ok = read.status == velmora::ReadStatus::Ok && read.value >= 0.1f && read.value <= 1e8f;
-    resistors_[r].value->setStyleSheet(ok ? QString() : "QComboBox{background:#f6c8c0}");
-    resistors_[r].value->setToolTip(ok ? QString() : "Введите сопротивление в омах: число от 0,1 до 100000000");
-    if (ok) choices_[r].ohms = read.value;
+    const QString typed = resistors_[r].value->currentText();
+    const std::optional<double> ohms = d::ReadOhms(typed.toStdString(), sep);
+    resistors_[r].value->setStyleSheet(ohms ? QString() : "QComboBox{background:#f6c8c0}");
+    resistors_[r].value->setToolTip(ohms ? QString() : Q(d::OhmsHint(sep)));
+    if (ohms) choices_[r].ohms = d::SnapToStandard(*ohms, static_cast<d::Series>(resistors_[r].series->currentIndex()));
+    else invalid << Q(op_.resistorNames[r]) + " = «" + typed + "»";
     choices_[r].tolPct = resistors_[r].tolerance->currentData().toDouble();
+  }
+  // Nothing is shown or exported for a value that is not valid: figures of
+  // the last valid one would pass for the typed one.
+  invalid_ = !invalid.isEmpty();
+  invalidNote_->setText(invalid_ ? "Номинал " + invalid.join(", ") + " не является допустимым значением. " +
+                                       Q(d::OhmsHint(sep)) + "; до тех пор результатов нет."
+                                 : QString());
+  invalidNote_->setVisible(invalid_);
+  for (QPushButton* b : exports_) b->setEnabled(!invalid_);
+  if (invalid_) {
+    ClearFigures();
+    return;
   }
   check_ = d::CheckDesign(op_, choices_, derating_ ? derating_->value() : 2);
   for (int r = 0; r < resistors_.size(); ++r) FillCandidates(r);
@@ -395,13 +431,28 @@ void TDesign_check::Recompute() {
   RebuildCharts();
 }
 
+void TDesign_check::ClearFigures() {
+  for (const ResistorControls& rc : resistors_) {
+    rc.candidates->setRowCount(0);
+    FitHeight(rc.candidates);
+  }
+  checkRows_.clear();
+  checkTable_->setRowCount(0);
+  FitHeight(checkTable_);
+  notes_.clear();
+  twoCascadeNote_->clear();
+  plots_.clear();
+  RebuildCharts();
+}
+
 void TDesign_check::FillCandidates(int r) {
   const std::string sep = Separator().toStdString();
   const auto series = static_cast<d::Series>(resistors_[r].series->currentIndex());
-  const d::Neighbours n = d::StandardNeighbours(op_.computedR[r], series);
-  QList<QPair<double, QString>> values = {{n.below, "ниже"}, {n.above, "выше"}};
+  const std::optional<d::Neighbours> n = d::StandardNeighbours(op_.exactR[r], series);
+  QList<QPair<double, QString>> values;
+  if (n) values = {{n->below, "ниже"}, {n->above, "выше"}};
   const double chosen = choices_[r].ohms;
-  if (chosen != n.below && chosen != n.above)
+  if (!n || (chosen != n->below && chosen != n->above))
     values.append({chosen, d::IsStandardValue(chosen, series) ? "выбран" : "выбран, не из ряда"});
   QTableWidget* t = resistors_[r].candidates;
   t->setRowCount(static_cast<int>(values.size()));
@@ -421,6 +472,7 @@ void TDesign_check::FillCandidates(int r) {
 }
 
 void TDesign_check::FillCheck() {
+  if (invalid_) return;
   const std::string sep = Separator().toStdString();
   checkRows_.clear();
   QList<std::optional<bool>> marks;
@@ -455,7 +507,7 @@ void TDesign_check::FillCheck() {
     add("Мощность в " + Q(r.name) + " " + Q(d::Ohms(r.ohms, sep)) + " ±" + Q(d::Number(r.tolPct, 0, sep)) +
             " %, наихудшая",
         Q(d::WattsText(r.watts, sep)),
-        "номинальная мощность: " + Q(d::RatingText(r)) + " (запас ×" + Q(d::Number(derating_->value(), 1, sep)) + ")",
+        "номинальная мощность: " + Q(d::RatingText(r, sep)) + " (запас ×" + Q(d::Number(derating_->value(), 1, sep)) + ")",
         r.rating.has_value());
   }
   add("Uвх.ном, при котором годны выбранные резисторы с их допусками", Q(d::RangeText(check_.range, sep)), "",
@@ -475,18 +527,7 @@ void TDesign_check::FillCheck() {
   notes_.clear();
   notes_ << Q(d::ModelText(op_.circuit));
   if (op_.circuit == Circuit::TwoCascade) {
-    const std::vector<d::CurrentSpan> base =
-        d::WorstCurrents(op_, {{op_.computedR[0], 0}, {op_.computedR[1], 0}});
-    const d::Element& vd1 = op_.elements[0];
-    const double i2 = (vd1.U - op_.elements[1].U) / op_.computedR[1] * 1000;
-    QString note = "Базовый расчёт двухкаскадной схемы неточен: он считает, будто вход второго каскада меняется "
-                   "вместе с Uвх, а его держит VD1. Ток в Rг2 постоянен, " +
-                   Q(d::Number(i2, 2, sep)) + " мА, и с расчётными Rг1 = " + Q(d::Ohms(op_.computedR[0], sep)) +
-                   ", Rг2 = " + Q(d::Ohms(op_.computedR[1], sep)) + " ток VD1 идёт от " +
-                   Q(d::Number(base[0].min, 2, sep)) + " мА при Uвх.мин до " + Q(d::Number(base[0].max, 2, sep)) +
-                   " мА при Uвх.макс при допустимых " + Q(d::Number(vd1.Imin, 2, sep)) + "…" +
-                   Q(d::Number(vd1.Imax, 2, sep)) + " мА.";
-    if (base[0].min < 0) note += " Отрицательный ток значит, что VD1 выходит из стабилизации.";
+    const QString note = Q(d::SecondCascadeNote(op_, sep));
     twoCascadeNote_->setText(note);
     notes_ << note;
   }
