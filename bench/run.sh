@@ -18,3 +18,8 @@ echo
 echo "calculation commands (RunCalculationCommand on the worked examples):"
 "$build/bin/commands_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.2 2>/dev/null | grep -E '_median|^Benchmark|^-'
+echo
+echo "synthesis over E192 ±1 % (each example, Arg 0 lowest Uвх.ном, 1 largest margin):"
+cmake --build "$build" -j2 --target synthesis_bench >/dev/null
+"$build/bin/synthesis_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null |
+  grep -E '_median|^Benchmark|^-'

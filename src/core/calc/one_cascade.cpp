@@ -5,6 +5,7 @@
 #include "calc/one_cascade.h"
 
 #include "calc/shunt.h"
+#include "calc/solved.h"
 #include "calc/zener_checks.h"
 #include "numbers/messages.h"
 
@@ -112,6 +113,14 @@ const OneCascadeDescriptorT& OneCascadeDescriptor() {
       {Read(msg::UIN_NONNUM), Above(1000, msg::UIN_BIG1000V), Negative(msg::UIN_NEG), Zero(msg::UIN_ZERO_a),
        Below(0.5L, msg::UIN_LOW05V_a)}};
   return d;
+}
+
+Outcome<SolvedOneCascade> SolveOneCascade(const TOneCascadeInput& in, Given given) {
+  const Out o = Calculate(in, given);
+  if (!o.ok()) return Outcome<SolvedOneCascade>::Fail(o.failure);
+  const bool loadGiven = given == Given::LoadVoltage;
+  return Outcome<SolvedOneCascade>::Ok({loadGiven ? o.result->U : in.Unom, loadGiven ? in.Unom : o.result->U,
+                                        o.result->Rg, o.result->EffNom});
 }
 
 CalcOutcome<TOneCascadeResult> CalculateOneCascadeUout(const TOneCascadeInput& in) {

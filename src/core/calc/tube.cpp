@@ -4,6 +4,7 @@
 #include "calc/tube.h"
 
 #include "calc/shunt.h"
+#include "calc/solved.h"
 #include "numbers/messages.h"
 
 namespace velmora {
@@ -123,6 +124,14 @@ const TubeDescriptorT& TubeDescriptor() {
       {Read(msg::UIN_NONNUM), Above(50000, msg::UIN_BIG50KV), Negative(msg::UIN_NEG), Zero(msg::UIN_ZERO_b),
        Below(1, msg::UIN_LOW1V)}};
   return d;
+}
+
+Outcome<SolvedTube> SolveTube(const TTubeInput& in, Given given) {
+  const Out o = Calculate(in, given == Given::LoadVoltage ? kLoadVoltageGiven : kInputVoltageGiven);
+  if (!o.ok()) return Outcome<SolvedTube>::Fail(o.failure);
+  const bool loadGiven = given == Given::LoadVoltage;
+  const Result& r = *o.result;
+  return Outcome<SolvedTube>::Ok({loadGiven ? r.U : in.Unom, loadGiven ? in.Unom : r.U, r.Rg, r.rd, r.EffNom});
 }
 
 CalcOutcome<TTubeResult> CalculateTubeUout(const TTubeInput& in) {

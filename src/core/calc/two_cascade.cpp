@@ -5,6 +5,7 @@
 #include "calc/two_cascade.h"
 
 #include "calc/shunt.h"
+#include "calc/solved.h"
 #include "calc/zener_checks.h"
 #include "numbers/messages.h"
 
@@ -191,6 +192,15 @@ const TwoCascadeDescriptorT& TwoCascadeDescriptor() {
       {Read(msg::UIN_NONNUM), Above(2000, msg::UIN_BIG2000V), Negative(msg::UIN_NEG), Zero(msg::UIN_ZERO_b),
        Below(0.5L, msg::UIN_LOW05V_b)}};
   return d;
+}
+
+Outcome<SolvedTwoCascade> SolveTwoCascade(const TTwoCascadeInput& in, Given given) {
+  const Out o = Calculate(in, given == Given::LoadVoltage ? kLoadVoltageGiven : kInputVoltageGiven);
+  if (!o.ok()) return Outcome<SolvedTwoCascade>::Fail(o.failure);
+  const bool loadGiven = given == Given::LoadVoltage;
+  const Result& r = *o.result;
+  return Outcome<SolvedTwoCascade>::Ok(
+      {loadGiven ? r.U : in.Unom, r.Uz1Opt, loadGiven ? in.Unom : r.U, r.Rg1, r.Rg2, r.EffNom});
 }
 
 CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUout(const TTwoCascadeInput& in) {

@@ -1,0 +1,208 @@
+// Simulation of a design at every corner of the box (see corner_simulation.h).
+#include "design/corner_simulation.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+#include "spice/design.h"
+#include "spice/netlist.h"
+
+namespace velmora::design {
+namespace {
+
+constexpr double kMilli = 1e-3;
+
+void Line(std::string& s, const std::string& text) {
+  s += text;
+  s += '\n';
+}
+
+std::string N(double x) { return spice::SpiceNumber(x); }
+
+spice::ZenerModel ZenerOf(const Stabilizer& z) {
+  return spice::MakeZener(z.name, z.U, z.Iref * kMilli, z.rd, z.Imin * kMilli, z.Imax * kMilli, z.Tmin, z.Tnom,
+                          z.Tmax, z.aMin, z.aMax);
+}
+
+bool IsTwo(const ModelSpec& m) { return m.circuit == Circuit::TwoCascade; }
+
+std::vector<std::string_view> Words(std::string_view line) {
+  std::vector<std::string_view> w;
+  size_t i = 0;
+  while (i < line.size()) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
+    const size_t start = i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
+    if (i > start) w.push_back(line.substr(start, i - start));
+  }
+  return w;
+}
+
+std::optional<double> Number(std::string_view t) {
+  double x = 0;
+  const auto r = std::from_chars(t.data(), t.data() + t.size(), x);
+  if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(x)) return std::nullopt;
+  return x;
+}
+
+std::string Slurp(const std::string& path) {
+  std::ifstream f(path);
+  std::stringstream s;
+  s << f.rdbuf();
+  return s.str();
+}
+
+}  // namespace
+
+std::string CornerNetlist(const ModelSpec& m, const std::vector<Resistor>& r, double UinNom, bool standalone) {
+  std::string s;
+  const bool two = IsTwo(m);
+  Line(s, "* Velmora: a design at every corner of supply, load, resistor tolerance and temperature");
+  Line(s, ".options reltol=1e-6 vntol=1e-9 abstol=1e-15");
+  Line(s, "Vin in 0 DC " + N(UinNom));
+  Line(s, "Rg1 in " + std::string(two ? "n1 " : "out ") + N(r[0].ohms));
+  if (two) Line(s, "Rg2 n1 out " + N(r[1].ohms));
+  Line(s, "Vmload out nl 0");
+  Line(s, "Iload nl 0 DC " + N(m.IlMin * kMilli));
+  std::vector<spice::ZenerModel> zeners;
+  if (m.circuit == Circuit::Tube) {
+    const Stabilizer& t = m.elements[0];
+    // The burning line through the window; dark below its zero current.
+    const double Uext = t.VoltageAt(0, t.Tnom, 0);
+    Line(s, "* VL1: burning line " + N(Uext) + " V + " + N(t.rd) + " Ohm * I");
+    Line(s, "Vm1 out t 0");
+    Line(s, "B1 t 0 I = max((V(t)-" + N(Uext) + ")/" + N(t.rd) + ", 0)");
+  } else {
+    for (size_t k = 0; k < m.elements.size(); ++k) {
+      const spice::ZenerModel z = ZenerOf(m.elements[k]);
+      const std::string n = std::to_string(k + 1), node = (two && k == 0) ? "n1" : "out";
+      Line(s, "* " + z.name + ": " + N(z.Uz) + " V at " + N(z.I0) + " A, rd " + N(z.rd) + " Ohm");
+      Line(s, "Vm" + n + " " + node + " k" + n + " 0");
+      Line(s, "D" + n + " 0 k" + n + " DZ" + n + " temp=" + N(z.Tnom));
+      // As the simulator's own models: a constant leakage, the part's drift
+      // its coefficient alone.
+      Line(s, ".model DZ" + n + " D(BV=" + N(z.BV) + " IBV=" + N(z.I0) + " NBV=" + N(z.NBV) + " RS=" + N(z.RS) +
+                  " IS=1e-10 XTI=0 EG=0 TNOM=" + N(z.Tnom) + " TLEV=1 TCV=" + N(z.Tcv(z.tcMax)) + ")");
+      zeners.push_back(z);
+    }
+  }
+  Line(s, ".control");
+  Line(s, "set noaskquit");
+  const std::vector<Corner> corners = AllCorners(m);
+  // Only what changes from one corner to the next is altered: the Zeners'
+  // corners change slowest (AllCorners' order).
+  std::string last[6];
+  auto set = [&s, &last](int slot, const std::string& command) {
+    if (last[slot] != command) Line(s, command), last[slot] = command;
+  };
+  for (size_t i = 0; i < corners.size(); ++i) {
+    const Point p = PointOf(m, r, corners[i], UinNom);
+    for (size_t k = 0; k < zeners.size(); ++k) {
+      const std::string n = std::to_string(k + 1);
+      set(int(2 * k), "altermod DZ" + n + " TCV=" + N(zeners[k].Tcv(p.a[k])));
+      set(int(2 * k + 1), "alter D" + n + " temp=" + N(p.T[k]));
+    }
+    set(4, "alter Rg1 resistance=" + N(p.R[0]));
+    if (two) set(5, "alter Rg2 resistance=" + N(p.R[1]));
+    Line(s, "alter Vin dc=" + N(p.Uin));
+    Line(s, "alter Iload dc=" + N(p.Il * kMilli));
+    Line(s, "op");
+    Line(s, "echo \"@corner " + std::to_string(i) + "\" $&i(vm1) " + (two ? "$&i(vm2) " : "") + "$&v(out)");
+    // Each analysis keeps a plot; hundreds of them slow every later one.
+    Line(s, "destroy all");
+  }
+  Line(s, "echo \"@done\"");
+  if (standalone) Line(s, "quit 0");
+  Line(s, ".endc");
+  Line(s, ".end");
+  return s;
+}
+
+std::optional<std::vector<SimulatedCorner>> ParseCornerOutput(const ModelSpec& m, std::string_view output) {
+  const size_t count = AllCorners(m).size();
+  const size_t values = IsTwo(m) ? 3 : 2;
+  std::vector<SimulatedCorner> out;
+  size_t pos = 0;
+  while (pos < output.size()) {
+    const size_t end = std::min(output.find('\n', pos), output.size());
+    const std::vector<std::string_view> w = Words(output.substr(pos, end - pos));
+    pos = end + 1;
+    if (w.empty() || w[0] != "@corner") continue;
+    if (w.size() != 2 + values || Number(w[1]) != double(out.size())) return std::nullopt;
+    SimulatedCorner c;
+    for (size_t k = 0; k < values; ++k) {
+      const auto x = Number(w[2 + k]);
+      if (!x) return std::nullopt;
+      if (k + 1 == values)
+        c.Ul = *x;
+      else
+        c.I[k] = *x / kMilli;
+    }
+    out.push_back(c);
+  }
+  if (out.size() != count) return std::nullopt;
+  return out;
+}
+
+std::optional<std::string> RunNgspice(const std::string& netlist) {
+  char dir[] = "/tmp/velmora-corners-XXXXXX";
+  if (!mkdtemp(dir)) return std::nullopt;
+  const std::string base = dir;
+  { std::ofstream(base + "/design.cir") << netlist; }
+  const std::string cmd =
+      "ngspice -n -b '" + base + "/design.cir' >'" + base + "/out.txt' 2>'" + base + "/err.txt' </dev/null";
+  const int status = std::system(cmd.c_str());
+  std::string out = Slurp(base + "/out.txt");
+  for (const char* f : {"/design.cir", "/out.txt", "/err.txt"}) std::remove((base + f).c_str());
+  rmdir(dir);
+  if (status != 0) return std::nullopt;
+  return out;
+}
+
+std::optional<std::vector<std::vector<SimulatedCorner>>> SimulateCorners(const std::vector<CornerJob>& jobs) {
+  char dir[] = "/tmp/velmora-corners-XXXXXX";
+  if (!mkdtemp(dir)) return std::nullopt;
+  const std::string base = dir;
+  std::string script = "* many designs\n.control\n";
+  for (size_t k = 0; k < jobs.size(); ++k) {
+    const std::string file = base + "/d" + std::to_string(k) + ".cir";
+    std::ofstream(file) << CornerNetlist(*jobs[k].model, jobs[k].resistors, jobs[k].UinNom, false);
+    script += "echo \"@design " + std::to_string(k) + "\"\nsource " + file + "\nremcirc\n";
+  }
+  script += "echo \"@design end\"\nquit 0\n.endc\n.end\n";
+  const std::optional<std::string> out = RunNgspice(script);
+  for (size_t k = 0; k < jobs.size(); ++k) std::remove((base + "/d" + std::to_string(k) + ".cir").c_str());
+  rmdir(dir);
+  if (!out) return std::nullopt;
+  std::vector<std::vector<SimulatedCorner>> all;
+  for (size_t k = 0; k < jobs.size(); ++k) {
+    const std::string mark = "@design " + std::to_string(k) + "\n";
+    const size_t start = out->find(mark);
+    const size_t next = out->find("@design ", start + mark.size());
+    if (start == std::string::npos || next == std::string::npos) return std::nullopt;
+    const auto corners =
+        ParseCornerOutput(*jobs[k].model, std::string_view(*out).substr(start + mark.size(), next - start - mark.size()));
+    if (!corners) return std::nullopt;
+    all.push_back(*corners);
+  }
+  return all;
+}
+
+std::vector<SimulatedExtremes> ExtremesOf(const ModelSpec& m, const std::vector<SimulatedCorner>& corners) {
+  std::vector<SimulatedExtremes> out;
+  for (size_t k = 0; k < m.elements.size(); ++k) {
+    SimulatedExtremes e{m.elements[k].name, 1e300, -1e300};
+    for (const SimulatedCorner& c : corners) e.min = std::min(e.min, c.I[k]), e.max = std::max(e.max, c.I[k]);
+    out.push_back(e);
+  }
+  return out;
+}
+
+}  // namespace velmora::design

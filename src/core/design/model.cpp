@@ -1,0 +1,301 @@
+// The physical model (see model.h). Inside: V, A, Ω; mA only at the
+// interface.
+#include "design/model.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <type_traits>
+#include <variant>
+
+#include "calc/design.h"
+#include "numbers/numbers.h"
+
+namespace velmora::design {
+namespace {
+
+constexpr double kMilli = 1e-3;
+
+bool IsTwo(const ModelSpec& m) { return m.circuit == Circuit::TwoCascade; }
+bool IsTube(const ModelSpec& m) { return m.circuit == Circuit::Tube; }
+
+// The element's straight line extended to zero current, V, and its slope.
+struct Line {
+  double E = 0;
+  double rd = 1;
+};
+
+Line LineOf(const Stabilizer& s, double T, double a) { return {s.VoltageAt(0, T, a), s.rd}; }
+
+std::string Percent(double tolPct) {
+  std::string t = FormatFixed(float(tolPct), tolPct == std::floor(tolPct) ? 0 : 1, ",");
+  return t + " %";
+}
+
+}  // namespace
+
+double Stabilizer::VoltageAt(double I, double T, double a) const {
+  return U * (1 + a / 100 * (T - Tnom)) + rd * (I - Iref) * kMilli;
+}
+
+double ElementExtremes::relativeMargin() const {
+  const double window = allowedMax - allowedMin;
+  const double m = std::min(marginLow(), marginHigh());
+  return window > 0 ? m / window : m;
+}
+
+double OperatingPoint::Ul() const { return V[elements - 1]; }
+
+bool WorstCase::pass() const {
+  return strikes && std::all_of(elements.begin(), elements.end(), [](const ElementExtremes& e) { return e.pass(); });
+}
+
+double WorstCase::smallestMargin() const {
+  double m = std::numeric_limits<double>::infinity();
+  for (const ElementExtremes& e : elements) m = std::min(m, e.relativeMargin());
+  return m;
+}
+
+std::vector<Corner> AllCorners(const ModelSpec& m) {
+  const int zeners = IsTube(m) ? 0 : int(m.elements.size());
+  const int resistors = IsTwo(m) ? 2 : 1;
+  const int bits = 2 + resistors + 2 * zeners;
+  std::vector<Corner> out;
+  out.reserve(size_t(1) << bits);
+  for (int v = 0; v < (1 << bits); ++v) {
+    Corner c;
+    int b = 0;
+    c.supplyHigh = (v >> b++) & 1;
+    c.loadHigh = (v >> b++) & 1;
+    for (int k = 0; k < resistors; ++k) c.resistorHigh[k] = (v >> b++) & 1;
+    for (int k = 0; k < zeners; ++k, b += 2) c.zener[k] = (v >> b) & 3;
+    out.push_back(c);
+  }
+  return out;
+}
+
+Point PointOf(const ModelSpec& m, const std::vector<Resistor>& r, const Corner& c, double UinNom) {
+  Point p;
+  p.Uin = UinNom * (c.supplyHigh ? 1 + m.rise : 1 - m.drop);
+  p.Il = c.loadHigh ? m.IlMax : m.IlMin;
+  for (size_t k = 0; k < r.size() && k < 2; ++k) p.R[k] = c.resistorHigh[k] ? r[k].High() : r[k].Low();
+  for (size_t k = 0; k < m.elements.size() && k < 2; ++k) {
+    const Stabilizer& s = m.elements[k];
+    p.T[k] = (c.zener[k] & 1) ? s.Tmax : s.Tmin;
+    p.a[k] = (c.zener[k] & 2) ? s.aMax : s.aMin;
+    if (IsTube(m)) p.T[k] = s.Tnom, p.a[k] = 0;
+  }
+  return p;
+}
+
+namespace {
+
+// The network with each element conducting (`on`) or open; element currents
+// as the lines give them, unclamped.
+OperatingPoint SolveWith(const ModelSpec& m, const Point& p, bool on1, bool on2) {
+  OperatingPoint op;
+  const double Il = p.Il * kMilli;
+  const Line l1 = LineOf(m.elements[0], p.T[0], p.a[0]);
+  const double g1 = 1 / p.R[0], s1 = on1 ? 1 / l1.rd : 0;
+  if (!IsTwo(m)) {
+    // One node: (Uin − V)/R = Il + (V − E)/rd.
+    op.V[0] = (g1 * p.Uin + s1 * l1.E - Il) / (g1 + s1);
+    op.I[0] = (op.V[0] - l1.E) / l1.rd / kMilli;
+    op.Iin = (p.Uin - op.V[0]) * g1 / kMilli;
+    op.elements = 1;
+    return op;
+  }
+  const Line l2 = LineOf(m.elements[1], p.T[1], p.a[1]);
+  const double g2 = 1 / p.R[1], s2 = on2 ? 1 / l2.rd : 0;
+  // [g1+g2+s1, −g2; −g2, g2+s2]·[V1; V2] = [g1·Uin + s1·E1; s2·E2 − Il]
+  const double a11 = g1 + g2 + s1, a22 = g2 + s2, b1 = g1 * p.Uin + s1 * l1.E, b2 = s2 * l2.E - Il;
+  const double det = a11 * a22 - g2 * g2;
+  op.V[0] = (b1 * a22 + g2 * b2) / det;
+  op.V[1] = (a11 * b2 + g2 * b1) / det;
+  op.I[0] = (op.V[0] - l1.E) / l1.rd / kMilli;
+  op.I[1] = (op.V[1] - l2.E) / l2.rd / kMilli;
+  op.Iin = (p.Uin - op.V[0]) * g1 / kMilli;
+  op.elements = 2;
+  return op;
+}
+
+}  // namespace
+
+OperatingPoint SolveConducting(const ModelSpec& m, const Point& p) { return SolveWith(m, p, true, true); }
+
+OperatingPoint Solve(const ModelSpec& m, const Point& p) {
+  // Each element conducts or not; the network is monotonic, so exactly one
+  // assignment is consistent: a conducting element carries a current of at
+  // least zero, an open one sees no more than its line's zero-current voltage.
+  const int states = IsTwo(m) ? 4 : 2;
+  OperatingPoint op;
+  for (int state = 0; state < states; ++state) {
+    const bool on[2] = {!(state & 1), !(state & 2)};
+    op = SolveWith(m, p, on[0], on[1]);
+    bool consistent = true;
+    for (int k = 0; k < op.elements; ++k) {
+      const double I = on[k] ? op.I[k] : (op.V[k] - LineOf(m.elements[k], p.T[k], p.a[k]).E);
+      if (on[k] ? I < 0 : I > 0) consistent = false;
+    }
+    if (consistent) break;
+  }
+  for (int k = 0; k < op.elements; ++k) op.I[k] = std::max(0.0, op.I[k]);
+  return op;
+}
+
+std::string CornerText(const ModelSpec& m, const std::vector<Resistor>& r, const Corner& c) {
+  std::string t = c.supplyHigh ? "Uвх.макс" : "Uвх.мин";
+  t += c.loadHigh ? ", Iн.макс" : ", Iн.мин";
+  for (size_t k = 0; k < r.size() && k < 2; ++k)
+    if (r[k].tolPct > 0) t += ", " + r[k].name + (c.resistorHigh[k] ? " +" : " −") + Percent(r[k].tolPct);
+  if (!IsTube(m))
+    for (size_t k = 0; k < m.elements.size() && k < 2; ++k)
+      t += ", " + m.elements[k].name + ": " + ((c.zener[k] & 1) ? "Tмакс" : "Tмин") + ", " +
+           ((c.zener[k] & 2) ? "aст.макс" : "aст.мин");
+  return t;
+}
+
+WorstCase WorstCaseOf(const ModelSpec& m, const std::vector<Resistor>& r, double UinNom) {
+  WorstCase w;
+  const size_t n = m.elements.size();
+  for (const Stabilizer& s : m.elements) {
+    ElementExtremes e;
+    e.name = s.name;
+    e.min = std::numeric_limits<double>::infinity();
+    e.max = -e.min;
+    e.allowedMin = s.Imin;
+    e.allowedMax = s.Imax;
+    w.elements.push_back(e);
+    w.stabilizers.push_back({s.name, 0, {}});
+  }
+  for (const Resistor& x : r) w.resistors.push_back({x.name, 0, {}});
+  w.UlMin = std::numeric_limits<double>::infinity();
+  w.UlMax = -w.UlMin;
+  for (const Corner& c : AllCorners(m)) {
+    const Point p = PointOf(m, r, c, UinNom);
+    const OperatingPoint op = Solve(m, p);
+    for (size_t k = 0; k < n; ++k) {
+      ElementExtremes& e = w.elements[k];
+      if (op.I[k] < e.min) e.min = op.I[k], e.minCorner = c;
+      if (op.I[k] > e.max) e.max = op.I[k], e.maxCorner = c;
+      const double P = op.V[k] * op.I[k] * kMilli;
+      if (P > w.stabilizers[k].watts) w.stabilizers[k].watts = P, w.stabilizers[k].corner = c;
+    }
+    w.UlMin = std::min(w.UlMin, op.Ul());
+    w.UlMax = std::max(w.UlMax, op.Ul());
+    const double across[2] = {p.Uin - op.V[0], op.V[0] - op.V[1]};
+    for (size_t k = 0; k < r.size() && k < 2; ++k) {
+      const double P = across[k] * across[k] / p.R[k];
+      if (P > w.resistors[k].watts) w.resistors[k].watts = P, w.resistors[k].corner = c;
+    }
+  }
+  // Efficiency at the nominal point with the heaviest load, as the
+  // calculation states it.
+  Point nom;
+  nom.Uin = UinNom;
+  nom.Il = m.IlMax;
+  for (size_t k = 0; k < r.size() && k < 2; ++k) nom.R[k] = r[k].ohms;
+  for (size_t k = 0; k < n && k < 2; ++k) nom.T[k] = m.elements[k].Tnom;
+  const OperatingPoint op = Solve(m, nom);
+  w.efficiencyNom = op.Iin > 0 ? 100 * op.Ul() * m.IlMax / (UinNom * op.Iin) : 0;
+  if (IsTube(m)) {
+    // Dark, the tube leaves the supply to the load; drawn as the resistance
+    // that takes Iн.макс at the burning voltage.
+    const double U = m.elements[0].U, UinMin = UinNom * (1 - m.drop);
+    w.strikeVoltage = UinMin * U / (U + r[0].High() * m.IlMax * kMilli);
+    w.strikes = w.strikeVoltage > m.Uign;
+  }
+  return w;
+}
+
+namespace {
+
+Stabilizer Zener(std::string name, double U, float Imin, float Imax, float rd, float Tmin, float Tnom, float Tmax,
+                 float aMin, float aMax) {
+  Stabilizer s;
+  s.name = std::move(name);
+  s.U = U;
+  s.Imin = Imin;
+  s.Imax = Imax;
+  s.Iref = 0.5 * (s.Imin + s.Imax);
+  s.rd = rd;
+  s.Tmin = Tmin;
+  s.Tnom = Tnom;
+  s.Tmax = Tmax;
+  s.aMin = aMin;
+  s.aMax = aMax;
+  return s;
+}
+
+template <class In>
+ModelSpec Common(Circuit c, const In& in, double UinLimit) {
+  ModelSpec m;
+  m.circuit = c;
+  const Deviation dev = DeviationOf(in.dropPct, in.risePct);  // the calculation's stored fractions
+  m.drop = double(dev.drop);
+  m.rise = double(dev.rise);
+  m.IlMin = in.IlMin;
+  m.IlMax = in.IlMax;
+  m.UinLimit = UinLimit;
+  return m;
+}
+
+}  // namespace
+
+// The largest Uвх.ном each circuit's input-voltage calculation accepts.
+ModelSpec ModelOf(const TOneCascadeInput& in, const SolvedOneCascade& s) {
+  ModelSpec m = Common(Circuit::OneCascade, in, 1000);
+  m.elements = {Zener("VD1", s.Uout, in.IzMin, in.IzMax, in.rd, in.Tmin, in.Tnom, in.Tmax, in.tcMin, in.tcMax)};
+  m.resistorNames = {"Rг"};
+  m.computedR = {s.Rg};
+  m.UinComputed = s.Uin;
+  return m;
+}
+
+ModelSpec ModelOf(const TTwoCascadeInput& in, const SolvedTwoCascade& s) {
+  ModelSpec m = Common(Circuit::TwoCascade, in, 2000);
+  m.elements = {Zener("VD1", s.Uz1, in.Iz1Min, in.Iz1Max, in.rd1, in.T1min, in.T1nom, in.T1max, in.tc1Min, in.tc1Max),
+                Zener("VD2", s.Uout, in.Iz2Min, in.Iz2Max, in.rd2, in.T2min, in.T2nom, in.T2max, in.tc2Min, in.tc2Max)};
+  m.resistorNames = {"Rг1", "Rг2"};
+  m.computedR = {s.Rg1, s.Rg2};
+  m.UinComputed = s.Uin;
+  return m;
+}
+
+ModelSpec ModelOf(const TTubeInput& in, const SolvedTube& s) {
+  ModelSpec m = Common(Circuit::Tube, in, 50000);
+  Stabilizer t;
+  t.name = "VL1";
+  t.U = s.Uout;
+  t.Imin = in.IzMin;
+  t.Imax = in.IzMax;
+  t.Iref = 0.5 * (t.Imin + t.Imax);
+  t.rd = double(in.dU) * 1000 / (t.Imax - t.Imin);
+  m.elements = {t};
+  m.Uign = in.Uign;
+  m.resistorNames = {"Rг"};
+  m.computedR = {s.Rg};
+  m.UinComputed = s.Uin;
+  return m;
+}
+
+Outcome<ModelSpec> ModelOfFields(CalculationKind kind, const std::function<std::string(int)>& fieldText,
+                                 std::string_view sep) {
+  const Outcome<Design> d = DesignOnScreen(kind, fieldText, sep);
+  if (!d.ok()) return Outcome<ModelSpec>::Fail(d.failure);
+  const Given given = LoadVoltageGiven(kind) ? Given::LoadVoltage : Given::InputVoltage;
+  return std::visit(
+      [given](const auto& c) -> Outcome<ModelSpec> {
+        using D = std::decay_t<decltype(c)>;
+        auto model = [](const auto& in, const auto& solved) {
+          if (!solved.ok()) return Outcome<ModelSpec>::Fail(solved.failure);
+          return Outcome<ModelSpec>::Ok(ModelOf(in, *solved.result));
+        };
+        if constexpr (std::is_same_v<D, OneCascadeDesign>) return model(c.input, SolveOneCascade(c.input, given));
+        else if constexpr (std::is_same_v<D, TwoCascadeDesign>) return model(c.input, SolveTwoCascade(c.input, given));
+        else return model(c.input, SolveTube(c.input, given));
+      },
+      *d.result);
+}
+
+}  // namespace velmora::design

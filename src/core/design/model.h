@@ -1,0 +1,151 @@
+// The physical model of the three stabilizers as they are wired, solved at
+// every corner of what the real circuit meets: the supply anywhere in
+// (1 − δпон)…(1 + δпов)·Uвх.ном, the load anywhere in Iн.мин…Iн.макс, each
+// resistor anywhere in its tolerance, each Zener anywhere in Tмин…Tмакс with
+// its coefficient anywhere in [aст.мин, aст.макс] (VD1 and VD2 apart).
+//
+// Elements are straight lines: a Zener holds Uст(T) + rд·(I − Iref), where
+// Uст(T) = Uст·(1 + a/100·(T − Tном)) and Iref is the middle of its window
+// (the calculation holds the element at Uст over the whole window, so the
+// middle is where its straight line and the calculation's constant voltage
+// agree best); below the line's zero current the element conducts nothing.
+// The tube is its burning line through the window, rд = ΔUн/(Iст.макс −
+// Iст.мин), Uн.ном at the middle of the window, no temperature drift.
+// Two cascades: Rг1 feeds VD1 and Rг2, Rг2 is fed from VD1's voltage.
+//
+// Every current is monotonic in each of these quantities (a network of
+// positive conductances and monotonic elements), so its extremes lie at the
+// vertices of the box; the worst case searches them all.
+//
+// Units: V, Ω; currents in mA at the interface, as the calculations keep them.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "calc/kind.h"
+#include "calc/solved.h"
+#include "numbers/outcome.h"
+
+namespace velmora::design {
+
+// A stabilizing element: a Zener diode or the tube.
+struct Stabilizer {
+  std::string name;          // "VD1", "VD2", "VL1"
+  double U = 0;              // V at Iref and Tном
+  double Iref = 0;           // mA, where U holds: the middle of the window
+  double rd = 0;             // Ω
+  double Imin = 0, Imax = 0; // mA, the window of its stabilizing current
+  double Tmin = 0, Tnom = 0, Tmax = 0;  // °C (all equal for the tube)
+  double aMin = 0, aMax = 0;            // %/°C (zero for the tube)
+
+  // Voltage at current I (mA) at temperature T with coefficient a.
+  double VoltageAt(double I, double T, double a) const;
+};
+
+// The circuit with everything but the resistors and Uвх.ном fixed.
+struct ModelSpec {
+  Circuit circuit = Circuit::OneCascade;
+  double drop = 0, rise = 0;    // δпон, δпов as fractions
+  double IlMin = 0, IlMax = 0;  // mA
+  std::vector<Stabilizer> elements;  // VD1 [, VD2] or VL1
+  double Uign = 0;                   // V, the tube's striking voltage
+  double UinLimit = 0;               // V, the largest Uвх.ном the calculation accepts
+  std::vector<std::string> resistorNames;  // "Rг" or "Rг1", "Rг2"
+  std::vector<double> computedR;           // Ω, the calculation's unrounded Rг or Rг1, Rг2
+  double UinComputed = 0;                  // V, the calculation's Uвх.ном (given or found)
+};
+
+struct Resistor {
+  std::string name;
+  double ohms = 0;
+  double tolPct = 0;
+  double Low() const { return ohms * (1 - tolPct / 100); }
+  double High() const { return ohms * (1 + tolPct / 100); }
+};
+
+// One vertex of the box. `zener[e]` picks Tмин/Tмакс and aст.мин/aст.макс of
+// element e: bit 0 the temperature (1 = Tмакс), bit 1 the coefficient
+// (1 = aст.макс).
+struct Corner {
+  bool supplyHigh = false;
+  bool loadHigh = false;
+  bool resistorHigh[2] = {false, false};
+  int zener[2] = {0, 0};
+};
+
+// "Uвх.мин, Iн.макс, Rг +5 %, VD1: Tмин, aст.макс"
+std::string CornerText(const ModelSpec& m, const std::vector<Resistor>& r, const Corner& c);
+
+// Every vertex of the box: 2·2·2·4 for one cascade, 2·2·4·4·4·4 for two
+// cascades, 2·2·2 for the tube.
+std::vector<Corner> AllCorners(const ModelSpec& m);
+
+// The values a corner stands for.
+struct Point {
+  double Uin = 0;     // V, the supply
+  double Il = 0;      // mA
+  double R[2] = {0, 0};
+  double T[2] = {0, 0}, a[2] = {0, 0};
+};
+Point PointOf(const ModelSpec& m, const std::vector<Resistor>& r, const Corner& c, double UinNom);
+
+// The exact solution at one point: each element in breakdown or not.
+struct OperatingPoint {
+  double I[2] = {0, 0};   // mA, element currents
+  double V[2] = {0, 0};   // V, node voltages: across VD1 (or VL1) and across VD2
+  double Iin = 0;         // mA, from the supply
+  double Ul() const;      // V across the load
+  int elements = 1;
+};
+OperatingPoint Solve(const ModelSpec& m, const Point& p);
+// The same with every element taken as conducting, whatever its current
+// comes out as (possibly negative): one linear network, affine in the supply.
+OperatingPoint SolveConducting(const ModelSpec& m, const Point& p);
+
+// An element's extremes over the box.
+struct ElementExtremes {
+  std::string name;
+  double min = 0, max = 0;  // mA
+  Corner minCorner, maxCorner;
+  double allowedMin = 0, allowedMax = 0;
+  double marginLow() const { return min - allowedMin; }
+  double marginHigh() const { return allowedMax - max; }
+  bool pass() const { return marginLow() >= 0 && marginHigh() >= 0; }
+  // The smaller margin as a share of the window.
+  double relativeMargin() const;
+};
+
+struct PartDissipation {
+  std::string name;
+  double watts = 0;  // worst case
+  Corner corner;
+};
+
+struct WorstCase {
+  std::vector<ElementExtremes> elements;
+  double UlMin = 0, UlMax = 0;  // V, the load voltage over the box
+  std::vector<PartDissipation> resistors, stabilizers;
+  double efficiencyNom = 0;     // %, at Uвх.ном, Iн.макс, nominal resistors, Tном
+  double strikeVoltage = 0;     // V across the dark tube at Uвх.мин, the load of Iн.макс, Rг high
+  bool strikes = true;          // tube only: strikeVoltage > Uвх.разр
+  bool pass() const;
+  double smallestMargin() const;  // the least relativeMargin over the elements
+};
+
+// Searches every vertex.
+WorstCase WorstCaseOf(const ModelSpec& m, const std::vector<Resistor>& r, double UinNom);
+
+// The model of a calculated design: the elements at the solved voltages.
+ModelSpec ModelOf(const TOneCascadeInput& in, const SolvedOneCascade& s);
+ModelSpec ModelOf(const TTwoCascadeInput& in, const SolvedTwoCascade& s);
+ModelSpec ModelOf(const TTubeInput& in, const SolvedTube& s);
+
+// The model of a calculation run on field texts (`fieldText(n)` gives the
+// text of Edit<n>); the failure is the calculation's message id.
+Outcome<ModelSpec> ModelOfFields(CalculationKind kind, const std::function<std::string(int)>& fieldText,
+                                 std::string_view decimalSeparator);
+
+}  // namespace velmora::design
