@@ -74,7 +74,7 @@ QChart* BuildChart(const Plot& plot, const QLocale& locale, const QList<PlotOver
   ax->setTitleText(Q(plot.xTitle));
   // The x range is the range of the design (Uвх.мин…Uвх.макс): its ticks are
   // round numbers inside it; only y is rounded out.
-  SetRoundTicks(ax, x0, x1, 7, false);
+  SetRoundTicks(ax, x0, x1, 8, false);
   auto* ay = new QValueAxis;
   ay->setTitleText(Q(plot.yTitle));
   SetRoundTicks(ay, y0, y1, 8, true);
