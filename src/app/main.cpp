@@ -47,7 +47,7 @@ CommandLine ServeCommandLine(int argc, char* argv[]) {
   parser.addOption(batch);
   parser.addOption(out);
   parser.addOption(simulate);
-  parser.addPositionalArgument("file", "Файл проекта.", "[file]");
+  parser.addPositionalArgument("FILE", "Открыть файл проекта (*.velmora).", "[FILE]");
   parser.process(core);  // --help and --version print and end the program here
   CommandLine c;
   if (!parser.positionalArguments().isEmpty()) c.designFile = parser.positionalArguments().first();
@@ -66,8 +66,6 @@ int main(int argc, char* argv[]) {
   const CommandLine command = ServeCommandLine(argc, argv);
   if (command.exitCode) return *command.exitCode;
   QApplication app(argc, argv);
-  // A design file named on the command line; opened by the window once it reads design files.
-  app.setProperty("designFile", command.designFile);
   try {
     // The application title names the program on the taskbar (WM_CLASS) and
     // captions the message boxes. It is not set as Qt's display name, which
@@ -92,6 +90,8 @@ int main(int argc, char* argv[]) {
     // reach it, while the other windows, laid out by Qt, follow the desktop.
     window.setFont(WindowFont());
     window.show();
+    // A file that cannot be opened says so over the window, which stays empty.
+    if (!command.designFile.isEmpty()) window.OpenDesignFile(command.designFile);
     velmora::QuitWhenShownIfAsked(window);
     return app.exec();
   } catch (const std::exception& e) {

@@ -29,6 +29,8 @@
 #include "spice/netlist.h"
 #include "Unit_Parts_library.h"
 #include "calc/examples.h"
+#include "files/design_file.h"
+#include "shared/recent_projects.h"
 #include "form.h"
 #include "help_window.h"
 #include "menu_bar_style.h"
@@ -106,6 +108,12 @@ const QList<MenuRow>& MenuRows() {
        "Проверить рассчитанный стабилизатор моделированием в ngspice", QKeySequence("Ctrl+M"), Glyph::Play,
        &W::Simulation_in_SPICEClick},
       {"N1", "Calculation", "-", "", {}, Glyph::None, nullptr},
+      {"Open_project", "Calculation", "&Открыть проект...", "Открыть файл проекта: схема и исходные данные",
+       QKeySequence("Ctrl+O"), Glyph::None, &W::Open_projectClick},
+      {"Save_project", "Calculation", "Сохранить п&роект...", "Сохранить схему и исходные данные в файл проекта",
+       QKeySequence("Ctrl+Shift+S"), Glyph::Floppy, &W::Save_projectClick},
+      {"Recent_projects", "Calculation", "П&оследние проекты", "Последние открытые и сохранённые проекты", {},
+       Glyph::ArrowRight, nullptr},
       {"To_save_as", "Calculation", "Со&хранить как...",
        "Сохранить исходные данные и результаты расчёта в текстовый файл", QKeySequence("Ctrl+S"), Glyph::Floppy,
        &W::To_save_asClick},
@@ -180,6 +188,7 @@ TBase_window::TBase_window(Platform& platform, QWidget* parent) : QMainWindow(pa
   statusBar()->setFixedHeight(kStatusBarHeight);
   statusBar()->setObjectName("Base_window_StatusBar1");
   BuildMenu();
+  RefreshRecentMenu();
   MenuItem("Design_check")->setEnabled(false);
   MenuItem("Standard_editing_keys")->setCheckable(true);
   MenuItem("Standard_editing_keys")->setChecked(ProgramSettings()->value(kEditingKeysSetting, false).toBool());
@@ -490,6 +499,111 @@ void TBase_window::SaveReport() {
       velmora::BuildReportText(kind, gather(velmora::ReportInputControls(kind)),
                                gather(velmora::ReportResultControls(kind)));
   WriteFileOrSay(platform_, this, fullName, QByteArray::fromStdString(velmora::EncodeReport(lines)), msg::SAVE_FAIL);
+}
+
+// --- Design files -------------------------------------------------------------
+
+namespace {
+
+const QString kProjectFilter = QStringLiteral("Проект Velmora (*.velmora)");
+
+struct KindRow {
+  velmora::CalculationKind kind;
+  const velmora::CalculationCommand& (*command)();
+  const Layout& (*layout)();
+};
+
+constexpr KindRow kKindRows[] = {
+    {velmora::CalculationKind::OneCascadeUout, velmora::OneCascadeUoutCommand, OneCascadeUoutLayout},
+    {velmora::CalculationKind::OneCascadeUin, velmora::OneCascadeUinCommand, OneCascadeUinLayout},
+    {velmora::CalculationKind::TwoCascadeUout, velmora::TwoCascadeUoutCommand, TwoCascadeUoutLayout},
+    {velmora::CalculationKind::TwoCascadeUin, velmora::TwoCascadeUinCommand, TwoCascadeUinLayout},
+    {velmora::CalculationKind::TubeUout, velmora::TubeUoutCommand, TubeUoutLayout},
+    {velmora::CalculationKind::TubeUin, velmora::TubeUinCommand, TubeUinLayout},
+};
+
+const KindRow& RowOf(velmora::CalculationKind kind) {
+  for (const KindRow& r : kKindRows)
+    if (r.kind == kind) return r;
+  return kKindRows[0];
+}
+
+}  // namespace
+
+void TBase_window::Open_projectClick() {
+  const QString path = platform_.AskOpenFileName(this, {"Открыть проект", {kProjectFilter, "Все файлы (*)"}});
+  if (!path.isEmpty()) OpenDesignFile(path);
+}
+
+bool TBase_window::OpenDesignFile(const QString& path) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    ShowMessage(Q(velmora::files::UnreadableDesignFileMessage(path.toStdString())));
+    ForgetProject(path);
+    RefreshRecentMenu();
+    return false;
+  }
+  const QByteArray bytes = file.readAll();
+  const velmora::files::DesignFileRead read =
+      velmora::files::ReadDesignFile(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
+  if (!read.job) {
+    ShowMessage(Q(read.message) + "\n\n" + QDir::toNativeSeparators(path));
+    return false;
+  }
+  ShowDesign(*read.job);
+  projectPath_ = QFileInfo(path).absoluteFilePath();
+  RememberProject(projectPath_);
+  RefreshRecentMenu();
+  return true;
+}
+
+// Like the clearing, the fields the circuit does not use read "0"; the texts
+// keep what was typed, with the decimal separator of this computer.
+void TBase_window::ShowDesign(const velmora::files::BatchJob& job) {
+  const std::string sep = DecimalSeparator().toStdString();
+  for (velmora::Field field : velmora::kAllFields) Edit(FieldNumber(field))->setText("0");
+  for (const auto& [field, text] : job.texts)
+    Edit(field)->setText(Q(velmora::files::WithDecimalSeparator(text, job.decimalSeparator, sep)));
+  const KindRow& row = RowOf(job.kind);
+  projectChoices_ = job.request;
+  if (job.calculated) {
+    RunCalculation(row.command(), row.layout());
+  } else {
+    ApplyLayout(row.layout());
+    SetLayoutOnScreen(job.kind);
+  }
+}
+
+void TBase_window::Save_projectClick() {
+  const QString proposed = projectPath_.isEmpty() ? QStringLiteral("Проект.velmora") : QFileInfo(projectPath_).fileName();
+  const QString path =
+      platform_.ChooseSaveFile(this, {"Сохранить проект", proposed, "velmora", {kProjectFilter}}).path;
+  if (path.isEmpty()) return;
+  const velmora::CalculationKind kind = layoutOnScreen_;
+  std::map<int, std::string> texts;
+  for (int field : velmora::files::JobFields(kind)) texts[field] = Edit(field)->text().toStdString();
+  velmora::files::BatchJob job = velmora::files::JobOf(kind, std::move(texts), DecimalSeparator().toStdString());
+  job.request = projectChoices_;
+  job.calculated = velmora::KindFromFlag(Caption(Control("LabelFlag")).toStdString()) == kind;
+  if (!WriteFileOrSay(platform_, this, path, QByteArray::fromStdString(velmora::files::JobText(job)))) return;
+  projectPath_ = QFileInfo(path).absoluteFilePath();
+  RememberProject(projectPath_);
+  RefreshRecentMenu();
+}
+
+// The recent files as numbered items; the submenu is greyed while empty.
+void TBase_window::RefreshRecentMenu() {
+  QMenu* menu = MenuItem("Recent_projects")->menu();
+  menu->clear();
+  const QStringList paths = RecentProjects();
+  for (int i = 0; i < paths.size(); ++i) {
+    const QString path = paths[i];
+    QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
+    a->setObjectName(QStringLiteral("Recent_project%1").arg(i + 1));
+    a->setStatusTip(QDir::toNativeSeparators(path));
+    connect(a, &QAction::triggered, this, [this, path] { OpenDesignFile(path); });
+  }
+  menu->setEnabled(!paths.isEmpty());
 }
 
 // --- Simulation -------------------------------------------------------------

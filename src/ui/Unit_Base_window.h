@@ -13,6 +13,7 @@
 #include "calc/commands.h"
 #include "spice/design.h"
 #include "calc/kind.h"
+#include "files/batch.h"
 #include "parts/apply.h"
 #include "layouts.h"
 #include "schematics.h"
@@ -48,6 +49,8 @@ class TBase_window : public QMainWindow {
   void The_stabilizer_on_a_lamp_it_is_set_Uout_nomClick();
   void The_stabilizer_on_a_lamp_it_is_set_Uin_nomClick();
   void To_save_asClick();
+  void Open_projectClick();
+  void Save_projectClick();
   void Export_for_SPICEClick();
   void Simulation_in_SPICEClick();
   void ExitClick();
@@ -78,6 +81,11 @@ class TBase_window : public QMainWindow {
   // The layout the fields are in (the start is the one-cascade field set).
   velmora::CalculationKind LayoutOnScreen() const { return layoutOnScreen_; }
 
+  // Opens a design file: the circuit's layout, the field texts, the
+  // calculation when it was calculated. A file that cannot be opened gets a
+  // message and changes nothing on screen; false then.
+  bool OpenDesignFile(const QString& path);
+
   // The change handler of all input fields: the reset of results.
   void Edit1Change();
 
@@ -100,6 +108,8 @@ class TBase_window : public QMainWindow {
   void SetLayoutOnScreen(velmora::CalculationKind kind);
   void NameFieldsByCaptions();
   void UseEditingKeys(bool standard);
+  void ShowDesign(const velmora::files::BatchJob& job);
+  void RefreshRecentMenu();
 
   Platform& platform_;
   QHash<QString, QWidget*> controls_;
@@ -109,6 +119,9 @@ class TBase_window : public QMainWindow {
   TParts_library* library_ = nullptr;
   QPointer<THelp_window> help_;
   QPointer<DesignCheckView> designCheck_;
+  // The synthesis choices of the design file last opened, written back on saving.
+  velmora::design::SynthesisRequest projectChoices_;
+  QString projectPath_;
 
  public:
   // The simulation window of the last Ctrl+M, while it is open.

@@ -623,7 +623,13 @@ DesignSheet TDesign_check::Sheet() const {
   }
   s.tables.append({"Проверка проекта", {"Величина", "Значение", "Итог"}, checkRows_});
   s.notes = notes_;
-  for (const d::Plot& p : plots_) s.plots.append({Q(p.title), PlotImage(p.id, QSize(1000, 620))});
+  for (const d::Plot& p : plots_) {
+    const QList<PlotOverlay> overlays = overlays_.value(static_cast<int>(p.id));
+    s.plots.append({Q(p.title), PlotImage(p.id, QSize(1000, 620)),
+                    [p, overlays](QPainter& painter, const QSizeF& size) {
+                      PaintChart(painter, p, QLocale(), overlays, size);
+                    }});
+  }
   return s;
 }
 

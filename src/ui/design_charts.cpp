@@ -13,6 +13,8 @@
 #include <QScatterSeries>
 #include <QValueAxis>
 
+#include "design/ticks.h"
+
 namespace {
 
 using velmora::design::Plot;
@@ -22,14 +24,22 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 const QColor kColors[] = {QColor(30, 90, 200), QColor(200, 60, 30), QColor(20, 140, 60), QColor(150, 60, 170),
                           QColor(190, 130, 0), QColor(0, 140, 150)};
 
-QString LabelFormat(double span) {
-  if (span < 0.5) return "%.3f";
-  if (span < 5) return "%.2f";
-  if (span < 50) return "%.1f";
-  return "%.0f";
-}
-
 }  // namespace
+
+void SetRoundTicks(QValueAxis* axis, double lo, double hi, int maxTicks, bool roundOut) {
+  if (roundOut) {
+    const velmora::design::Range r = velmora::design::RoundedOut(lo, hi, maxTicks);
+    lo = r.lo, hi = r.hi;
+  }
+  const velmora::design::Ticks t = velmora::design::RoundTicks(lo, hi, maxTicks);
+  // Qt Charts steps from the anchor by adding the interval; a hair more at
+  // the top keeps the tick that falls on the end from being lost to rounding.
+  axis->setRange(lo, hi + t.step * 1e-6);
+  axis->setTickType(QValueAxis::TicksDynamic);
+  axis->setTickAnchor(t.first);
+  axis->setTickInterval(t.step);
+  axis->setLabelFormat(QStringLiteral("%.%1f").arg(t.decimals));
+}
 
 QChart* BuildChart(const Plot& plot, const QLocale& locale, const QList<PlotOverlay>& overlays) {
   auto* chart = new QChart;
@@ -62,17 +72,13 @@ QChart* BuildChart(const Plot& plot, const QLocale& locale, const QList<PlotOver
 
   auto* ax = new QValueAxis;
   ax->setTitleText(Q(plot.xTitle));
-  ax->setRange(x0, x1);
-  // The x range is the range of the design (Uвх.мин…Uвх.макс); only y is rounded out.
-  ax->setTickCount(6);
-  ax->setLabelFormat(LabelFormat((x1 - x0) / 5 * 10));
+  // The x range is the range of the design (Uвх.мин…Uвх.макс): its ticks are
+  // round numbers inside it; only y is rounded out.
+  SetRoundTicks(ax, x0, x1, 8, false);
   auto* ay = new QValueAxis;
   ay->setTitleText(Q(plot.yTitle));
-  ay->setRange(y0, y1);
-  ay->setTickCount(7);
-  ay->applyNiceNumbers();
+  SetRoundTicks(ay, y0, y1, 8, true);
   y0 = ay->min(), y1 = ay->max();
-  ay->setLabelFormat(LabelFormat((y1 - y0) / (ay->tickCount() - 1) * 10));
   chart->addAxis(ax, Qt::AlignBottom);
   chart->addAxis(ay, Qt::AlignLeft);
 

@@ -12,6 +12,12 @@
 
 class QChart;
 class QPainter;
+class QValueAxis;
+
+// The axis spans [lo, hi] with its ticks and numbers at round values
+// (1, 2, 5 × 10^n), at most `maxTicks` of them. With `roundOut` the range is
+// first widened to whole steps, so the axis begins and ends on a number.
+void SetRoundTicks(QValueAxis* axis, double lo, double hi, int maxTicks, bool roundOut);
 
 // Simulated or measured points drawn over a plot.
 struct PlotOverlay {

@@ -2,9 +2,12 @@
 #include "design_sheet.h"
 
 #include <QBuffer>
+#include <QPainter>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTextDocument>
+
+#include <algorithm>
 
 namespace {
 
@@ -21,7 +24,7 @@ QString ImageSrc(const QString& name, const QImage& image, bool inlineImages) {
 
 }  // namespace
 
-QString DesignSheetHtml(const DesignSheet& sheet, bool inlineImages) {
+QString DesignSheetHtml(const DesignSheet& sheet, bool inlineImages, bool withPlots) {
   QString h;
   h += "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>" + Esc(sheet.title) +
        "</title>\n<style>body{font-family:sans-serif;font-size:10pt} table{border-collapse:collapse;margin-bottom:8px}"
@@ -45,10 +48,12 @@ QString DesignSheetHtml(const DesignSheet& sheet, bool inlineImages) {
     h += "</table>\n";
   }
   for (const QString& n : sheet.notes) h += "<p class=\"note\">" + Esc(n) + "</p>\n";
-  h += "<h2>Графики</h2>\n";
-  for (int i = 0; i < sheet.plots.size(); ++i)
-    h += "<p><img src=\"" + ImageSrc(QString("plot%1").arg(i), sheet.plots[i].second, inlineImages) +
-         "\" width=\"640\" alt=\"" + Esc(sheet.plots[i].first) + "\"></p>\n";
+  if (withPlots) {
+    h += "<h2>Графики</h2>\n";
+    for (int i = 0; i < sheet.plots.size(); ++i)
+      h += "<p><img src=\"" + ImageSrc(QString("plot%1").arg(i), sheet.plots[i].image, inlineImages) +
+           "\" width=\"640\" alt=\"" + Esc(sheet.plots[i].title) + "\"></p>\n";
+  }
   h += "</body></html>\n";
   return h;
 }
@@ -67,13 +72,45 @@ QByteArray DesignSheetPdfFile(const DesignSheet& sheet) {
     writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
     writer.setTitle(sheet.title);
     writer.setCreator("Velmora");
+    const QSizeF page = writer.pageLayout().paintRectPixels(writer.resolution()).size();
+
     QTextDocument doc;
     doc.addResource(QTextDocument::ImageResource, QUrl("schematic"), sheet.schematic);
-    for (int i = 0; i < sheet.plots.size(); ++i)
-      doc.addResource(QTextDocument::ImageResource, QUrl(QString("plot%1").arg(i)), sheet.plots[i].second);
-    doc.setHtml(DesignSheetHtml(sheet, false));
-    doc.setPageSize(writer.pageLayout().paintRectPixels(writer.resolution()).size());
-    doc.print(&writer);
+    doc.setHtml(DesignSheetHtml(sheet, false, false));
+    doc.setPageSize(page);
+    // The document's own margin is kept inside each page, as printing does.
+    const double margin = doc.documentMargin();
+    const QRectF body(margin, margin, page.width() - 2 * margin, page.height() - 2 * margin);
+
+    QPainter painter;
+    if (!painter.begin(&writer)) return {};
+    for (int p = 0; p < doc.pageCount(); ++p) {
+      if (p > 0) writer.newPage();
+      painter.save();
+      painter.translate(0, -p * page.height());
+      doc.drawContents(&painter, QRectF(0, p * page.height(), page.width(), page.height()));
+      painter.restore();
+    }
+    // The plots after the text, two to a page under a heading, each as wide as
+    // the text and in the proportions of the window's charts.
+    const QSizeF plot(body.width(), std::min(body.width() * 0.62, (body.height() - 40) / 2));
+    for (int i = 0; i < sheet.plots.size(); ++i) {
+      if (i % 2 == 0) {
+        writer.newPage();
+        QFont heading = painter.font();
+        heading.setBold(true);
+        heading.setPointSizeF(13);
+        painter.setFont(heading);
+        painter.drawText(QRectF(body.left(), body.top(), body.width(), 30), Qt::AlignLeft | Qt::AlignVCenter,
+                         "Графики");
+      }
+      painter.save();
+      painter.translate(body.left(), body.top() + 36 + (i % 2) * (plot.height() + 4));
+      painter.setClipRect(QRectF(QPointF(0, 0), plot));
+      sheet.plots[i].paint(painter, plot);
+      painter.restore();
+    }
+    if (!painter.end()) return {};
   }
   return bytes;
 }

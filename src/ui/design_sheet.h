@@ -1,6 +1,7 @@
 // The design sheet: the design on screen with its check and plots, as HTML
-// (images inline) and as PDF (QTextDocument printed by QPdfWriter), both
-// rendered in memory.
+// (images inline) and as PDF (the text laid out by QTextDocument, the plots
+// drawn on the PDF's own painter, so they stay lines and text at any zoom),
+// both rendered in memory.
 #pragma once
 
 #include <QByteArray>
@@ -8,6 +9,17 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+
+#include <functional>
+
+class QPainter;
+class QSizeF;
+
+struct SheetPlot {
+  QString title;
+  QImage image;  // for the HTML sheet
+  std::function<void(QPainter&, const QSizeF&)> paint;  // draws the plot at a size, for the PDF
+};
 
 struct SheetTable {
   QString title;
@@ -20,11 +32,12 @@ struct DesignSheet {
   QImage schematic;
   QList<SheetTable> tables;  // inputs, results, the check
   QStringList notes;       // the model and plain statements
-  QList<QPair<QString, QImage>> plots;
+  QList<SheetPlot> plots;
 };
 
-// `imageSource(name, image)` gives the src of an <img>.
-QString DesignSheetHtml(const DesignSheet& sheet, bool inlineImages);
+// Images inline as data addresses, or named by resource names; the plots
+// left out when they are drawn apart.
+QString DesignSheetHtml(const DesignSheet& sheet, bool inlineImages, bool withPlots = true);
 
 // The files' bytes, rendered in memory: they are written whole through the
 // replacing writer, so a failed save never leaves a cut sheet.

@@ -17,6 +17,8 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <QValueAxis>
+
+#include "design_charts.h"
 #include <algorithm>
 #include <cmath>
 
@@ -373,8 +375,8 @@ void TSimulation_window::Plot(const SimulationData& data) {
   }
   const double pad = 0.08 * (yhi - ylo) + 1e-9;
   const double xpad = 0.02 * (hi - lo) + 1e-9;
-  x->setRange(lo - xpad, hi + xpad);
-  y->setRange(ylo - pad, yhi + pad);
+  SetRoundTicks(x, lo - xpad, hi + xpad, 8, false);
+  SetRoundTicks(y, ylo - pad, yhi + pad, 8, true);
   chart->legend()->setAlignment(Qt::AlignRight);
   chart_->setChart(chart);
 }

@@ -20,6 +20,9 @@
 #include <QStringDecoder>
 #include <QTableWidget>
 #include <QTemporaryDir>
+#include <QValueAxis>
+
+#include <cmath>
 #include <QtTest>
 
 #include "gui_test_main.h"
@@ -331,6 +334,27 @@ class DesignCheckTest : public QObject {
     for (int y = 0; y < page.height(); ++y)
       for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
     QVERIFY2(dark > 500, qPrintable(QString::number(dark)));
+
+    // The plots are drawn as lines and text: the one picture in the file is
+    // the schematic, and the text holds every plot's axis numbers.
+    QProcess images;
+    images.start("pdfimages", {"-list", platform.saveName});
+    QVERIFY(images.waitForFinished());
+    const QStringList imageRows = QString::fromUtf8(images.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(imageRows.size(), 2 + 1);  // two header lines, the schematic
+    QProcess pdfText;
+    pdfText.start("pdftotext", {"-layout", platform.saveName, "-"});
+    QVERIFY(pdfText.waitForFinished());
+    const QString pdf = QString::fromUtf8(pdfText.readAllStandardOutput());
+    for (velmora::design::PlotId id : c->PlotIds()) {
+      const auto* y = qobject_cast<QValueAxis*>(c->ChartView(id)->chart()->axes(Qt::Vertical).first());
+      const int decimals = y->labelFormat().mid(2, 1).toInt();  // "%.Nf"
+      for (int k = 0; y->tickAnchor() + k * y->tickInterval() <= y->max(); ++k) {
+        const double v = y->tickAnchor() + k * y->tickInterval();
+        const QString number = QLocale().toString(std::abs(v) < 1e-12 ? 0.0 : v, 'f', decimals);
+        QVERIFY2(pdf.contains(number), qPrintable(number));
+      }
+    }
 
     platform.saveName = dir.filePath("sheet.html");
     c->Save_sheet_htmlClick();

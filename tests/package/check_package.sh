@@ -37,6 +37,7 @@ check_contents() {
     "./usr/libexec/velmora/libvelmora_plots.so"
     ".$HELP"
     "./usr/share/applications/velmora.desktop"
+    "./usr/share/mime/packages/velmora.xml"
     "./usr/share/icons/hicolor/scalable/apps/velmora.svg"
     "./usr/share/doc/velmora/copyright"
     "./usr/share/doc/velmora/changelog.gz"
@@ -92,6 +93,7 @@ check_contents() {
     [[ $kind == "PNG image data, $side x $side, 8-bit/color RGBA"* ]] || fail "icon ${side}x${side}: $kind"
   done
   check_metainfo "$tree"
+  check_design_file_type "$tree"
   local page
   for page in man1/velmora.1.gz ru/man1/velmora.1.gz; do
     grep -qF -- '\-\-batch' <(gzip -dc "$tree/usr/share/man/$page") || fail "$page does not describe --batch"
@@ -103,6 +105,17 @@ check_contents() {
   [[ $kind == *ELF*", stripped"* ]] || fail "the executable is not a stripped ELF file: $kind"
   echo "contents and control fields OK"
   dpkg-deb -I "$deb"
+}
+
+# The design files' type in an installed tree ROOT: the shared-mime-info
+# package names *.velmora, and the desktop entry takes that type and a file.
+check_design_file_type() {
+  local root=$1 mime=$1/usr/share/mime/packages/velmora.xml desktop=$1/usr/share/applications/velmora.desktop
+  grep -qF '<mime-type type="application/x-velmora">' "$mime" || fail "$mime does not define application/x-velmora"
+  grep -qF '<glob pattern="*.velmora"/>' "$mime" || fail "$mime does not claim *.velmora"
+  grep -qxF 'MimeType=application/x-velmora;' "$desktop" || fail "the desktop entry takes no design files"
+  grep -qE '^Exec=velmora %f$' "$desktop" || fail "the desktop entry passes no file: $(grep ^Exec= "$desktop")"
+  if command -v desktop-file-validate >/dev/null; then desktop-file-validate "$desktop" || fail "desktop-file-validate"; fi
 }
 
 # The metainfo file of an installed tree ROOT passes the strict validation
@@ -176,7 +189,7 @@ install_run_remove() {
     [[ -f /usr/share/icons/hicolor/${side}x${side}/apps/velmora.png ]] || fail "no ${side}x${side} icon installed"
   done
   check_metainfo /
-
+  check_design_file_type /
   # Start the installed program from the PATH. A program that knows
   # VELMORA_QUIT_WHEN_SHOWN quits by itself once the main window is shown and
   # must exit with 0; an older one is taken as started when it is still
@@ -192,6 +205,16 @@ install_run_remove() {
     [[ $rc == 124 ]] || fail "velmora ended within five seconds with exit code $rc"
   fi
   echo "velmora started (exit code $rc)"
+  # Started with a design file, as a double click does.
+  local design
+  design=$(mktemp --suffix=.velmora)
+  cp "$(dirname "$0")/../batch/one_cascade.json" "$design"
+  rc=0
+  (cd / && env -i PATH=/usr/bin:/bin HOME=/tmp QT_QPA_PLATFORM=offscreen LANG=C.UTF-8 VELMORA_QUIT_WHEN_SHOWN=1 \
+      timeout 10 velmora "$design") || rc=$?
+  rm -f "$design"
+  [[ $rc == 0 ]] || fail "velmora with a design file ended with exit code $rc"
+  echo "velmora opened a design file"
   help_opens
 
 

@@ -55,7 +55,7 @@ TEST_P(ModelHandSolved, MatchesTheNodeEquations) {
   m.circuit = c.cascades == 2 ? Circuit::TwoCascade : Circuit::OneCascade;
   m.elements = {Line("VD1", c.cascades == 2 ? 20 : 10, 10, 10)};
   if (c.cascades == 2) m.elements.push_back(Line("VD2", 10, 10, 10));
-  Point p;
+  CornerPoint p;
   p.Uin = c.Uin;
   p.Il = c.Il;
   p.R[0] = c.R1;
@@ -82,7 +82,7 @@ TEST(ModelTubeTest, BurningLineThroughItsWindow) {
   in.Uign = 160;
   const ModelSpec m = ModelOf(in, SolvedTube{250, 150, 10000, 200, 0});
   ASSERT_DOUBLE_EQ(m.elements[0].rd, 200);
-  Point p;
+  CornerPoint p;
   p.Uin = 250;
   p.Il = 2;
   p.R[0] = 10000;
@@ -141,7 +141,7 @@ TEST_P(ModelWorstCase, NoPointInsideTheBoxGoesBeyondTheVertices) {
     for (long idx = 0; idx < total; ++idx) {
       long v = idx;
       auto next = [&v] { const int i = int(v % kLevels); v /= kLevels; return i; };
-      Point p;
+      CornerPoint p;
       p.Uin = level(b.UinNom * (1 - b.m.drop), b.UinNom * (1 + b.m.rise), next());
       p.Il = level(b.m.IlMin, b.m.IlMax, next());
       for (size_t k = 0; k < b.r.size(); ++k) p.R[k] = level(b.r[k].Low(), b.r[k].High(), next());

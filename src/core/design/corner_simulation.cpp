@@ -102,7 +102,7 @@ std::string CornerNetlist(const ModelSpec& m, const std::vector<Resistor>& r, do
     if (last[slot] != command) Line(s, command), last[slot] = command;
   };
   for (size_t i = 0; i < corners.size(); ++i) {
-    const Point p = PointOf(m, r, corners[i], UinNom);
+    const CornerPoint p = PointOf(m, r, corners[i], UinNom);
     for (size_t k = 0; k < zeners.size(); ++k) {
       const std::string n = std::to_string(k + 1);
       set(int(2 * k), "altermod DZ" + n + " TCV=" + N(zeners[k].Tcv(p.a[k])));

@@ -74,8 +74,8 @@ std::vector<Corner> AllCorners(const ModelSpec& m) {
   return out;
 }
 
-Point PointOf(const ModelSpec& m, const std::vector<Resistor>& r, const Corner& c, double UinNom) {
-  Point p;
+CornerPoint PointOf(const ModelSpec& m, const std::vector<Resistor>& r, const Corner& c, double UinNom) {
+  CornerPoint p;
   p.Uin = UinNom * (c.supplyHigh ? 1 + m.rise : 1 - m.drop);
   p.Il = c.loadHigh ? m.IlMax : m.IlMin;
   for (size_t k = 0; k < r.size() && k < 2; ++k) p.R[k] = c.resistorHigh[k] ? r[k].High() : r[k].Low();
@@ -92,7 +92,7 @@ namespace {
 
 // The network with each element conducting (`on`) or open; element currents
 // as the lines give them, unclamped.
-OperatingPoint SolveWith(const ModelSpec& m, const Point& p, bool on1, bool on2) {
+OperatingPoint SolveWith(const ModelSpec& m, const CornerPoint& p, bool on1, bool on2) {
   OperatingPoint op;
   const double Il = p.Il * kMilli;
   const Line l1 = LineOf(m.elements[0], p.T[0], p.a[0]);
@@ -121,9 +121,9 @@ OperatingPoint SolveWith(const ModelSpec& m, const Point& p, bool on1, bool on2)
 
 }  // namespace
 
-OperatingPoint SolveConducting(const ModelSpec& m, const Point& p) { return SolveWith(m, p, true, true); }
+OperatingPoint SolveConducting(const ModelSpec& m, const CornerPoint& p) { return SolveWith(m, p, true, true); }
 
-OperatingPoint Solve(const ModelSpec& m, const Point& p) {
+OperatingPoint Solve(const ModelSpec& m, const CornerPoint& p) {
   // Each element conducts or not; the network is monotonic, so exactly one
   // assignment is consistent: a conducting element carries a current of at
   // least zero, an open one sees no more than its line's zero-current voltage.
@@ -172,7 +172,7 @@ WorstCase WorstCaseOf(const ModelSpec& m, const std::vector<Resistor>& r, double
   w.UlMin = std::numeric_limits<double>::infinity();
   w.UlMax = -w.UlMin;
   for (const Corner& c : AllCorners(m)) {
-    const Point p = PointOf(m, r, c, UinNom);
+    const CornerPoint p = PointOf(m, r, c, UinNom);
     const OperatingPoint op = Solve(m, p);
     for (size_t k = 0; k < n; ++k) {
       ElementExtremes& e = w.elements[k];
@@ -191,7 +191,7 @@ WorstCase WorstCaseOf(const ModelSpec& m, const std::vector<Resistor>& r, double
   }
   // Efficiency at the nominal point with the heaviest load, as the
   // calculation states it.
-  Point nom;
+  CornerPoint nom;
   nom.Uin = UinNom;
   nom.Il = m.IlMax;
   for (size_t k = 0; k < r.size() && k < 2; ++k) nom.R[k] = r[k].ohms;

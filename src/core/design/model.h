@@ -83,14 +83,15 @@ std::string CornerText(const ModelSpec& m, const std::vector<Resistor>& r, const
 // cascades, 2·2·2 for the tube.
 std::vector<Corner> AllCorners(const ModelSpec& m);
 
-// The values a corner stands for.
-struct Point {
+// The values a corner stands for (named apart from the plots' points, so
+// both headers can be read together).
+struct CornerPoint {
   double Uin = 0;     // V, the supply
   double Il = 0;      // mA
   double R[2] = {0, 0};
   double T[2] = {0, 0}, a[2] = {0, 0};
 };
-Point PointOf(const ModelSpec& m, const std::vector<Resistor>& r, const Corner& c, double UinNom);
+CornerPoint PointOf(const ModelSpec& m, const std::vector<Resistor>& r, const Corner& c, double UinNom);
 
 // The exact solution at one point: each element in breakdown or not.
 struct OperatingPoint {
@@ -100,10 +101,10 @@ struct OperatingPoint {
   double Ul() const;      // V across the load
   int elements = 1;
 };
-OperatingPoint Solve(const ModelSpec& m, const Point& p);
+OperatingPoint Solve(const ModelSpec& m, const CornerPoint& p);
 // The same with every element taken as conducting, whatever its current
 // comes out as (possibly negative): one linear network, affine in the supply.
-OperatingPoint SolveConducting(const ModelSpec& m, const Point& p);
+OperatingPoint SolveConducting(const ModelSpec& m, const CornerPoint& p);
 
 // An element's extremes over the box.
 struct ElementExtremes {

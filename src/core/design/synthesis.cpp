@@ -361,7 +361,7 @@ Synthesis Synthesize(const ModelSpec& m, const SynthesisRequest& req) {
       if (req.objective == Objective::MaxMargin) {
         score = MarginAt(m, k, U);
       } else {
-        Point p;
+        CornerPoint p;
         p.Uin = U;
         p.Il = m.IlMax;
         for (size_t i = 0; i < r.size(); ++i) p.R[i] = r[i].ohms;

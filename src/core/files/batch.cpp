@@ -62,6 +62,10 @@ std::string LabelSymbol(CalculationKind kind, std::string_view label) {
 struct BadField {
   std::string path;
 };
+struct Refused {
+  JobProblem problem;
+  std::string detail;
+};
 
 std::string Message(std::string_view id, std::string_view detail) {
   return MessageText(id) + (detail.empty() ? "" : ": " + std::string(detail));
@@ -98,7 +102,7 @@ CalculationKind KindOf(const std::string& circuit, const std::string& given) {
   if (circuit == "one_cascade") return load ? CalculationKind::OneCascadeUout : CalculationKind::OneCascadeUin;
   if (circuit == "two_cascade") return load ? CalculationKind::TwoCascadeUout : CalculationKind::TwoCascadeUin;
   if (circuit == "tube") return load ? CalculationKind::TubeUout : CalculationKind::TubeUin;
-  throw BadField{"circuit"};
+  throw Refused{JobProblem::UnknownCircuit, circuit};
 }
 
 design::Series SeriesOf(const std::string& name) {
@@ -163,12 +167,28 @@ json SimulationJson(const design::ModelSpec& m, const design::Synthesis& s) {
   return {{"corners", corners->front().size()}, {"elements", elements}};
 }
 
+const char* CircuitKey(CalculationKind kind) {
+  switch (CircuitOf(kind)) {
+    case Circuit::TwoCascade: return "two_cascade";
+    case Circuit::Tube: return "tube";
+    default: return "one_cascade";
+  }
+}
+
+void CheckFormat(const json& root) {
+  const auto it = root.find("format");
+  if (it == root.end()) return;  // a job written by hand
+  if (!it->is_number_integer() || it->get<long long>() != kJobFormatVersion)
+    throw Refused{JobProblem::UnknownFormat, it->dump()};
+}
+
 }  // namespace
 
-BatchParse ParseBatchJob(std::string_view text) {
+JobRead ReadJob(std::string_view text) {
   const json root = json::parse(text.begin(), text.end(), nullptr, false);
-  if (root.is_discarded() || !root.is_object()) return {std::nullopt, MessageText(msg::BATCH_NOT_JSON)};
+  if (root.is_discarded() || !root.is_object()) return {std::nullopt, JobProblem::NotJson, {}};
   try {
+    CheckFormat(root);
     BatchJob job;
     job.circuitKey = StringMember(root, "circuit");
     job.givenKey = StringMember(root, "given");
@@ -181,6 +201,10 @@ BatchParse ParseBatchJob(std::string_view text) {
     job.objectiveKey = StringMember(root, "objective", "min_uin");
     if (job.objectiveKey == "max_margin") job.request.objective = design::Objective::MaxMargin;
     else if (job.objectiveKey != "min_uin") throw BadField{"objective"};
+    if (root.contains("calculated")) {
+      if (!root.at("calculated").is_boolean()) throw BadField{"calculated"};
+      job.calculated = root.at("calculated").get<bool>();
+    }
 
     const json& fields = Member(root, "fields");
     if (!fields.is_object()) throw BadField{"fields"};
@@ -192,12 +216,63 @@ BatchParse ParseBatchJob(std::string_view text) {
     }
     for (const Symbol& s : symbols)
       if (!job.texts.count(FieldNumber(s.field))) throw BadField{"fields." + s.text};
-    return {job, {}};
+    return {job, JobProblem::None, {}};
   } catch (const BadField& b) {
-    return {std::nullopt, Message(msg::BATCH_BAD_FIELD, "«" + b.path + "»")};
+    return {std::nullopt, JobProblem::BadField, b.path};
+  } catch (const Refused& r) {
+    return {std::nullopt, r.problem, r.detail};
   } catch (const json::exception&) {
-    return {std::nullopt, MessageText(msg::BATCH_NOT_JSON)};
+    return {std::nullopt, JobProblem::NotJson, {}};
   }
+}
+
+std::string JobText(const BatchJob& job) {
+  json fields = json::object();
+  for (const Symbol& s : SymbolsOf(job.kind)) {
+    const auto it = job.texts.find(FieldNumber(s.field));
+    fields[s.text] = it == job.texts.end() ? std::string() : it->second;
+  }
+  const json out = {{"format", kJobFormatVersion},
+                    {"circuit", CircuitKey(job.kind)},
+                    {"given", LoadVoltageGiven(job.kind) ? "load_voltage" : "input_voltage"},
+                    {"fields", fields},
+                    {"decimal_separator", job.decimalSeparator},
+                    {"series", std::string(design::SeriesName(job.request.series))},
+                    {"tolerance_pct", job.request.tolPct},
+                    {"derating", job.request.derating},
+                    {"objective", job.request.objective == design::Objective::MaxMargin ? "max_margin" : "min_uin"},
+                    {"calculated", job.calculated}};
+  return out.dump(2) + "\n";
+}
+
+BatchJob JobOf(CalculationKind kind, std::map<int, std::string> texts, std::string decimalSeparator) {
+  BatchJob job;
+  job.kind = kind;
+  job.circuitKey = CircuitKey(kind);
+  job.givenKey = LoadVoltageGiven(kind) ? "load_voltage" : "input_voltage";
+  job.objectiveKey = "min_uin";
+  job.texts = std::move(texts);
+  job.decimalSeparator = std::move(decimalSeparator);
+  return job;
+}
+
+std::vector<int> JobFields(CalculationKind kind) {
+  std::vector<int> out;
+  for (const Symbol& s : SymbolsOf(kind)) out.push_back(FieldNumber(s.field));
+  return out;
+}
+
+// The batch tells an unknown circuit as any other bad field.
+BatchParse ParseBatchJob(std::string_view text) {
+  const JobRead read = ReadJob(text);
+  switch (read.problem) {
+    case JobProblem::None: return {read.job, {}};
+    case JobProblem::NotJson: return {std::nullopt, MessageText(msg::BATCH_NOT_JSON)};
+    case JobProblem::UnknownFormat: return {std::nullopt, Message(msg::BATCH_BAD_FIELD, "«format»")};
+    case JobProblem::UnknownCircuit: return {std::nullopt, Message(msg::BATCH_BAD_FIELD, "«circuit»")};
+    case JobProblem::BadField: break;
+  }
+  return {std::nullopt, Message(msg::BATCH_BAD_FIELD, "«" + read.detail + "»")};
 }
 
 std::string RunBatchJob(const BatchJob& job, bool simulate) {

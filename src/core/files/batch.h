@@ -12,7 +12,10 @@
 //    "series": "E24",                   optional, E6 … E192, E24 by default
 //    "tolerance_pct": 5,                optional, 0 … 20, 5 by default
 //    "derating": 2,                     optional, 1 … 10, 2 by default
-//    "objective": "min_uin" | "max_margin"}   optional, min_uin by default
+//    "objective": "min_uin" | "max_margin",   optional, min_uin by default
+//    "format": 1,                       optional; a design file always has it
+//    "calculated": true}                optional: the window calculates on opening
+// A design file of the window is this job, written by JobText.
 #pragma once
 
 #include <iosfwd>
@@ -20,6 +23,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "calc/kind.h"
 #include "design/synthesis.h"
@@ -32,7 +36,35 @@ struct BatchJob {
   std::string decimalSeparator = ",";
   design::SynthesisRequest request;
   std::string circuitKey, givenKey, objectiveKey;
+  bool calculated = false;  // the results were on screen when it was saved
 };
+
+// The version of the format JobText writes; a file of another version is refused.
+inline constexpr int kJobFormatVersion = 1;
+
+// Why a text is not a job; `detail` names the field or the value.
+enum class JobProblem { None, NotJson, BadField, UnknownFormat, UnknownCircuit };
+
+struct JobRead {
+  std::optional<BatchJob> job;
+  JobProblem problem = JobProblem::None;
+  std::string detail;
+};
+
+// Reads a job or a design file: one reader for both.
+JobRead ReadJob(std::string_view json);
+
+// The job as a design file: every key ReadJob knows, the fields of the
+// calculation's circuit keyed by their symbols, the format version; UTF-8
+// JSON ending in a line feed.
+std::string JobText(const BatchJob& job);
+
+// The job of a calculation with its texts; the keys of the circuit and the
+// given voltage follow the kind, the synthesis choices keep their defaults.
+BatchJob JobOf(CalculationKind kind, std::map<int, std::string> texts, std::string decimalSeparator);
+
+// The field numbers of a calculation, in the order of its descriptor.
+std::vector<int> JobFields(CalculationKind kind);
 
 struct BatchParse {
   std::optional<BatchJob> job;

@@ -1,0 +1,27 @@
+// Design files of the window: the batch job's format (see batch.h), read by
+// the same reader, with messages that speak of a project file.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "files/batch.h"
+
+namespace velmora::files {
+
+struct DesignFileRead {
+  std::optional<BatchJob> job;
+  std::string message;  // for the user, Russian; empty when job is set
+};
+
+// The design in `bytes` (the file's contents), or why it cannot be opened.
+DesignFileRead ReadDesignFile(std::string_view bytes);
+
+// The message for a file that could not be read at all.
+std::string UnreadableDesignFileMessage(std::string_view path);
+
+// A field text typed with `from` as decimal separator, as it is typed with `to`.
+std::string WithDecimalSeparator(std::string text, std::string_view from, std::string_view to);
+
+}  // namespace velmora::files
