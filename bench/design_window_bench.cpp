@@ -9,6 +9,7 @@
 #include "Unit_Base_window.h"
 #include "Unit_Design_check.h"
 #include "fake_platform.h"
+#include "plot_windows.h"
 
 namespace {
 
@@ -61,6 +62,7 @@ BENCHMARK(BM_OpenDesignCheck)->DenseRange(1, 6)->Unit(benchmark::kMillisecond)->
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication app(argc, argv);
+  UseLinkedPlotWindows(velmora_plot_windows());
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

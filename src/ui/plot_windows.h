@@ -65,10 +65,11 @@ struct PlotWindowFactories {
   SimulationView* (*simulation)(Platform& platform, const velmora::spice::Design& design, QWidget* parent);
 };
 
-// The library's entry, by this name.
+// The module's entry, by this name.
 extern "C" const PlotWindowFactories* velmora_plot_windows();
 
-// Loads the library beside the executable on first use (a process linked
-// with it, as the tests are, uses that copy); nullptr when it cannot be had,
-// with the reason in `error`.
+// Loads the module beside the executable on first use; nullptr when it
+// cannot be had, with the reason in `error`. A process that links the plot
+// windows in (the tests) hands them over first with UseLinkedPlotWindows.
 const PlotWindowFactories* PlotWindows(QString* error = nullptr);
+void UseLinkedPlotWindows(const PlotWindowFactories* factories);

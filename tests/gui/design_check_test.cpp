@@ -17,6 +17,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "gui_test_main.h"
+
 #include "Unit_Base_window.h"
 #include "Unit_Design_check.h"
 #include "fake_platform.h"
@@ -230,5 +232,5 @@ class DesignCheckTest : public QObject {
   }
 };
 
-QTEST_MAIN(DesignCheckTest)
+VELMORA_GUI_TEST_MAIN(DesignCheckTest)
 #include "design_check_test.moc"

@@ -7,12 +7,14 @@
 #include <QtTest>
 
 #include "locale_check.h"
+#include "plot_windows.h"
 
 #define VELMORA_GUI_TEST_MAIN(TestObject)                          \
   int main(int argc, char* argv[]) {                               \
     QApplication app(argc, argv);                                  \
     app.setAttribute(Qt::AA_Use96Dpi, true);                       \
     if (!velmora::test::VerifyRequestedLocale()) return 1;         \
+    UseLinkedPlotWindows(velmora_plot_windows());                  \
     TestObject tc;                                                 \
     QTEST_SET_MAIN_SOURCE_PATH                                     \
     return QTest::qExec(&tc, argc, argv);                          \

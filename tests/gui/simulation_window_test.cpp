@@ -11,6 +11,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "gui_test_main.h"
+
 #include "Unit_Base_window.h"
 #include "fake_platform.h"
 
@@ -147,5 +149,5 @@ class SimulationWindowTest : public QObject {
   }
 };
 
-QTEST_MAIN(SimulationWindowTest)
+VELMORA_GUI_TEST_MAIN(SimulationWindowTest)
 #include "simulation_window_test.moc"
