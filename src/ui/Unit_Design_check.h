@@ -51,6 +51,11 @@ class TDesign_check : public DesignCheckView {
   void MarkResultsChanged() override;
   bool ResultsChanged() const override { return stale_; }
 
+  void SelectSynthesis(const SynthesizedDesign& design) override;
+  void AttachSynthesis(const SynthesizedDesign& design) override;
+  // The Uвх.ном checked: the calculation's, or the synthesized one.
+  double UinNom() const { return op_.UinNom; }
+
   // Controls, for tests: resistor `r` is 0 for Rг or Rг1, 1 for Rг2.
   QComboBox* SeriesBox(int r) const;
   QComboBox* ToleranceBox(int r) const;
@@ -88,6 +93,7 @@ class TDesign_check : public DesignCheckView {
   void RebuildCharts();
   void EnsureChart(int i) const;
   QString Separator() const;
+  QString TitleText() const;
   int PlotIndex(velmora::design::PlotId plot) const;
   QString SaveName(const QString& title, const QString& proposed, const QString& suffix, const QStringList& filters);
 
@@ -109,6 +115,8 @@ class TDesign_check : public DesignCheckView {
   QDoubleSpinBox* derating_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   QLabel* banner_ = nullptr;
+  QLabel* title_ = nullptr;
+  std::optional<SynthesizedDesign> synthesis_;
   QLabel* twoCascadeNote_ = nullptr;
   QWidget* body_ = nullptr;
   bool stale_ = false;

@@ -23,6 +23,11 @@ std::string Number(double value, int decimals, std::string_view sep) {
   return FormatDecimal(std::round(value * scale) / scale, decimals, sep);
 }
 
+std::string VoltsFigure(double volts, std::string_view sep) {
+  const double hundredths = volts * 100;
+  return Number(volts, std::fabs(hundredths - std::round(hundredths)) < 1e-6 ? 2 : 3, sep);
+}
+
 std::string Ohms(double ohms, std::string_view sep) {
   if (ohms >= 1e6) return Number(ohms / 1e6, ohms >= 1e7 ? 2 : 3, sep) + " МОм";
   if (ohms >= 1e5) return Number(ohms / 1e3, 1, sep) + " кОм";

@@ -173,6 +173,15 @@ void UseResistances(Design& d, double Rg1, std::optional<double> Rg2) {
   d.standardResistors = true;
 }
 
+void UseSynthesis(Design& d, double UinNom, double Rg1, std::optional<double> Rg2) {
+  const double low = d.UinMin / d.UinNom, high = d.UinMax / d.UinNom;
+  d.UinNom = UinNom;
+  d.UinMin = low * UinNom;
+  d.UinMax = high * UinNom;
+  UseResistances(d, Rg1, Rg2);
+  d.synthesized = true;
+}
+
 std::string ResistancesText(const Design& d, std::string_view sep) {
   if (d.zeners.size() == 2)
     return "Rг1 = " + design::Ohms(d.Rg1, sep) + ", Rг2 = " + design::Ohms(d.Rg2, sep);
@@ -180,6 +189,9 @@ std::string ResistancesText(const Design& d, std::string_view sep) {
 }
 
 std::string ResistancesSource(const Design& d, std::string_view sep) {
+  if (d.synthesized)
+    return "Моделируется подобранный проект: Uвх.ном = " + design::VoltsFigure(d.UinNom, sep) + " В, " +
+           ResistancesText(d, sep) + ".";
   return (d.standardResistors ? "Моделируются стандартные сопротивления, выбранные в проверке проекта: "
                               : "Моделируются рассчитанные сопротивления, не округлённые до стандартного ряда: ") +
          ResistancesText(d, sep) + ".";
