@@ -13,7 +13,8 @@ packages=(
   ngspice
   fonts-liberation fonts-dejavu-core
   poppler-utils
-  dpkg-dev file lintian
+  dpkg-dev file lintian appstream xdotool
+  libstemmer-dev
   locales
 )
 

@@ -450,13 +450,8 @@ void TBase_window::SaveReport() {
   const Platform::SaveRequest request{"Сохранить исходные данные и результаты расчёта в текстовый файл",
                                       "Save Velmora", "txt",
                                       {"Текстовые документы (*.txt)", "Все файлы (*.*)"}};
-  const QString fileName = platform_.AskSaveFileName(this, request);
-  if (fileName.isEmpty()) return;
-  const QString fullName = QFileInfo(fileName).absoluteFilePath();
-  if (QFileInfo::exists(fullName) &&
-      !platform_.AskYesNo(this, Q(velmora::kAttentionCaption),
-                          Q(velmora::OverwriteQuestion(QDir::toNativeSeparators(fullName).toStdString()))))
-    return;
+  const QString fullName = platform_.ChooseSaveFile(this, request).path;
+  if (fullName.isEmpty()) return;
 
   const velmora::CalculationKind kind =
       velmora::KindFromFlag(Caption(Control("LabelFlag")).toStdString()).value_or(velmora::CalculationKind::None);
@@ -472,12 +467,7 @@ void TBase_window::SaveReport() {
   const std::vector<std::string> lines =
       velmora::BuildReportText(kind, gather(velmora::ReportInputControls(kind)),
                                gather(velmora::ReportResultControls(kind)));
-  switch (velmora::WriteFileReplacing(QFile::encodeName(fullName).toStdString(), velmora::EncodeReport(lines))) {
-    case velmora::SaveResult::Ok: break;
-    case velmora::SaveResult::CannotCreate: ShowMessage(Q(MessageText(msg::SAVE_CANNOT_CREATE))); break;
-    case velmora::SaveResult::CannotWrite: ShowMessage(Q(MessageText(msg::SAVE_CANNOT_WRITE))); break;
-    case velmora::SaveResult::Failed: ShowMessage(Q(MessageText(msg::SAVE_FAIL))); break;
-  }
+  WriteFileOrSay(platform_, this, fullName, QByteArray::fromStdString(velmora::EncodeReport(lines)), msg::SAVE_FAIL);
 }
 
 // --- Simulation -------------------------------------------------------------
@@ -522,12 +512,9 @@ void TBase_window::Export_for_SPICEClick() {
   if (!design) return;
   const Platform::SaveRequest request{"Экспорт схемы для SPICE", "Velmora.cir", "cir",
                                       {"Схемы SPICE (*.cir)", "Все файлы (*.*)"}};
-  const QString fileName = platform_.AskSaveFileName(this, request);
+  const QString fileName = platform_.ChooseSaveFile(this, request).path;
   if (fileName.isEmpty()) return;
-  QFile file(fileName);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-      file.write(QByteArray::fromStdString(velmora::spice::WriteNetlist(*design))) < 0)
-    ShowMessage("Не удалось записать файл схемы.");
+  WriteFileOrSay(platform_, this, fileName, QByteArray::fromStdString(velmora::spice::WriteNetlist(*design)));
 }
 
 void TBase_window::Simulation_in_SPICEClick() {
@@ -590,18 +577,35 @@ void TBase_window::Example_for_the_stabilizer_on_a_lampClick() {
 
 // --- Help, web links, About -------------------------------------------------
 
-void TBase_window::File_of_the_informationClick() {
-  // Relative names resolve against the executable's folder from now on.
-  QDir::setCurrent(QCoreApplication::applicationDirPath());
+namespace {
+
+// Beside the executable first (the build tree, a folder carried around), then
+// the installed data folder; by full path, whatever the working folder. Empty
+// when neither has the file.
+QString FindHelpFile() {
+  const QDir programDir(QCoreApplication::applicationDirPath());
   const QString name = Q(velmora::config::kHelpFileName);
-  if (!QFileInfo::exists(name)) {
+  for (const QString& folder : {programDir.path(), programDir.filePath(Q(velmora::config::kDataDirFromProgram))}) {
+    const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(name));
+    if (QFileInfo(path).isFile()) return path;
+  }
+  return {};
+}
+
+}  // namespace
+
+void TBase_window::File_of_the_informationClick() {
+  // By full path: the working folder stays as it was, so save dialogs are
+  // not led into the program's own folder.
+  const QString path = FindHelpFile();
+  if (path.isEmpty()) {
     ShowMessage(Q(MessageText(msg::HELP_NOT_FOUND)));
     return;
   }
   // Help opens in the program's own window: many desktops have no program
   // associated with compiled help files.
   if (!help_) {
-    auto archive = ChmArchive::Open(QDir::current().absoluteFilePath(name));
+    auto archive = ChmArchive::Open(path);
     if (!archive) {
       ShowMessage(Q(MessageText(msg::HELP_UNREADABLE)));
       return;

@@ -2,6 +2,7 @@
 #include "Unit_Design_check.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
@@ -521,22 +522,23 @@ QImage TDesign_check::PlotImage(d::PlotId plot, QSize size) const {
   return image;
 }
 
-bool TDesign_check::SavePlot(d::PlotId plot, const QString& path) const {
+QByteArray TDesign_check::PlotFile(d::PlotId plot, bool svg) const {
   const QSize size(1000, 640);
-  if (QFileInfo(path).suffix().compare("svg", Qt::CaseInsensitive) == 0) {
-    const int i = PlotIndex(plot);
-    if (i < 0) return false;
-    QSvgGenerator svg;
-    svg.setFileName(path);
-    svg.setSize(size);
-    svg.setViewBox(QRect(QPoint(0, 0), size));
-    svg.setTitle(Q(plots_[i].title));
-    QPainter p;
-    if (!p.begin(&svg)) return false;
-    PaintChart(p, plots_[i], QLocale(), overlays_.value(static_cast<int>(plot)), QSizeF(size));
-    return p.end();
-  }
-  return PlotImage(plot, size).save(path, "PNG");
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly)) return {};
+  if (!svg) return PlotImage(plot, size).save(&buffer, "PNG") ? bytes : QByteArray();
+  const int i = PlotIndex(plot);
+  if (i < 0) return {};
+  QSvgGenerator generator;
+  generator.setOutputDevice(&buffer);
+  generator.setSize(size);
+  generator.setViewBox(QRect(QPoint(0, 0), size));
+  generator.setTitle(Q(plots_[i].title));
+  QPainter p;
+  if (!p.begin(&generator)) return {};
+  PaintChart(p, plots_[i], QLocale(), overlays_.value(static_cast<int>(plot)), QSizeF(size));
+  return p.end() ? bytes : QByteArray();
 }
 
 DesignSheet TDesign_check::Sheet() const {
@@ -577,27 +579,13 @@ DesignSheet TDesign_check::Sheet() const {
   return s;
 }
 
-QString TDesign_check::SaveName(const QString& title, const QString& proposed, const QString& suffix,
-                                const QStringList& filters) {
-  const QString path = platform_.AskSaveFileName(this, {title, proposed, suffix, filters});
-  if (path.isEmpty()) return {};
-  // The save dialog does not ask; an existing file is replaced only on Yes.
-  const QString full = QFileInfo(path).absoluteFilePath();
-  if (QFileInfo::exists(full) &&
-      !platform_.AskYesNo(this, Q(velmora::kAttentionCaption),
-                          Q(velmora::OverwriteQuestion(QDir::toNativeSeparators(full).toStdString()))))
-    return {};
-  return full;
-}
-
 void TDesign_check::Save_plotClick() {
   const int i = tabs_->currentIndex();
   if (i < 0 || i >= static_cast<int>(plots_.size())) return;
-  const QString path = SaveName("Сохранить график", "Velmora график", "png",
-                                {"Рисунок PNG (*.png)", "Рисунок SVG (*.svg)"});
-  if (path.isEmpty()) return;
-  if (!SavePlot(plots_[i].id, path))
-    platform_.ShowMessage(this, Q(velmora::kApplicationTitle), "Не удалось записать файл " + path + ".");
+  const Platform::SaveChoice file = platform_.ChooseSaveFile(
+      this, {"Сохранить график", "Velmora график", "png", {"Рисунок PNG (*.png)", "Рисунок SVG (*.svg)"}});
+  if (file.path.isEmpty()) return;
+  SaveFile(file.path, PlotFile(plots_[i].id, FilterSuffixes(file.filter).contains("svg")));
 }
 
 void TDesign_check::Copy_plotClick() {
@@ -607,16 +595,24 @@ void TDesign_check::Copy_plotClick() {
 }
 
 void TDesign_check::Save_sheet_pdfClick() {
-  const QString path = SaveName("Сохранить лист проекта", "Velmora лист проекта", "pdf", {"Документ PDF (*.pdf)"});
-  if (path.isEmpty()) return;
-  if (!WriteDesignSheetPdf(Sheet(), path))
-    platform_.ShowMessage(this, Q(velmora::kApplicationTitle), "Не удалось записать файл " + path + ".");
+  const QString path =
+      platform_.ChooseSaveFile(this, {"Сохранить лист проекта", "Velmora лист проекта", "pdf", {"Документ PDF (*.pdf)"}})
+          .path;
+  if (!path.isEmpty()) SaveFile(path, DesignSheetPdfFile(Sheet()));
 }
 
 void TDesign_check::Save_sheet_htmlClick() {
-  const QString path =
-      SaveName("Сохранить лист проекта", "Velmora лист проекта", "html", {"Страница HTML (*.html *.htm)"});
-  if (path.isEmpty()) return;
-  if (!WriteDesignSheetHtml(Sheet(), path))
-    platform_.ShowMessage(this, Q(velmora::kApplicationTitle), "Не удалось записать файл " + path + ".");
+  const QString path = platform_
+                           .ChooseSaveFile(this, {"Сохранить лист проекта", "Velmora лист проекта", "html",
+                                                  {"Страница HTML (*.html *.htm)"}})
+                           .path;
+  if (!path.isEmpty()) SaveFile(path, DesignSheetHtmlFile(Sheet()));
+}
+
+// A file rendered in memory goes to disk whole, through the replacing writer.
+void TDesign_check::SaveFile(const QString& path, const QByteArray& bytes) {
+  if (bytes.isEmpty())
+    platform_.ShowMessage(this, Q(velmora::kApplicationTitle), Q(velmora::MessageText(velmora::msg::FILE_WRITE_FAIL)));
+  else
+    WriteFileOrSay(platform_, this, path, bytes);
 }

@@ -73,8 +73,8 @@ class TDesign_check : public DesignCheckView {
   void Save_sheet_pdfClick();
   void Save_sheet_htmlClick();
 
-  // The work behind the commands, by file name (PNG or SVG by suffix).
-  bool SavePlot(velmora::design::PlotId plot, const QString& path) const;
+  // The work behind the commands: a plot file's bytes (SVG or PNG), rendered in memory.
+  QByteArray PlotFile(velmora::design::PlotId plot, bool svg) const;
   QImage PlotImage(velmora::design::PlotId plot, QSize size) const;
   DesignSheet Sheet() const;
 
@@ -95,7 +95,7 @@ class TDesign_check : public DesignCheckView {
   QString Separator() const;
   QString TitleText() const;
   int PlotIndex(velmora::design::PlotId plot) const;
-  QString SaveName(const QString& title, const QString& proposed, const QString& suffix, const QStringList& filters);
+  void SaveFile(const QString& path, const QByteArray& bytes);
 
   Platform& platform_;
   velmora::design::ScreenDesign design_;

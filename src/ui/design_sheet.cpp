@@ -2,7 +2,6 @@
 #include "design_sheet.h"
 
 #include <QBuffer>
-#include <QFile>
 #include <QPageSize>
 #include <QPdfWriter>
 #include <QTextDocument>
@@ -54,26 +53,27 @@ QString DesignSheetHtml(const DesignSheet& sheet, bool inlineImages) {
   return h;
 }
 
-bool WriteDesignSheetHtml(const DesignSheet& sheet, const QString& path) {
-  QFile f(path);
-  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
-  const QByteArray bytes = DesignSheetHtml(sheet, true).toUtf8();
-  return f.write(bytes) == bytes.size() && f.flush();
-}
+QByteArray DesignSheetHtmlFile(const DesignSheet& sheet) { return DesignSheetHtml(sheet, true).toUtf8(); }
 
-bool WriteDesignSheetPdf(const DesignSheet& sheet, const QString& path) {
-  QPdfWriter writer(path);
-  if (!writer.setPageSize(QPageSize(QPageSize::A4))) return false;
-  writer.setResolution(96);
-  writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
-  writer.setTitle(sheet.title);
-  writer.setCreator("Velmora");
-  QTextDocument doc;
-  doc.addResource(QTextDocument::ImageResource, QUrl("schematic"), sheet.schematic);
-  for (int i = 0; i < sheet.plots.size(); ++i)
-    doc.addResource(QTextDocument::ImageResource, QUrl(QString("plot%1").arg(i)), sheet.plots[i].second);
-  doc.setHtml(DesignSheetHtml(sheet, false));
-  doc.setPageSize(writer.pageLayout().paintRectPixels(writer.resolution()).size());
-  doc.print(&writer);
-  return QFile::exists(path) && QFile(path).size() > 0;
+QByteArray DesignSheetPdfFile(const DesignSheet& sheet) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly)) return {};
+  {
+    // The writer finishes its document when it is destroyed.
+    QPdfWriter writer(&buffer);
+    if (!writer.setPageSize(QPageSize(QPageSize::A4))) return {};
+    writer.setResolution(96);
+    writer.setPageMargins(QMarginsF(15, 15, 15, 15), QPageLayout::Millimeter);
+    writer.setTitle(sheet.title);
+    writer.setCreator("Velmora");
+    QTextDocument doc;
+    doc.addResource(QTextDocument::ImageResource, QUrl("schematic"), sheet.schematic);
+    for (int i = 0; i < sheet.plots.size(); ++i)
+      doc.addResource(QTextDocument::ImageResource, QUrl(QString("plot%1").arg(i)), sheet.plots[i].second);
+    doc.setHtml(DesignSheetHtml(sheet, false));
+    doc.setPageSize(writer.pageLayout().paintRectPixels(writer.resolution()).size());
+    doc.print(&writer);
+  }
+  return bytes;
 }

@@ -1,7 +1,9 @@
 // The design sheet: the design on screen with its check and plots, as HTML
-// (images inline) and as PDF (QTextDocument printed by QPdfWriter).
+// (images inline) and as PDF (QTextDocument printed by QPdfWriter), both
+// rendered in memory.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QList>
 #include <QString>
@@ -24,5 +26,8 @@ struct DesignSheet {
 // `imageSource(name, image)` gives the src of an <img>.
 QString DesignSheetHtml(const DesignSheet& sheet, bool inlineImages);
 
-bool WriteDesignSheetHtml(const DesignSheet& sheet, const QString& path);
-bool WriteDesignSheetPdf(const DesignSheet& sheet, const QString& path);
+// The files' bytes, rendered in memory: they are written whole through the
+// replacing writer, so a failed save never leaves a cut sheet.
+QByteArray DesignSheetHtmlFile(const DesignSheet& sheet);
+// Empty when the sheet could not be rendered.
+QByteArray DesignSheetPdfFile(const DesignSheet& sheet);

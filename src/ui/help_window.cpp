@@ -21,6 +21,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "text/stem_search.h"
 #include "web_link.h"
 
 namespace {
@@ -308,7 +309,7 @@ THelp_window::THelp_window(Platform& platform, std::unique_ptr<ChmArchive> archi
     if (!item) return;
     ShowPage(item->data(Qt::UserRole).toString());
     browser_->moveCursor(QTextCursor::Start);
-    browser_->find(highlight_);
+    browser_->find(item->data(Qt::UserRole + 1).toString());
   };
   connect(results_, &QListWidget::itemActivated, this, openResult);
   connect(results_, &QListWidget::itemClicked, this, openResult);
@@ -363,8 +364,9 @@ void THelp_window::FindInIndex(const QString& text) {
   }
 }
 
-const QList<THelp_window::Page>& THelp_window::SearchablePages() {
-  if (!pages_.isEmpty()) return pages_;
+velmora::text::StemSearchIndex& THelp_window::SearchIndex() {
+  if (search_) return *search_;
+  search_ = std::make_unique<velmora::text::StemSearchIndex>();
   static const QRegularExpression title(QStringLiteral("<title>(.*?)</title>"),
                                         QRegularExpression::CaseInsensitiveOption |
                                             QRegularExpression::DotMatchesEverythingOption);
@@ -375,25 +377,23 @@ const QList<THelp_window::Page>& THelp_window::SearchablePages() {
     const QString html = DecodeHtml(archive_->Read(path));
     const auto m = title.match(html);
     const QString name = m.hasMatch() ? Unescape(m.captured(1).simplified()) : path.mid(1);
-    pages_.append({path, name, QTextDocumentFragment::fromHtml(html).toPlainText()});
+    pages_.append({path, name});
+    search_->AddPage(QTextDocumentFragment::fromHtml(html).toPlainText().toStdString());
   }
-  return pages_;
+  return *search_;
 }
 
 void THelp_window::Search(const QString& text) {
   results_->clear();
-  const QStringList words = text.simplified().split(QLatin1Char(' '), Qt::SkipEmptyParts);
-  highlight_ = words.isEmpty() ? QString() : words.first();
-  if (words.isEmpty()) {
+  if (text.simplified().isEmpty()) {
     searchStatus_->setText(QStringLiteral("Введите слова для поиска."));
     return;
   }
-  for (const Page& page : SearchablePages()) {
-    bool all = true;
-    for (const QString& w : words) all = all && page.text.contains(w, Qt::CaseInsensitive);
-    if (!all) continue;
+  for (const auto& hit : SearchIndex().Find(text.toStdString())) {
+    const Page& page = pages_[static_cast<qsizetype>(hit.page)];
     auto* item = new QListWidgetItem(page.title, results_);
     item->setData(Qt::UserRole, page.path);
+    item->setData(Qt::UserRole + 1, QString::fromStdString(hit.firstMatch));
   }
   searchStatus_->setText(results_->count() ? QStringLiteral("Найдено разделов: %1").arg(results_->count())
                                            : QStringLiteral("Ничего не найдено."));

@@ -17,6 +17,9 @@ class QTreeWidget;
 class QTreeWidgetItem;
 class Platform;
 struct chmFile;
+namespace velmora::text {
+class StemSearchIndex;
+}
 
 // One entry of a sitemap (the .hhc contents or the .hhk index): its name, the
 // page it opens (empty for a heading without a page) and its nesting depth.
@@ -83,7 +86,8 @@ class THelp_window : public QMainWindow {
 
   // Shows a page of the archive ("index.html", "/report.html#format").
   void ShowPage(const QString& path);
-  // Lists the pages that contain every word of the text.
+  // Lists the pages that contain every word of the text in any of its forms
+  // (velmora::text::StemSearchIndex); opening one marks the first word there.
   void Search(const QString& text);
   // Selects the first index keyword that begins with the text.
   void FindInIndex(const QString& text);
@@ -98,13 +102,13 @@ class THelp_window : public QMainWindow {
 
  private:
   struct Page {
-    QString path, title, text;
+    QString path, title;
   };
   void FillContents();
   void FillIndex();
   void FollowLink(const QUrl& url);
   void SourceChanged(const QUrl& url);
-  const QList<Page>& SearchablePages();
+  velmora::text::StemSearchIndex& SearchIndex();
 
   Platform& platform_;
   std::unique_ptr<ChmArchive> archive_;
@@ -118,6 +122,6 @@ class THelp_window : public QMainWindow {
   QLabel* searchStatus_ = nullptr;
   QAction* back_ = nullptr;
   QAction* forward_ = nullptr;
-  QList<Page> pages_;  // read on the first search
-  QString highlight_;  // the word found by the last search, marked on its page
+  QList<Page> pages_;  // read on the first search, in the order of the index
+  std::unique_ptr<velmora::text::StemSearchIndex> search_;
 };

@@ -2,9 +2,91 @@
 #include "platform.h"
 
 #include <QDesktopServices>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+#include "numbers/messages.h"
+#include "report/report_file.h"
+
+QStringList FilterSuffixes(const QString& filter) {
+  static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+  QStringList suffixes;
+  for (auto it = pattern.globalMatch(filter); it.hasNext();) suffixes << it.next().captured(1);
+  return suffixes;
+}
+
+namespace {
+
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+bool IsWritableFolder(const QString& path) {
+  const QFileInfo info(path);
+  return !path.isEmpty() && info.isDir() && info.isWritable();
+}
+
+Platform::SaveChoice FileForFilter(const Platform::SaveChoice& answer, const QStringList& filters,
+                                   const QString& defaultSuffix) {
+  const QString suffix = QFileInfo(answer.path).suffix();
+  if (!suffix.isEmpty())
+    for (const QString& f : filters)
+      if (FilterSuffixes(f).contains(suffix, Qt::CaseInsensitive)) return {answer.path, f};
+  const QString chosen = answer.filter.isEmpty() ? filters.value(0) : answer.filter;
+  // An existing file picked in the dialog keeps its name, extension or not.
+  if (!suffix.isEmpty() || QFileInfo::exists(answer.path)) return {answer.path, chosen};
+  const QString added = FilterSuffixes(chosen).value(0, defaultSuffix);
+  return {added.isEmpty() ? answer.path : answer.path + "." + added, chosen};
+}
+
+}  // namespace
+
+QString Platform::SaveStartFolder() const {
+  if (IsWritableFolder(lastSaveFolder_)) return lastSaveFolder_;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  if (IsWritableFolder(documents)) return documents;
+  return QDir::homePath();
+}
+
+Platform::SaveChoice Platform::AskSaveTarget(QWidget* parent, const SaveRequest& request) {
+  const SaveChoice answer = AskSaveFile(parent, request, SaveStartFolder());
+  if (answer.path.isEmpty()) return {};
+  SaveChoice target = FileForFilter(answer, request.filters, request.defaultSuffix);
+  target.path = QFileInfo(target.path).absoluteFilePath();
+  lastSaveFolder_ = QFileInfo(target.path).absolutePath();
+  return target;
+}
+
+QString Platform::AskSaveFileName(QWidget* parent, const SaveRequest& request) {
+  return AskSaveTarget(parent, request).path;
+}
+
+Platform::SaveChoice Platform::ChooseSaveFile(QWidget* parent, const SaveRequest& request) {
+  const SaveChoice target = AskSaveTarget(parent, request);
+  if (target.path.isEmpty() ||
+      (QFileInfo::exists(target.path) &&
+       !AskYesNo(parent, Q(velmora::kAttentionCaption),
+                 Q(velmora::OverwriteQuestion(QDir::toNativeSeparators(target.path).toStdString())))))
+    return {};
+  return target;
+}
+
+bool WriteFileOrSay(Platform& platform, QWidget* parent, const QString& path, const QByteArray& bytes,
+                    std::string_view failedId) {
+  std::string_view id;
+  switch (velmora::WriteFileReplacing(QFile::encodeName(path).toStdString(), bytes.toStdString())) {
+    case velmora::SaveResult::Ok: return true;
+    case velmora::SaveResult::CannotCreate: id = velmora::msg::SAVE_CANNOT_CREATE; break;
+    case velmora::SaveResult::CannotWrite: id = velmora::msg::SAVE_CANNOT_WRITE; break;
+    case velmora::SaveResult::Failed: id = failedId; break;
+  }
+  platform.ShowMessage(parent, Q(velmora::kApplicationTitle), Q(velmora::MessageText(id)));
+  return false;
+}
 
 void QtPlatform::ShowMessage(QWidget* parent, const QString& caption, const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
@@ -17,17 +99,20 @@ bool QtPlatform::AskYesNo(QWidget* parent, const QString& caption, const QString
   return box.exec() == QMessageBox::Yes;
 }
 
-QString QtPlatform::AskSaveFileName(QWidget* parent, const SaveRequest& request) {
+Platform::SaveChoice QtPlatform::AskSaveFile(QWidget* parent, const SaveRequest& request,
+                                             const QString& startFolder) {
   QFileDialog dialog(parent, request.title);
   dialog.setAcceptMode(QFileDialog::AcceptSave);
   dialog.setFileMode(QFileDialog::AnyFile);
-  // The report command asks about overwriting itself.
+  // Every command asks about overwriting itself, once the extension is known.
   dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
   dialog.setNameFilters(request.filters);
-  dialog.setDefaultSuffix(request.defaultSuffix);
+  // No default suffix here: it would name an SVG "….png". The extension
+  // follows the filter in ChooseSaveFile.
+  dialog.setDirectory(startFolder);
   dialog.selectFile(request.proposedName);
   if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
+  return {dialog.selectedFiles().first(), dialog.selectedNameFilter()};
 }
 
 QString QtPlatform::AskOpenFileName(QWidget* parent, const OpenRequest& request) {

@@ -3,9 +3,12 @@
 // dialog ever blocks a test.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+#include <string_view>
 
 class QDialog;
 class QWidget;
@@ -23,11 +26,32 @@ class Platform {
   struct SaveRequest {
     QString title;
     QString proposedName;
-    QString defaultSuffix;
-    QStringList filters;
+    QString defaultSuffix;  // added when the chosen filter names no extension
+    QStringList filters;    // "Рисунок SVG (*.svg)": the first pattern's extension is the filter's
   };
-  // The chosen full path, or an empty string when the user cancels.
-  virtual QString AskSaveFileName(QWidget* parent, const SaveRequest& request) = 0;
+  // The dialog as the user left it: the name typed (empty when cancelled)
+  // and the filter chosen.
+  struct SaveChoice {
+    QString path;
+    QString filter;
+  };
+  virtual SaveChoice AskSaveFile(QWidget* parent, const SaveRequest& request, const QString& startFolder) = 0;
+
+  // The save dialog as every command uses it: it starts in SaveStartFolder();
+  // a typed extension of an offered filter names the format, a new name
+  // without one gets the chosen filter's (the default suffix for a filter of
+  // all files), and an existing file is replaced only after the user agreed.
+  // The path is absolute, `filter` the format to write; empty path: nothing
+  // is to be written.
+  SaveChoice ChooseSaveFile(QWidget* parent, const SaveRequest& request);
+  // The same, without the overwrite question, for commands that ask it themselves.
+  QString AskSaveFileName(QWidget* parent, const SaveRequest& request);
+
+  // The one place the start folder of save dialogs is decided: the folder of
+  // the last file chosen in this run while the user can still write there,
+  // else the user's documents, else home. Never the program's own folder or
+  // the working folder, which may be write-protected.
+  QString SaveStartFolder() const;
 
   struct OpenRequest {
     QString title;
@@ -47,14 +71,30 @@ class Platform {
   // that copies it and one that closes the box; true = copy.
   virtual bool OfferAddressCopy(QWidget* parent, const QString& caption, const QString& text,
                                 const QString& address) = 0;
+
+ private:
+  SaveChoice AskSaveTarget(QWidget* parent, const SaveRequest& request);
+
+  QString lastSaveFolder_;
 };
+
+// The extensions a filter stands for ("html", "htm" for "Страница HTML
+// (*.html *.htm)"); none for a filter of all files.
+QStringList FilterSuffixes(const QString& filter);
+
+// Writes `bytes` to `path` through the replacing writer (never waits for a
+// reader, never leaves a cut file, an existing file survives a failure) and
+// says why when it fails, with the message of the table (`failedId` for a
+// failure that is neither of creating nor of writing); true when written.
+bool WriteFileOrSay(Platform& platform, QWidget* parent, const QString& path, const QByteArray& bytes,
+                    std::string_view failedId = "FILE.WRITE_FAIL");
 
 // The real desktop: QMessageBox, QFileDialog, QDesktopServices.
 class QtPlatform : public Platform {
  public:
   void ShowMessage(QWidget* parent, const QString& caption, const QString& text) override;
   bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) override;
-  QString AskSaveFileName(QWidget* parent, const SaveRequest& request) override;
+  SaveChoice AskSaveFile(QWidget* parent, const SaveRequest& request, const QString& startFolder) override;
   QString AskOpenFileName(QWidget* parent, const OpenRequest& request) override;
   bool RunDialog(QDialog& dialog) override;
   bool OpenUrl(const QUrl& url) override;

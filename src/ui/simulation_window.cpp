@@ -22,6 +22,7 @@
 
 #include "numbers/messages.h"
 #include "platform.h"
+#include "report/report_file.h"
 #include "spice/netlist.h"
 #include "spice/output.h"
 
@@ -31,18 +32,29 @@ using namespace velmora::spice;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-QString CornerCaption(Corner c) {
-  switch (c) {
-    case Corner::Nominal:
-      return "Tном";
-    case Corner::ColdLowTc:
-      return "Tмин, aст.мин";
-    case Corner::ColdHighTc:
-      return "Tмин, aст.макс";
-    case Corner::HotLowTc:
-      return "Tмакс, aст.мин";
-    case Corner::HotHighTc:
-      return "Tмакс, aст.макс";
+// What the error output may add to a message: its first lines, escaped.
+constexpr int kKeptErrorBytes = 64 * 1024;
+
+QString JudgementText(Judgement j) {
+  switch (j) {
+    case Judgement::Pass:
+      return "годен";
+    case Judgement::Borderline:
+      return "на границе";
+    case Judgement::Fail:
+      return "не годен";
+  }
+  return {};
+}
+
+QColor JudgementColor(Judgement j) {
+  switch (j) {
+    case Judgement::Pass:
+      return QColor(0, 110, 0);
+    case Judgement::Borderline:
+      return QColor(160, 100, 0);
+    case Judgement::Fail:
+      return QColor(190, 0, 0);
   }
   return {};
 }
@@ -54,6 +66,15 @@ QString Number(double x, int decimals) { return QLocale().toString(x, 'f', decim
 QString& TSimulation_window::Program() {
   static QString program = "ngspice";
   return program;
+}
+
+int& TSimulation_window::TimeoutMs() {
+  static int ms = 60000;
+  return ms;
+}
+
+qsizetype TSimulation_window::KeptBytes() const {
+  return static_cast<qsizetype>(output_.lines().size()) + errors_.size();
 }
 
 TSimulation_window::TSimulation_window(Platform& platform, const Design& design, QWidget* parent)
@@ -95,6 +116,8 @@ TSimulation_window::TSimulation_window(Platform& platform, const Design& design,
   layout->addWidget(chart_, 1);
   resize(820, 780);
   connect(cancel_, &QPushButton::clicked, this, &TSimulation_window::Cancel);
+  timeout_.setSingleShot(true);
+  connect(&timeout_, &QTimer::timeout, this, &TSimulation_window::OnTimeout);
 }
 
 TSimulation_window::~TSimulation_window() {
@@ -116,22 +139,22 @@ bool TSimulation_window::Start() {
     return false;
   }
   const QString netlist = dir_.filePath("design.cir");
-  QFile file(netlist);
-  if (!dir_.isValid() || !file.open(QIODevice::WriteOnly) ||
-      file.write(QByteArray::fromStdString(WriteNetlist(design_))) < 0) {
+  if (!dir_.isValid() || velmora::WriteFileReplacing(QFile::encodeName(netlist).toStdString(), WriteNetlist(design_)) !=
+                             velmora::SaveResult::Ok) {
     Fail("Не удалось записать схему для ngspice во временную папку.");
     return false;
   }
-  file.close();
   process_ = new QProcess(this);
   process_->setProcessChannelMode(QProcess::SeparateChannels);
   connect(process_, &QProcess::readyReadStandardOutput, this, &TSimulation_window::OnOutput);
+  connect(process_, &QProcess::readyReadStandardError, this, &TSimulation_window::OnErrorOutput);
   connect(process_, &QProcess::finished, this, &TSimulation_window::OnFinished);
   connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
     if (e == QProcess::FailedToStart) Fail("Не удалось запустить ngspice.");
   });
   // -n: without the start-up script, which loads code models the netlist does not use.
   process_->start(program, {"-n", "-b", netlist});
+  timeout_.start(TimeoutMs());
   return true;
 }
 
@@ -142,9 +165,36 @@ void TSimulation_window::Cancel() {
 }
 
 void TSimulation_window::OnOutput() {
-  output_ += process_->readAllStandardOutput();
-  sweeps_ = static_cast<int>(output_.count("\n@sweep ") + (output_.startsWith("@sweep ") ? 1 : 0));
-  progress_->setValue(sweeps_);
+  // Chunk by chunk: only our lines are kept, so a flood of solver notes costs
+  // time in proportion to its length and no memory.
+  const QByteArray chunk = process_->readAllStandardOutput();
+  output_.Add(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())));
+  progress_->setValue(std::min(output_.sweepsSeen(), progress_->maximum()));
+  if (output_.overflow())
+    Stop(QString("ngspice выдал больше %1 МБ результатов, чем бывает у этой схемы; моделирование остановлено.")
+             .arg(OutputCollector::kDefaultCap >> 20));
+}
+
+void TSimulation_window::OnErrorOutput() {
+  const QByteArray chunk = process_->readAllStandardError();
+  if (errors_.size() < kKeptErrorBytes) errors_ += chunk.left(kKeptErrorBytes - errors_.size());
+}
+
+void TSimulation_window::OnTimeout() {
+  if (!Running()) return;
+  Stop(QString("ngspice не завершил моделирование за %1 с и остановлен. Схема могла оказаться для него "
+               "неразрешимой; проверьте данные расчёта.")
+           .arg(QLocale().toString(TimeoutMs() / 1000.0, 'g', 3)));
+}
+
+void TSimulation_window::Stop(const QString& text) {
+  if (stopped_) return;
+  stopped_ = true;
+  timeout_.stop();
+  process_->disconnect(this);
+  process_->kill();
+  process_->waitForFinished(1000);
+  Fail(text);
 }
 
 void TSimulation_window::Fail(const QString& text) {
@@ -156,21 +206,32 @@ void TSimulation_window::Fail(const QString& text) {
 }
 
 void TSimulation_window::OnFinished() {
-  output_ += process_->readAllStandardOutput();
-  const QString err = QString::fromLocal8Bit(process_->readAllStandardError()).trimmed();
+  timeout_.stop();
+  OnOutput();
+  if (stopped_) return;
+  OnErrorOutput();
+  output_.Finish();
+  const std::string notes =
+      EscapedExcerpt(std::string_view(errors_.constData(), static_cast<std::size_t>(errors_.size())));
+  const QString err = notes.empty() ? QString() : "\nСообщения ngspice:\n" + Q(notes);
   cancel_->setEnabled(false);
   if (cancelled_) {
     status_->setText("Моделирование прервано.");
     emit Finished();
     return;
   }
-  if (process_->exitStatus() != QProcess::NormalExit || process_->exitCode() != 0) {
-    Fail("ngspice завершился с ошибкой." + (err.isEmpty() ? QString() : "\n" + err.left(600)));
+  if (process_->exitStatus() == QProcess::CrashExit) {
+    // QProcess keeps the number of the signal that ended the process as its exit code.
+    Fail("ngspice аварийно завершился: " + Q(SignalText(process_->exitCode())) + "." + err);
     return;
   }
-  const ParsedOutput parsed = ParseSpiceOutput(design_, output_.toStdString());
+  if (process_->exitCode() != 0) {
+    Fail(QString("ngspice завершился с ошибкой (код %1).").arg(process_->exitCode()) + err);
+    return;
+  }
+  const ParsedOutput parsed = ParseSpiceOutput(design_, output_.lines());
   if (!parsed.data) {
-    Fail("Вывод ngspice не удалось прочитать: " + Q(parsed.error) + (err.isEmpty() ? QString() : "\n" + err.left(600)));
+    Fail("Вывод ngspice не удалось прочитать. " + Q(parsed.error));
     return;
   }
   progress_->setValue(progress_->maximum());
@@ -182,12 +243,12 @@ void TSimulation_window::OnFinished() {
 
 void TSimulation_window::ShowVerdict(const SimulationData& data) {
   verdict_ = Evaluate(design_, data);
-  auto add = [this](const QStringList& cells, bool pass) {
+  auto add = [this](const QStringList& cells, Judgement judgement) {
     const int r = table_->rowCount();
     table_->insertRow(r);
     for (int c = 0; c < cells.size(); ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
-      if (c == cells.size() - 1) item->setForeground(pass ? QColor(0, 110, 0) : QColor(190, 0, 0));
+      if (c == cells.size() - 1) item->setForeground(JudgementColor(judgement));
       table_->setItem(r, c, item);
     }
   };
@@ -196,24 +257,41 @@ void TSimulation_window::ShowVerdict(const SimulationData& data) {
       const bool current = w.quantity == Quantity::ElementCurrent;
       const double k = current ? 1000 : 1;  // currents in mA
       // Four significant digits of the window's top: 20 mA shows 3 decimals,
-      // a tube's 0,1 mA shows 5.
-      const int dec = current ? std::clamp(4 - static_cast<int>(std::floor(std::log10(w.allowed.hi * k))), 2, 6) : 3;
+      // a tube's 0,1 mA shows 5; volts to 0,1 mV, finer than the promised
+      // range is shown, so a miss of a millivolt is seen.
+      const int dec = current ? std::clamp(4 - static_cast<int>(std::floor(std::log10(w.allowed.hi * k))), 2, 6) : 4;
       const QString what = current ? "Ток " + Q(w.element) + ", мА" : "Напряжение нагрузки, В";
-      add({CornerCaption(cv.corner), what, Number(w.simulated.lo * k, dec) + " … " + Number(w.simulated.hi * k, dec),
+      const double u = w.largestUncertainty() * k;
+      // The model's own uncertainty beside the figures it applies to.
+      const QString spread = u > 0 ? " (± " + Number(u, dec) + ")" : QString();
+      add({Q(CornerCaption(design_, cv.corner)), what,
+           Number(w.simulated.lo * k, dec) + " … " + Number(w.simulated.hi * k, dec) + spread,
            Number(w.allowed.lo * k, dec) + " … " + Number(w.allowed.hi * k, dec), Number(w.marginLow() * k, dec),
-           Number(w.marginHigh() * k, dec), w.pass() ? "годен" : "не годен"},
-          w.pass());
+           Number(w.marginHigh() * k, dec), JudgementText(w.judgement())},
+          w.judgement());
     }
   }
   if (verdict_->strike) {
     const StrikeVerdict& s = *verdict_->strike;
     add({"Uвх.мин, Iн.макс", "Напряжение на лампе до разряда, В", Number(s.U, 1), "> " + Number(s.Uign, 1),
          Number(s.margin(), 1), "", s.pass() ? "разряд возникнет" : "разряд не возникнет"},
-        s.pass());
+        s.pass() ? Judgement::Pass : Judgement::Fail);
   }
-  status_->setText(verdict_->pass() ? "Моделирование в ngspice подтверждает расчёт."
-                                    : "Моделирование в ngspice выявило выход за пределы расчёта "
-                                      "(см. строки «не годен»).");
+  switch (verdict_->judgement()) {
+    case Judgement::Pass:
+      status_->setText("Моделирование в ngspice подтверждает расчёт.");
+      break;
+    case Judgement::Borderline:
+      status_->setText(
+          "Моделирование в ngspice выходит за пределы расчёта не больше, чем на погрешность модели "
+          "стабилитрона (± в столбце «Моделирование»: разброс между её изломом и прямой rд расчёта); "
+          "см. строки «на границе».");
+      break;
+    case Judgement::Fail:
+      status_->setText(
+          "Моделирование в ngspice выявило выход за пределы расчёта (см. строки «не годен»).");
+      break;
+  }
 }
 
 void TSimulation_window::Plot(const SimulationData& data) {
@@ -262,14 +340,14 @@ void TSimulation_window::Plot(const SimulationData& data) {
       attach(s);
     }
   }
-  auto window = [&](double I, const QString& name) {
+  auto window = [&](double I, const QString& name, QColor color = QColor(190, 0, 0)) {
     auto* l = new QLineSeries;
     l->setName(name);
     l->append(lo, I * 1000);
     l->append(hi, I * 1000);
     track(I * 1000);
     QPen pen(Qt::DashLine);
-    pen.setColor(QColor(190, 0, 0));
+    pen.setColor(color);
     l->setPen(pen);
     attach(l);
   };
@@ -277,8 +355,14 @@ void TSimulation_window::Plot(const SimulationData& data) {
     window(design_.tube->Imin, "Iст.мин");
     window(design_.tube->Imax, "Iст.макс");
   } else {
-    window(design_.zeners.back().Imin, "Iст.мин");
-    window(design_.zeners.back().Imax, "Iст.макс");
+    // Every diode plotted has its own window.
+    const bool two = design_.zeners.size() == 2;
+    for (std::size_t k = 0; k < design_.zeners.size(); ++k) {
+      const QString of = two ? " " + Q(design_.zeners[k].name) : QString();
+      const QColor color = k == 0 ? QColor(190, 0, 0) : QColor(0, 70, 190);
+      window(design_.zeners[k].Imin, "Iст.мин" + of, color);
+      window(design_.zeners[k].Imax, "Iст.макс" + of, color);
+    }
   }
   const double pad = 0.08 * (yhi - ylo) + 1e-9;
   const double xpad = 0.02 * (hi - lo) + 1e-9;

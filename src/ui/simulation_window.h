@@ -6,6 +6,7 @@
 
 #include <QDialog>
 #include <QTemporaryDir>
+#include <QTimer>
 
 #include "plot_windows.h"
 #include "spice/design.h"
@@ -45,12 +46,20 @@ class TSimulation_window : public SimulationView {
 
   // The program run; tests point it elsewhere to see a missing simulator.
   static QString& Program();
+  // How long ngspice may run before it is stopped, ms (60 s; tests shorten it).
+  static int& TimeoutMs();
+  // Bytes of ngspice's output held in memory: our lines and the start of its
+  // error output, however much it prints.
+  qsizetype KeptBytes() const;
 
  signals:
   void Finished();
 
  private:
   void OnOutput();
+  void OnErrorOutput();
+  void OnTimeout();
+  void Stop(const QString& text);
   void OnFinished();
   void Fail(const QString& text);
   void ShowVerdict(const velmora::spice::SimulationData& data);
@@ -60,9 +69,11 @@ class TSimulation_window : public SimulationView {
   velmora::spice::Design design_;
   QTemporaryDir dir_;
   QProcess* process_ = nullptr;
-  QByteArray output_;
+  velmora::spice::OutputCollector output_;
+  QByteArray errors_;  // the start of ngspice's error output
+  QTimer timeout_;
   bool cancelled_ = false;
-  int sweeps_ = 0;
+  bool stopped_ = false;  // by the timeout or a flood of output: the message is out
   std::optional<velmora::spice::Verdict> verdict_;
   std::optional<velmora::spice::SimulationData> data_;
 

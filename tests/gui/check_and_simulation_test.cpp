@@ -98,7 +98,7 @@ class CheckAndSimulationTest : public QObject {
   void withoutTheCheckTheComputedValueIsSimulated() {
     OneCascadeExampleComputed();
     const QByteArray netlist = Export();
-    QVERIFY(netlist.contains("\nRg1 in out 926\n"));
+    QVERIFY(netlist.contains("\nRg1 in out 925.926\n"));  // as computed; 926 Ом on screen
     QVERIFY(netlist.contains("\n* Ballast resistor Rg: the computed value, not rounded to a standard series.\n"));
   }
 
@@ -119,7 +119,8 @@ class CheckAndSimulationTest : public QObject {
     QVERIFY2(platform.messages.isEmpty(), qPrintable(platform.messages.value(0).text));
     QVERIFY(s->Data());
     QCOMPARE(s->Resistances()->text(),
-             Text("Моделируются стандартные сопротивления, выбранные в проверке проекта: Rг = 1000 Ом."));
+             Text("Моделируются стандартные сопротивления, выбранные в проверке проекта: Rг = 1000 Ом; "
+                  "рассчитанные напряжения до округления: Uвх.ном = 25,926 В."));
     QVERIFY(s->Table()->rowCount() > 0);  // the window keeps its own table
 
     // Element current against Uвх at both loads: the check's mA, not amperes.

@@ -17,6 +17,7 @@ struct FakePlatform : Platform {
   QList<Message> messages;
   QList<Message> questions;
   QList<SaveRequest> saveRequests;
+  QList<QString> saveFolders;  // the folder each save dialog starts in
   QList<QUrl> opened;
   struct AddressOffer {
     QString caption, text, address;
@@ -25,6 +26,7 @@ struct FakePlatform : Platform {
 
   bool answerYes = true;
   QString saveName;  // empty: the dialog is cancelled
+  QString saveFilter;  // the filter chosen; empty: the first one, as the dialog opens
   bool openSucceeds = true;  // false: no program to open addresses with
   bool answerCopy = true;
   QList<OpenRequest> openRequests;
@@ -41,9 +43,10 @@ struct FakePlatform : Platform {
     questions.append({caption, text});
     return answerYes;
   }
-  QString AskSaveFileName(QWidget*, const SaveRequest& request) override {
+  SaveChoice AskSaveFile(QWidget*, const SaveRequest& request, const QString& startFolder) override {
     saveRequests.append(request);
-    return saveName;
+    saveFolders.append(startFolder);
+    return {saveName, saveFilter.isEmpty() ? request.filters.value(0) : saveFilter};
   }
   QString AskOpenFileName(QWidget*, const OpenRequest& request) override {
     openRequests.append(request);

@@ -63,7 +63,7 @@ class HelpAboutTest : public QObject {
     QVERIFY(platform.messages.isEmpty());
     QVERIFY(platform.opened.isEmpty());  // no program outside is asked to open the file
     QVERIFY(help->isVisible());
-    QCOMPARE(QDir::currentPath(), QCoreApplication::applicationDirPath());
+    QCOMPARE(QDir::currentPath(), QDir(QDir::tempPath()).canonicalPath());  // the working folder is left alone
     QCOMPARE(help->windowTitle(), QString::fromUtf8("Velmora — справка"));
     QCOMPARE(PagePath(help), QString("/index.html"));
     QVERIFY(PageText(help).startsWith(QString::fromUtf8("Velmora — расчёт параметрических стабилизаторов")));
@@ -149,6 +149,61 @@ class HelpAboutTest : public QObject {
     QCOMPARE(found->count(), 0);
   }
 
+  // The same pages for every form of a word, over the real help: the
+  // one-cascade page writes "стабилитрона", never "стабилитроны".
+  void searchFindsTheSamePagesForEveryFormOfAWord() {
+    THelp_window* help = OpenHelp();
+    auto pages = [help](const char* text) {
+      help->Search(QString::fromUtf8(text));
+      QStringList paths;
+      for (int i = 0; i < help->SearchResults()->count(); ++i)
+        paths << help->SearchResults()->item(i)->data(Qt::UserRole).toString();
+      return paths;
+    };
+    const QStringList singular = pages("стабилитрон");
+    QVERIFY2(singular.contains("/one_cascade_uout.html"), qPrintable(singular.join(' ')));
+    QCOMPARE(pages("стабилитроны"), singular);
+    QCOMPARE(pages("Стабилитронами"), singular);
+    // The page opened from the plural's list marks the form it has.
+    help->Search(QString::fromUtf8("стабилитроны"));
+    QListWidget* found = help->SearchResults();
+    emit found->itemActivated(found->item(static_cast<int>(singular.indexOf("/one_cascade_uout.html"))));
+    QCOMPARE(PagePath(help), QString("/one_cascade_uout.html"));
+    QVERIFY(help->Browser()->textCursor().selectedText().toLower().startsWith(QString::fromUtf8("стабилитрон")));
+  }
+
+  // Beside the executable first, then the installed data folder.
+  void helpFileLookupOrder_data() {
+    QTest::addColumn<QByteArray>("beside");  // the file beside the executable: "", "good", "damaged"
+    QTest::addColumn<QByteArray>("data");    // the same in the data folder
+    QTest::addColumn<QString>("message");    // the message shown, empty when the help window opens
+    QTest::newRow("beside only") << QByteArray("good") << QByteArray() << QString();
+    QTest::newRow("data folder only") << QByteArray() << QByteArray("good") << QString();
+    QTest::newRow("the file beside wins") << QByteArray("damaged") << QByteArray("good") << QString("HELP.UNREADABLE");
+    QTest::newRow("neither") << QByteArray() << QByteArray() << QString("HELP.NOT_FOUND");
+  }
+  void helpFileLookupOrder() {
+    QFETCH(QByteArray, beside);
+    QFETCH(QByteArray, data);
+    QFETCH(QString, message);
+    const QDir dataDir(QDir(QCoreApplication::applicationDirPath()).filePath(Q(velmora::config::kDataDirFromProgram)));
+    QVERIFY(QDir().mkpath(dataDir.path()));
+    const QString dataFile = dataDir.filePath(Q(velmora::config::kHelpFileName));
+    auto put = [](const QByteArray& kind, const QString& path) {
+      QFile::remove(path);
+      if (kind == "good") return QFile::copy(QStringLiteral(VELMORA_BUILT_CHM), path);
+      QFile f(path);
+      return kind.isEmpty() || (f.open(QIODevice::WriteOnly) && f.write("not a compiled help file") > 0);
+    };
+    QVERIFY(put(beside, helpFile));
+    QVERIFY(put(data, dataFile));
+    w->File_of_the_informationClick();
+    QFile::remove(dataFile);
+    QCOMPARE(w->HelpWindow() != nullptr, message.isEmpty());
+    QCOMPARE(platform.messages.size(), message.isEmpty() ? 0 : 1);
+    if (!message.isEmpty()) QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText(message.toStdString())));
+  }
+
   void unreadableHelpFileShowsAMessage() {
     QFile f(helpFile);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -200,7 +255,21 @@ class HelpAboutTest : public QObject {
     QCOMPARE(platform.messages.size(), 1);
     QCOMPARE(platform.messages[0].caption, QString("Velmora"));
     QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText("HELP.NOT_FOUND")));
-    QCOMPARE(QDir::currentPath(), QCoreApplication::applicationDirPath());
+    QCOMPARE(QDir::currentPath(), QDir(start.path()).canonicalPath());
+  }
+
+  // Installed, the program's folder is write-protected: after F1 a save
+  // dialog must not start there (nor in the working folder it once moved to).
+  void saveDialogsAfterHelpDoNotStartInTheProgramFolder() {
+    QVERIFY(OpenHelp());
+    QCOMPARE(QDir::currentPath(), QDir(QDir::tempPath()).canonicalPath());
+    w->To_save_asClick();  // the dialog is cancelled
+    QCOMPARE(platform.saveRequests.size(), 1);
+    const QString start = platform.saveFolders[0];
+    QVERIFY(!start.isEmpty());
+    QVERIFY2(QDir(start) != QDir(QCoreApplication::applicationDirPath()), qPrintable(start));
+    QVERIFY2(QDir(start) != QDir::current(), qPrintable(start));
+    QVERIFY(QFileInfo(start).isWritable());
   }
 
   void webCommandsOpenTheConfiguredAddresses() {

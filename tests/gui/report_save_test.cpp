@@ -6,7 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/mount.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <new>
 #include <stdexcept>
@@ -378,6 +380,40 @@ class ReportSaveTest : public QObject {
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("old content"));
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"old.txt"}));
+  }
+
+  // A dialog starts in the folder of the last file saved in this run, but
+  // never in one the user can no longer write.
+  void startFolderIsTheLastOneTheUserCanWrite_data() {
+    QTest::addColumn<QString>("spoil");
+    QTest::newRow("write-protected") << "protected";
+    QTest::newRow("removed") << "removed";
+  }
+  void startFolderIsTheLastOneTheUserCanWrite() {
+    QFETCH(QString, spoil);
+    const QString last = dir->filePath("last");
+    QVERIFY(QDir().mkpath(last));
+    platform.saveName = QDir(last).filePath("report.txt");
+    w->To_save_asClick();
+    QVERIFY(platform.messages.isEmpty());
+    platform.saveName.clear();
+    w->To_save_asClick();
+    QCOMPARE(platform.saveFolders.last(), last);
+    bool mounted = false;
+    if (spoil == "removed") {
+      QVERIFY(QDir(last).removeRecursively());
+    } else if (::geteuid() == 0) {
+      // Root writes through permissions: only a read-only file system stops it.
+      mounted = ::mount("tmpfs", QFile::encodeName(last).constData(), "tmpfs", MS_RDONLY, "size=4k") == 0;
+      if (!mounted) QSKIP("cannot mount a read-only tmpfs here");
+    } else {
+      QVERIFY(::chmod(QFile::encodeName(last).constData(), 0555) == 0);
+    }
+    w->To_save_asClick();
+    const QString start = platform.saveFolders.last();
+    if (mounted) ::umount2(QFile::encodeName(last).constData(), MNT_DETACH);
+    QVERIFY2(start != last, qPrintable(start));
+    QVERIFY2(QFileInfo(start).isDir() && QFileInfo(start).isWritable(), qPrintable(start));
   }
 
   void savingChangesNothingOnScreen() {

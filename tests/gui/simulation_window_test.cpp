@@ -3,7 +3,10 @@
 // and the messages when there is nothing to simulate or no simulator.
 #include "simulation_window.h"
 
+#include <QChart>
+#include <QChartView>
 #include <QLabel>
+#include <QLineSeries>
 #include <QLineEdit>
 #include <QProgressBar>
 #include <QSignalSpy>
@@ -64,7 +67,11 @@ class SimulationWindowTest : public QObject {
     w = std::make_unique<TBase_window>(platform);
     w->show();
   }
-  void cleanup() { w.reset(); }
+  void cleanup() {
+    w.reset();
+    TSimulation_window::Program() = "ngspice";
+    TSimulation_window::TimeoutMs() = 60000;
+  }
 
   void oneCascadeExamplePassesAtNominalTemperature() {
     Fill(kOneCascadeExample);
@@ -76,6 +83,9 @@ class SimulationWindowTest : public QObject {
     const QStringList rows = Rows(s->Table());
     QCOMPARE(rows.size(), 10);  // five corners, current and load voltage each
     QCOMPARE(rows[0], QString("Tном | Ток VD1, мА | годен"));
+    // Half a millivolt below the promised Uн.мин, within the knee's uncertainty.
+    QCOMPARE(rows[1], QString("Tном | Напряжение нагрузки, В | на границе"));
+    QVERIFY2(s->Table()->item(1, 2)->text().contains(" (± 0,0"), qPrintable(s->Table()->item(1, 2)->text()));
     // The simulated extremes, in mA, within 3..20 mA.
     QVERIFY(s->Result()->corners[0].checks[0].pass());
   }
@@ -100,6 +110,64 @@ class SimulationWindowTest : public QObject {
     const QStringList rows = Rows(s->Table());
     QCOMPARE(rows.size(), 3);
     QCOMPARE(rows[2], QString("Uвх.мин, Iн.макс | Напряжение на лампе до разряда, В | разряд возникнет"));
+  }
+
+  // Both diodes' currents are plotted, so both windows are drawn.
+  void twoCascadePlotDrawsBothWindows() {
+    Fill(kTwoCascadeExample);
+    w->The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    TSimulation_window* s = Simulate();
+    QVERIFY(s);
+    QStringList windows;
+    for (QAbstractSeries* series : s->Chart()->chart()->series())
+      if (auto* line = qobject_cast<QLineSeries*>(series)) {
+        windows << line->name();
+        QCOMPARE(line->points().front().y(), line->name().contains("мин") ? 3.0 : 20.0);
+      }
+    QCOMPARE(windows, QStringList({"Iст.мин VD1", "Iст.макс VD1", "Iст.мин VD2", "Iст.макс VD2"}));
+  }
+
+  // A fake ngspice (a script in its place) that hangs, crashes, writes raw
+  // bytes or floods its output: each ends with a plain message, in bounded
+  // memory, and never runs forever.
+  void fakeSimulatorFaults_data() {
+    QTest::addColumn<QByteArray>("script");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("notInMessage");
+    QTest::newRow("hangs") << QByteArray("exec sleep 30\n")
+                           << QString("ngspice не завершил моделирование за 1 с и остановлен") << QString();
+    QTest::newRow("crashes") << QByteArray("kill -SEGV $$\n")
+                             << QString("ngspice аварийно завершился: SIGSEGV (нарушение защиты памяти).") << QString();
+    QTest::newRow("raw bytes") << QByteArray("printf 'bad \\377\\033[0m byte\\n' >&2\nexit 3\n")
+                               << QString("ngspice завершился с ошибкой (код 3).\nСообщения ngspice:\nbad \\xFF\\x1B[0m byte")
+                               << QString(QChar(0xFFFD));
+    // 50 MB of solver notes and no results.
+    QTest::newRow("floods") << QByteArray("yes 'Note: Starting dynamic gmin stepping' | head -c 50000000\n")
+                            << QString("ngspice не выдал результатов моделирования.") << QString("Note:");
+  }
+  void fakeSimulatorFaults() {
+    QFETCH(QByteArray, script);
+    QFETCH(QString, message);
+    QFETCH(QString, notInMessage);
+    QTemporaryDir dir;
+    const QString fake = dir.filePath("ngspice");
+    QFile f(fake);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("#!/bin/sh\n" + script);
+    f.close();
+    f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    TSimulation_window::Program() = fake;
+    TSimulation_window::TimeoutMs() = 1000;
+    Fill(kOneCascadeExample);
+    w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    TSimulation_window* s = Simulate();
+    QVERIFY(s);
+    QVERIFY(!s->Running());
+    QCOMPARE(platform.messages.size(), 1);
+    const QString text = platform.messages[0].text;
+    QVERIFY2(text.contains(message), qPrintable(text));
+    if (!notInMessage.isEmpty()) QVERIFY2(!text.contains(notInMessage), qPrintable(text));
+    QVERIFY2(s->KeptBytes() < 100000, qPrintable(QString::number(s->KeptBytes())));
   }
 
   void nothingOnScreenIsAMessage() {
@@ -144,7 +212,7 @@ class SimulationWindowTest : public QObject {
     QFile f(platform.saveName);
     QVERIFY(f.open(QIODevice::ReadOnly));
     const QByteArray text = f.readAll();
-    QVERIFY(text.contains("\nRg1 in out 926\n"));
+    QVERIFY(text.contains("\nRg1 in out 925.926\n"));  // as computed; 926 Ом on screen
     QVERIFY(text.contains("\n.end\n"));
   }
 };

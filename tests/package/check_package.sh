@@ -2,7 +2,8 @@
 # Builds the Debian package from the build tree and checks it.
 #   check_package.sh build    BUILD_DIR VERSION   cpack, then the files and the control fields
 #   check_package.sh lintian  BUILD_DIR VERSION   lintian reports no error
-#   check_package.sh install  BUILD_DIR VERSION   as root: install, start offscreen, purge
+#   check_package.sh install  BUILD_DIR VERSION   as root: install, start offscreen, open the help
+#                                                 on a virtual screen, purge
 # Exit code 77 means skipped (not root, no lintian, package already installed).
 set -euo pipefail
 
@@ -24,23 +25,33 @@ build_package() {
 
 field() { dpkg-deb -f "$deb" "$1"; }
 
+ICON_SIDES=(16 22 24 32 48 64 128 256)
+HELP="/usr/share/velmora/Help for Velmora.chm"
+
 check_contents() {
   local listing
   listing=$(dpkg-deb -c "$deb")
   local expected=(
     "./usr/bin/velmora -> ../libexec/velmora/velmora"
     "./usr/libexec/velmora/velmora"
-    "./usr/libexec/velmora/Help for Velmora.chm"
     "./usr/libexec/velmora/libvelmora_plots.so"
+    ".$HELP"
     "./usr/share/applications/velmora.desktop"
     "./usr/share/icons/hicolor/scalable/apps/velmora.svg"
     "./usr/share/doc/velmora/copyright"
     "./usr/share/doc/velmora/changelog.gz"
     "./usr/share/man/man1/velmora.1.gz"
+    "./usr/share/man/ru/man1/velmora.1.gz"
   )
+  local side
+  for side in "${ICON_SIDES[@]}"; do expected+=("./usr/share/icons/hicolor/${side}x${side}/apps/velmora.png"); done
   for f in "${expected[@]}"; do
     grep -qF -- " $f" <<<"$listing" || { echo "$listing" >&2; fail "missing in package: $f"; }
   done
+  # The help is data: nothing but the program and its library in libexec.
+  if grep -F ' ./usr/libexec/velmora/' <<<"$listing" | grep -vE '/velmora/(velmora|libvelmora_plots\.so)?$'; then
+    fail "other files than the program and its library in /usr/libexec/velmora"
+  fi
   # Everything lies under /usr and belongs to root.
   if grep -v ' \./usr/' <<<"$listing" | grep -vE ' \./$'; then fail "files outside /usr"; fi
   if grep -v ' root/root ' <<<"$listing"; then fail "files not owned by root"; fi
@@ -66,12 +77,49 @@ check_contents() {
   local top
   top=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/share/doc/velmora/changelog.gz | gzip -dc | head -1)
   [[ $top == "velmora ($version) "* ]] || fail "changelog starts with: $top"
+  # The description lists the features, each beginning with a " * " line.
+  local features
+  features=$(field Description | grep -cE '^ +\* ' || true)
+  ((features >= 5)) || { field Description >&2; fail "the description lists $features features"; }
+
+  # The files as installed: icons of their sizes, a valid software-centre
+  # entry that launches the packaged desktop entry, man pages in both languages.
+  local tree=$out_dir/tree
+  rm -rf "$tree"
+  dpkg-deb -x "$deb" "$tree"
+  for side in "${ICON_SIDES[@]}"; do
+    kind=$(file -b "$tree/usr/share/icons/hicolor/${side}x${side}/apps/velmora.png")
+    [[ $kind == "PNG image data, $side x $side, 8-bit/color RGBA"* ]] || fail "icon ${side}x${side}: $kind"
+  done
+  check_metainfo "$tree"
+  local page
+  for page in man1/velmora.1.gz ru/man1/velmora.1.gz; do
+    grep -qF -- '\-\-batch' <(gzip -dc "$tree/usr/share/man/$page") || fail "$page does not describe --batch"
+  done
+
   # The executable is stripped of its debugging sections.
   local kind
   kind=$(dpkg-deb --fsys-tarfile "$deb" | tar -xO ./usr/libexec/velmora/velmora | file -b -)
   [[ $kind == *ELF*", stripped"* ]] || fail "the executable is not a stripped ELF file: $kind"
   echo "contents and control fields OK"
   dpkg-deb -I "$deb"
+}
+
+# The metainfo file of an installed tree ROOT passes the strict validation
+# (no network: the screenshots' addresses are not fetched), names a desktop
+# entry that is there and the installed command.
+check_metainfo() {
+  local root=$1 metainfo report
+  metainfo=$(find "$root/usr/share/metainfo" -name '*.metainfo.xml' 2>/dev/null | head -1)
+  [[ -n $metainfo ]] || fail "no metainfo file under $root/usr/share/metainfo"
+  report=$(appstreamcli validate --pedantic --no-net "$metainfo" 2>&1) || { echo "$report" >&2; fail "metainfo is not valid"; }
+  if grep -E '^[IWEP]: ' <<<"$report"; then fail "appstreamcli reports issues in $metainfo"; fi
+  local desktop
+  desktop=$(sed -n 's:.*<launchable type="desktop-id">\(.*\)</launchable>.*:\1:p' "$metainfo")
+  [[ -f $root/usr/share/applications/$desktop ]] || fail "the metainfo launches $desktop, which is not installed"
+  grep -q '<binary>velmora</binary>' "$metainfo" || fail "the metainfo does not provide the binary velmora"
+  [[ -e $root/usr/bin/velmora || -L $root/usr/bin/velmora ]] || fail "no /usr/bin/velmora"
+  echo "metainfo $(basename "$metainfo"): valid"
 }
 
 run_lintian() {
@@ -82,7 +130,13 @@ run_lintian() {
   report=$(lintian --no-tag-display-limit --info "$deb" 2>&1) || { echo "$report" >&2; fail "lintian reports errors"; }
   echo "$report"
   if grep -q '^E: ' <<<"$report"; then fail "lintian reports errors"; fi
-  echo "lintian: no errors"
+  # Built with dpkg-buildflags: no notes on missing hardening (lintian shows
+  # these only when asked for by name).
+  local hardening
+  hardening=$(lintian --tags hardening-no-relro,hardening-no-bindnow,hardening-no-pie,hardening-no-fortify-functions \
+                "$deb" 2>&1 | grep -E '^[EWIP]: ' || true)
+  [[ -z $hardening ]] || { echo "$hardening" >&2; fail "lintian reports missing hardening"; }
+  echo "lintian: no errors, no hardening notes"
 }
 
 # installed, config-files, not-installed, ...; empty when dpkg never heard of it.
@@ -117,7 +171,11 @@ install_run_remove() {
   apt install --no-install-recommends "$deb" || fail "apt-get install failed"
   [[ $(dpkg_state) == installed ]] || fail "velmora is not installed after apt-get install"
   [[ $(readlink -f /usr/bin/velmora) == /usr/libexec/velmora/velmora ]] || fail "/usr/bin/velmora does not lead to the program"
-  [[ -f "/usr/libexec/velmora/Help for Velmora.chm" ]] || fail "help file is not beside the program"
+  [[ -f $HELP ]] || fail "no $HELP"
+  for side in "${ICON_SIDES[@]}"; do
+    [[ -f /usr/share/icons/hicolor/${side}x${side}/apps/velmora.png ]] || fail "no ${side}x${side} icon installed"
+  done
+  check_metainfo /
 
   # Start the installed program from the PATH. A program that knows
   # VELMORA_QUIT_WHEN_SHOWN quits by itself once the main window is shown and
@@ -134,6 +192,8 @@ install_run_remove() {
     [[ $rc == 124 ]] || fail "velmora ended within five seconds with exit code $rc"
   fi
   echo "velmora started (exit code $rc)"
+  help_opens
+
 
   apt purge velmora || fail "apt-get purge failed"
   trap - EXIT
@@ -142,9 +202,27 @@ install_run_remove() {
   while IFS= read -r f; do
     if [[ -e $f || -L $f ]]; then echo "left behind: $f" >&2; left=1; fi
   done <<<"$files"
-  [[ ! -e /usr/libexec/velmora && ! -e /usr/share/doc/velmora ]] || { echo "left behind: a velmora folder" >&2; left=1; }
+  [[ ! -e /usr/libexec/velmora && ! -e /usr/share/velmora && ! -e /usr/share/doc/velmora ]] || { echo "left behind: a velmora folder" >&2; left=1; }
   ((left == 0)) || fail "files remain after purge"
   echo "installed, started and purged cleanly"
+}
+
+# F1 in the installed program, on a virtual screen, opens the help window
+# (titled by the help file) from /usr/share/velmora; without the file it
+# would show a message box captioned "Velmora" instead.
+help_opens() {
+  local script title
+  title=$(LC_ALL=C.UTF-8 grep -ao 'Velmora — справка' "$HELP" | head -1)
+  [[ -n $title ]] || fail "the help file carries no title"
+  script='
+    velmora & pid=$!
+    trap "kill $pid 2>/dev/null" EXIT
+    main=$(timeout 20 xdotool search --sync --onlyvisible --pid $pid | head -1) || { echo "no main window"; exit 1; }
+    xdotool windowfocus --sync "$main" key F1
+    timeout 20 xdotool search --sync --onlyvisible --name "$1" >/dev/null || { echo "no help window"; exit 1; }'
+  (cd / && env -i PATH=/usr/bin:/bin HOME=/tmp LANG=C.UTF-8 \
+      xvfb-run -a -s "-screen 0 1366x768x24" bash -c "$script" help "$title") || fail "F1 did not open the help"
+  echo "F1 opened the help from $HELP"
 }
 
 case $mode in

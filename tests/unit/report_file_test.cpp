@@ -19,12 +19,14 @@
 #include <thread>
 #include <vector>
 
+#include "child_process.h"
 #include "report/report_file.h"
 #include "temp_dir.h"
 
 namespace velmora {
 namespace {
 
+using test::InChildWithin;
 using test::ReadAll;
 using test::TempDir;
 using test::WriteRaw;
@@ -161,25 +163,6 @@ INSTANTIATE_TEST_SUITE_P(
       return std::to_string(info.param.letters * 2 + std::string(info.param.tail).size()) + "_bytes" +
              (info.param.unnamedFiles ? "" : "_named_temporary");
     });
-
-// Runs `body` in a child process and gives its exit code, or -1 when it has
-// not ended within `seconds` (the child is then killed): a hanging save
-// fails the test instead of hanging it.
-int InChildWithin(int seconds, const std::function<int()>& body) {
-  const pid_t pid = fork();
-  if (pid == 0) _exit(body());
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-  int status = 0;
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      return -1;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-}
 
 TEST(ReportFileTest, PipeWithoutReaderDoesNotHang) {
   TempDir dir;

@@ -25,6 +25,18 @@ Design Example(CalculationKind kind, const std::vector<ExampleField>& ex) {
       kind, [&](int f) { return FieldText(ex, f); }, ",");
 }
 
+// An example with some fields typed over.
+Design Edited(CalculationKind kind, const std::vector<ExampleField>& ex, std::vector<std::pair<Field, std::string>> typed) {
+  return *DesignFromFields(
+      kind,
+      [&](int f) {
+        for (const auto& [field, text] : typed)
+          if (FieldNumber(field) == f) return text;
+        return FieldText(ex, f);
+      },
+      ",");
+}
+
 // ---- Zener model ----------------------------------------------------------
 
 struct ZenerCase {
@@ -64,6 +76,9 @@ TEST(SpiceZenerModel, PositiveCoefficientIsNegativeTcvScaledToTheJunction) {
 
 // ---- Netlist --------------------------------------------------------------
 
+// The values are the calculation's before the display rounds them (926 Ом,
+// 25,9 В, 790 Ом, 1840 Ом on screen).
+
 struct LineCase {
   const char* name;
   CalculationKind kind;
@@ -82,13 +97,13 @@ TEST_P(NetlistLines, HoldsTheLine) {
 INSTANTIATE_TEST_SUITE_P(
     Spice, NetlistLines,
     testing::Values(
-        LineCase{"OneCascadeBallast", CalculationKind::OneCascadeUout, &OneCascadeExample, "Rg1 in out 926"},
-        LineCase{"OneCascadeSupply", CalculationKind::OneCascadeUout, &OneCascadeExample, "Vin in 0 DC 25.9"},
+        LineCase{"OneCascadeBallast", CalculationKind::OneCascadeUout, &OneCascadeExample, "Rg1 in out 925.926"},
+        LineCase{"OneCascadeSupply", CalculationKind::OneCascadeUout, &OneCascadeExample, "Vin in 0 DC 25.925928"},
         LineCase{"OneCascadeZener", CalculationKind::OneCascadeUout, &OneCascadeExample, "D1 0 k1 DZ1 temp=40"},
         LineCase{"OneCascadeLoadSweep", CalculationKind::OneCascadeUout, &OneCascadeExample,
                  "dc Iload 0 0.0100000005 5e-04"},
-        LineCase{"TwoCascadeFirstBallast", CalculationKind::TwoCascadeUout, &TwoCascadeExample, "Rg1 in n1 790"},
-        LineCase{"TwoCascadeSecondBallast", CalculationKind::TwoCascadeUout, &TwoCascadeExample, "Rg2 n1 out 1840"},
+        LineCase{"TwoCascadeFirstBallast", CalculationKind::TwoCascadeUout, &TwoCascadeExample, "Rg1 in n1 790.4247"},
+        LineCase{"TwoCascadeSecondBallast", CalculationKind::TwoCascadeUout, &TwoCascadeExample, "Rg2 n1 out 1839.852"},
         LineCase{"TwoCascadeVd1AtNodeOne", CalculationKind::TwoCascadeUout, &TwoCascadeExample, "Vm1 n1 k1 0"},
         LineCase{"TwoCascadeVd2Cold", CalculationKind::TwoCascadeUout, &TwoCascadeExample, "alter D2 temp=-15"},
         LineCase{"TubeState", CalculationKind::TubeUout, &TubeExample, "Vlit lit 0 DC 1"},
@@ -106,6 +121,71 @@ TEST(SpiceNetlist, ZenerSweepsAtEveryCornerTubeOnlyNominalAndStrike) {
   ASSERT_EQ(tube.size(), 4u);
   EXPECT_EQ(tube.back().kind, SweepKind::Strike);
 }
+
+// The two Zener diodes are separate parts: at each temperature extreme every
+// combination of the ends of their coefficients is simulated, VD1 at
+// aст.мин with VD2 at aст.макс included.
+TEST(SpiceNetlist, TwoZenersEveryCombinationOfCoefficientsAtEachTemperature) {
+  const Design d = Example(CalculationKind::TwoCascadeUout, TwoCascadeExample());
+  EXPECT_EQ(SweepPlan(d).size(), 27u);  // Tном and 2 × 4 corners, three sweeps each
+  std::vector<std::string> captions;
+  for (Corner c : CornersOf(d)) captions.push_back(CornerCaption(d, c));
+  const std::vector<std::string> want = {"Tном",
+                                         "Tмин, aст1.мин, aст2.мин",
+                                         "Tмин, aст1.мин, aст2.макс",
+                                         "Tмин, aст1.макс, aст2.мин",
+                                         "Tмин, aст1.макс, aст2.макс",
+                                         "Tмакс, aст1.мин, aст2.мин",
+                                         "Tмакс, aст1.мин, aст2.макс",
+                                         "Tмакс, aст1.макс, aст2.мин",
+                                         "Tмакс, aст1.макс, aст2.макс"};
+  EXPECT_EQ(captions, want);
+  // In the netlist: VD1 rising with the temperature while VD2 falls, at Tmax.
+  const ZenerModel& z1 = d.zeners[0];
+  const ZenerModel& z2 = d.zeners[1];
+  const std::string block = "* Tmax, VD1 coefficient at its highest, VD2 coefficient at its lowest\naltermod DZ1 TCV=" +
+                            SpiceNumber(z1.Tcv(z1.tcMax)) + "\nalter D1 temp=55\naltermod DZ2 TCV=" +
+                            SpiceNumber(z2.Tcv(z2.tcMin)) + "\nalter D2 temp=50\n";
+  EXPECT_NE(WriteNetlist(d).find(block), std::string::npos) << WriteNetlist(d);
+}
+
+// What is simulated is the design as computed, not as displayed: the
+// display rounds Rг to whole ohms and the other nominal voltage to 0,1 V.
+struct ExactCase {
+  const char* name;
+  CalculationKind kind;
+  std::vector<std::pair<Field, std::string>> typed;  // over the two-cascade example
+  double Design::*quantity;
+  double computed;  // as the calculation finds it, before the display rounds it
+  double tolerance;
+  const char* shown;  // what the window shows for the simulated values
+};
+
+class SimulatedValues : public testing::TestWithParam<ExactCase> {};
+
+TEST_P(SimulatedValues, AreTheComputedOnes) {
+  const ExactCase& c = GetParam();
+  const Design d = Edited(c.kind, TwoCascadeExample(), c.typed);
+  EXPECT_NEAR(d.*c.quantity, c.computed, c.tolerance);
+  EXPECT_NE(ResistancesSource(d, ",").find(c.shown), std::string::npos) << ResistancesSource(d, ",");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spice, SimulatedValues,
+    testing::Values(
+        // Shown as 5,3 V.
+        ExactCase{"LoadVoltageOfTheInputGiven", CalculationKind::TwoCascadeUin, {}, &Design::UlNom, 5.2714, 5e-5,
+                  "Uн.ном = 5,2714 В"},
+        // Both shown as 0 Ом: simulated as short circuits they drove 110 A and
+        // more through VD1. By hand: Rг1 = (Uвх.мин − Uст1)/(Iст1.мин + Iн.макс +
+        // Iст2.мин) = (8,5 − 8,4026)/0,24 A, Rг2 = (0,85·Uст1 − Uн.ном)/(Iст2.мин +
+        // Iн.макс) = (7,1422 − 7,0698)/0,2 A.
+        ExactCase{"BallastBelowHalfAnOhm",
+                  CalculationKind::TwoCascadeUin,
+                  {{Field::Unom, "10"}, {Field::IlMax, "100"}, {Field::Iz1Min, "40"}, {Field::Iz1Max, "400"},
+                   {Field::Iz2Min, "100"}, {Field::Iz2Max, "6000"}, {Field::Rd1, "0,001"}, {Field::Rd2, "0,001"}},
+                  &Design::Rg1, 0.4058, 2e-4, "Rг1 = 0,40584 Ом, Rг2 = 0,36118 Ом"}),
+    [](const testing::TestParamInfo<ExactCase>& i) { return std::string(i.param.name); });
 
 TEST(SpiceNetlist, NumbersAreLocaleFreeAndExact) {
   EXPECT_EQ(SpiceNumber(0.1), "0.1");
@@ -167,6 +247,113 @@ INSTANTIATE_TEST_SUITE_P(
         BadOutput{"EmptyVector", [](const std::string& s) { return Replace(s, "@vec ut 0.003", "@vec ut"); }},
         BadOutput{"TrailingLines", [](const std::string& s) { return s + "@sweep 9\n"; }}),
     [](const testing::TestParamInfo<BadOutput>& i) { return std::string(i.param.name); });
+
+// A sweep ngspice could not finish comes back cut short; the message names
+// it, what it varies and where the solution was lost, in plain words.
+TEST(SpiceParser, LostSolutionIsNamed) {
+  const Design d = Example(CalculationKind::TwoCascadeUout, TwoCascadeExample());
+  std::string cut = GoodOutput(d);
+  // Sweep 17 (Uвх at Iн.макс in the sixth corner) stops after 9 points.
+  const std::size_t at = cut.find("@sweep 16\n");
+  ASSERT_NE(at, std::string::npos);
+  std::string sweep = cut.substr(at, cut.find("@sweep 17\n") - at);
+  std::string shortened;
+  for (std::size_t p = 0; p < sweep.size();) {
+    const std::size_t e = sweep.find('\n', p);
+    std::string line = sweep.substr(p, e - p);
+    if (line.rfind("@vec ", 0) == 0) line = line.substr(0, line.find(" 0.012"));  // points 0..8 are 0,003..0,011
+    shortened += line + "\n";
+    p = e + 1;
+  }
+  cut.replace(at, sweep.size(), shortened);
+  const ParsedOutput p = ParseSpiceOutput(d, cut);
+  ASSERT_FALSE(p.data);
+  EXPECT_EQ(p.error,
+            "ngspice потерял решение. Развёртка 17 из 27 (Uвх от Uвх.мин до Uвх.макс при Iн.макс, Tмакс, aст1.мин, "
+            "aст2.мин): решено 9 точек из 21, последняя при Uвх = 0,011 В; дальше решатель не сошёлся.");
+}
+
+// ---- Reading ngspice's output as it comes ----------------------------------
+
+// Chunks split anywhere: the collector keeps our lines whole and only them,
+// however much the solver says in between.
+TEST(SpiceOutputCollector, KeepsOurLinesAndDropsTheNotes) {
+  const Design d = Example(CalculationKind::TubeUout, TubeExample());
+  const std::string good = GoodOutput(d);
+  std::string noisy;
+  const std::string note = "Note: Starting dynamic gmin stepping @vec not ours\n";
+  for (std::size_t p = 0; p < good.size();) {
+    const std::size_t e = good.find('\n', p);
+    for (int k = 0; k < 50; ++k) noisy += note;
+    noisy += good.substr(p, e + 1 - p);
+    p = e + 1;
+  }
+  for (std::size_t chunk : {1u, 7u, 4096u}) {
+    OutputCollector c;
+    for (std::size_t p = 0; p < noisy.size(); p += chunk) c.Add(std::string_view(noisy).substr(p, chunk));
+    c.Finish();
+    ASSERT_TRUE(ParseSpiceOutput(d, c.lines()).data) << chunk;
+    EXPECT_LT(c.lines().size(), good.size());  // the first chatter line is gone too
+    EXPECT_EQ(c.sweepsSeen(), 4);
+    EXPECT_EQ(c.bytesRead(), noisy.size());
+  }
+  OutputCollector small(100);
+  small.Add(good);
+  EXPECT_TRUE(small.overflow());
+  EXPECT_LE(small.lines().size(), 100u);
+}
+
+struct ExcerptCase {
+  const char* name;
+  std::string bytes;
+  std::string excerpt;
+};
+
+class ErrorExcerpt : public testing::TestWithParam<ExcerptCase> {};
+
+TEST_P(ErrorExcerpt, EscapesAndCutsAtWords) {
+  EXPECT_EQ(EscapedExcerpt(GetParam().bytes, 2, 20), GetParam().excerpt);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spice, ErrorExcerpt,
+    testing::Values(ExcerptCase{"Utf8Kept", "Ошибка: сходимость\n", "Ошибка: сходимость"},
+                    ExcerptCase{"RawBytesEscaped", std::string("bad \xff\x01 byte\x1b[0m"), "bad \\xFF\\x01 byte\\x1B[0m"},
+                    ExcerptCase{"CutUtf8Escaped", std::string("end \xd0"), "end \\xD0"},
+                    ExcerptCase{"LongLineCutAtASpace", "Trying gmin = 1.0000E-03 Note: One successful", "Trying gmin =…"},
+                    ExcerptCase{"FirstLinesOnly", "one\ntwo\nthree\n", "one\ntwo\n…"}),
+    [](const testing::TestParamInfo<ExcerptCase>& i) { return std::string(i.param.name); });
+
+TEST(SpiceProcess, SignalsByName) {
+  EXPECT_EQ(SignalText(11), "SIGSEGV (нарушение защиты памяти)");
+  EXPECT_EQ(SignalText(6), "SIGABRT (аварийное завершение)");
+  EXPECT_EQ(SignalText(77), "сигнал 77");
+}
+
+// A miss is on the border only where the other defensible model of the knee
+// would stay inside the window; where it misses further, the miss stands.
+struct JudgementCase {
+  const char* name;
+  Span simulated, alternative;
+  Judgement expected;
+};
+
+class WindowJudgement : public testing::TestWithParam<JudgementCase> {};
+
+TEST_P(WindowJudgement, BorderOnlyWhereTheOtherModelIsInside) {
+  const JudgementCase& c = GetParam();
+  WindowCheck w{Quantity::ElementCurrent, "VD1", c.simulated, {0.003, 0.020}, c.alternative, {}};
+  EXPECT_EQ(w.judgement(), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spice, WindowJudgement,
+    testing::Values(JudgementCase{"Inside", {0.0031, 0.019}, {0.0029, 0.021}, Judgement::Pass},
+                    JudgementCase{"LowMissTheOtherModelInside", {0.0029, 0.019}, {0.0030, 0.019}, Judgement::Borderline},
+                    JudgementCase{"LowMissTheOtherModelFurther", {0.0029, 0.019}, {0.0010, 0.019}, Judgement::Fail},
+                    JudgementCase{"HighMissTheOtherModelInside", {0.004, 0.0201}, {0.004, 0.0199}, Judgement::Borderline},
+                    JudgementCase{"OneEndRescuedTheOtherNot", {0.0029, 0.0201}, {0.0031, 0.0202}, Judgement::Fail}),
+    [](const testing::TestParamInfo<JudgementCase>& i) { return std::string(i.param.name); });
 
 TEST(SpiceParser, ReadsEverySweepAndTheVerdictJudgesTheWindow) {
   const Design d = Example(CalculationKind::TubeUout, TubeExample());

@@ -100,11 +100,8 @@ inline double ZenerCurrent(const spice::ZenerModel& z, double U, double T, doubl
   return std::exp(x);
 }
 
-// Current of the lit tube at voltage U; zero once it would fall below Ihold.
-inline double TubeCurrent(const spice::TubeModel& t, double U) {
-  const double I = (U - t.Uext()) / t.rd;
-  return I >= t.Ihold ? I : 0;
-}
+// Current of the lit tube at voltage U by its model law (see TubeModel).
+inline double TubeCurrent(const spice::TubeModel& t, double U) { return t.CurrentAt(U); }
 
 struct HandPoint {
   double Ul;  // load voltage
@@ -122,14 +119,14 @@ inline HandPoint SolveByHand(const spice::Design& d, spice::Corner c, double Uin
     return {U, TubeCurrent(*d.tube, U), 0};
   }
   const ZenerModel& z1 = d.zeners[0];
-  const ZenerCorner c1 = ZenerAt(z1, c);
+  const ZenerCorner c1 = ZenerAt(z1, 0, c);
   if (d.zeners.size() == 1) {
     const double U = Bisect([&](double u) { return u - Uin + d.Rg1 * (Il + ZenerCurrent(z1, u, c1.T, c1.tc)); },
                             -Uin - d.Rg1 * Il - 1, Uin + 1);
     return {U, ZenerCurrent(z1, U, c1.T, c1.tc), 0};
   }
   const ZenerModel& z2 = d.zeners[1];
-  const ZenerCorner c2 = ZenerAt(z2, c);
+  const ZenerCorner c2 = ZenerAt(z2, 1, c);
   auto chain = [&](double u) {
     const double I2 = ZenerCurrent(z2, u, c2.T, c2.tc) + Il;
     const double Ua = u + d.Rg2 * I2;

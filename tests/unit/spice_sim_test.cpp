@@ -71,8 +71,7 @@ void CheckAgainstHandModel(const Design& d, const SimulationData& data) {
     const auto& uin = sd.at("uin");
     for (std::size_t i = 0; i < uin.size(); ++i) {
       const test::HandPoint h = test::SolveByHand(d, sd.sweep.corner, uin[i], sd.at("il")[i]);
-      const std::string where = "corner " + std::to_string(int(sd.sweep.corner)) + ", sweep " +
-                                std::to_string(int(sd.sweep.kind)) + ", point " + std::to_string(i);
+      const std::string where = SweepCaption(d, sd.sweep) + ", point " + std::to_string(i);
       EXPECT_NEAR(sd.at("ul")[i], h.Ul, VoltageAgreement(h.Ul, uin[i])) << where;
       EXPECT_NEAR(sd.at("i1")[i], h.I1, CurrentAgreement(h.I1, uin[i], d.Rg1)) << where;
       if (d.zeners.size() == 2) {
@@ -89,20 +88,17 @@ struct Allowance {
 };
 
 Allowance AllowanceAt(const Design& d, double Iel, double Rth, double rd, double knee) {
-  const double riseShare = d.UinMax / d.UinNom - 1;
-  // Shown values are rounded: Rг to 1 Ω (the whole input current moves by
-  // up to half an ohm's share) and the nominal voltage of the other side to
-  // 0,1 V (half of it, through Rг).
-  const double rounding = (d.IlMax + Iel) * 0.5 / Rth + 0.05 * (1 + riseShare) / Rth;
-  const double current = knee / (Rth + rd) + rounding + kRelTol * Iel + kAbsTol;
+  // The design is simulated with the values as computed, not as shown, so
+  // nothing is lost to the display's rounding: the values are floats, good
+  // to a few parts in 10^7 (kFloat of the input current through Rг).
+  constexpr double kFloat = 1e-6;
+  const double current = knee / (Rth + rd) + kFloat * (d.IlMax + Iel) + kRelTol * Iel + kAbsTol;
   // The computed Uн.мин and Uн.макс follow the supply only; the load current
   // moves the voltage too, by rd‖Rг times its swing from the middle of the
-  // range where the element sits at Uн.ном. Add the knee's drop, the load
-  // voltage's own rounding (0,005 V, and 0,05 V when Uн.ном is itself a shown
-  // result) and the current allowance through rd.
+  // range where the element sits at Uн.ном. Add the knee's drop and the
+  // current allowance through rd.
   const double loadRegulation = rd * Rth / (rd + Rth) * (d.IlMax - d.IlMin) / 2;
-  const double shownUl = LoadVoltageGiven(d.kind) ? 0.005 : 0.055;
-  const double voltage = loadRegulation + knee + shownUl + rd * current + kRelTol * d.UlNom;
+  const double voltage = loadRegulation + knee + rd * current + (kRelTol + kFloat) * d.UlNom;
   return {current, voltage};
 }
 
@@ -219,6 +215,87 @@ TEST(SpiceTwoCascadeExample, Vd1LeavesItsWindowAndVd2StaysInside) {
   EXPECT_TRUE(vd2.pass());
 }
 
+std::optional<ParsedOutput> SimulateAndRead(const Design& d) {
+  const test::NgspiceRun run = test::RunNgspice(WriteNetlist(d));
+  if (run.status != 0) return std::nullopt;
+  return ParseSpiceOutput(d, run.out);
+}
+
+// VD1 at aст.мин while VD2 is at aст.макс, both at Tмин: cold, VD1's
+// voltage rises and VD2's falls, and Rг2 between them feeds VD2 more than at
+// any corner where the two share a coefficient end.
+TEST(SpiceTwoCascadeExample, MixedCoefficientsFeedVd2TheMost) {
+  const auto d = DesignFromFields(
+      CalculationKind::TwoCascadeUout, [&](int f) { return FieldText(TwoCascadeExample(), f); }, ",");
+  ASSERT_TRUE(d);
+  const auto parsed = SimulateAndRead(*d);
+  ASSERT_TRUE(parsed && parsed->data) << (parsed ? parsed->error : "ngspice failed");
+  CheckAgainstHandModel(*d, *parsed->data);
+  double shared = 0, mixed = 0;
+  for (Corner c : CornersOf(*d)) {
+    if (c.temperature != Temperature::Cold) continue;
+    const double top = Extremes(*parsed->data, c, "i2").hi;
+    if (c.tcHigh[0] == c.tcHigh[1]) shared = std::max(shared, top);
+    else if (!c.tcHigh[0]) mixed = top;
+  }
+  // The hand model's own figure: the extra drift of Uст1 − Uст2 through Rг2.
+  const ZenerModel& z1 = d->zeners[0];
+  const ZenerModel& z2 = d->zeners[1];
+  const double extra = std::min((z1.tcMax - z1.tcMin) / 100 * z1.Uz * (z1.Tnom - z1.Tmin),
+                                (z2.tcMax - z2.tcMin) / 100 * z2.Uz * (z2.Tnom - z2.Tmin)) /
+                       (d->Rg2 + z1.rd + z2.rd);
+  EXPECT_GT(mixed - shared, 0.5 * extra) << "mixed " << mixed << " A, shared " << shared << " A";
+}
+
+// The one-cascade example misses its promised Uн.мин at Tном by about a
+// millivolt, and only through the knee of the Zener model: on the straight
+// line rд of the calculation the same circuit stays inside. The verdict is
+// "на границе", and the uncertainty it states covers the other knee.
+TEST(SpiceOneCascadeExample, MissWithinTheKneeUncertaintyIsBorderline) {
+  const auto d = DesignFromFields(
+      CalculationKind::OneCascadeUout, [&](int f) { return FieldText(OneCascadeExample(), f); }, ",");
+  ASSERT_TRUE(d);
+  const auto parsed = SimulateAndRead(*d);
+  ASSERT_TRUE(parsed && parsed->data) << (parsed ? parsed->error : "ngspice failed");
+  const Verdict v = Evaluate(*d, *parsed->data);
+  const WindowCheck& load = v.corners[0].checks[1];
+  ASSERT_EQ(load.quantity, Quantity::LoadVoltage);
+  EXPECT_LT(load.marginLow(), 0);
+  EXPECT_EQ(load.judgement(), Judgement::Borderline);
+  // The straight-line Zener by hand (no knee: the emission coefficient 0,
+  // all of rд in series) at the point of the lowest simulated voltage.
+  Design line = *d;
+  line.zeners[0].NBV = 0;
+  line.zeners[0].RS = line.zeners[0].rd;
+  for (const SweepData& sd : parsed->data->sweeps) {
+    if (sd.sweep.corner != Corner::Nominal) continue;
+    for (std::size_t i = 0; i < sd.at("ul").size(); ++i) {
+      if (sd.at("ul")[i] != load.simulated.lo) continue;
+      const test::HandPoint h = test::SolveByHand(line, Corner::Nominal, sd.at("uin")[i], sd.at("il")[i]);
+      EXPECT_GE(h.Ul, d->UlLow);                                  // inside on the straight line
+      EXPECT_NEAR(h.Ul, load.alternative.lo, 1e-5);  // the other model of the verdict is that one
+    }
+  }
+}
+
+// The tube example with a ballast of 1,1 MΩ chosen in the design check: the
+// tube's current falls below its holding current at the low end of the
+// supply. Every sweep is solved, the tube is seen going out, and the verdict
+// says it leaves its window.
+TEST(SpiceTubeExample, HeavyBallastSolvesEverySweep) {
+  auto d = DesignFromFields(
+      CalculationKind::TubeUout, [&](int f) { return FieldText(TubeExample(), f); }, ",");
+  ASSERT_TRUE(d);
+  UseResistances(*d, 1100000, std::nullopt);
+  const auto parsed = SimulateAndRead(*d);
+  ASSERT_TRUE(parsed && parsed->data) << (parsed ? parsed->error : "ngspice failed");
+  CheckAgainstHandModel(*d, *parsed->data);
+  const Verdict v = Evaluate(*d, *parsed->data);
+  const WindowCheck& tube = v.corners[0].checks[0];
+  EXPECT_LT(tube.simulated.lo, d->tube->Ihold);
+  EXPECT_EQ(tube.judgement(), Judgement::Fail);
+}
+
 // ---- Random valid designs -------------------------------------------------
 
 struct Dice {
@@ -241,7 +318,7 @@ std::optional<Design> RandomOneCascade(Dice& r, CalculationKind kind) {
   in.tcMin = float(r(-0.1, 0));
   in.tcMax = float(r(0, 0.1));
   in.rd = float(r(0.5, 40));
-  const auto o = LoadVoltageGiven(kind) ? CalculateOneCascadeUout(in) : CalculateOneCascadeUin(in);
+  const auto o = LoadVoltageGiven(kind) ? CalculateOneCascadeUoutExact(in) : CalculateOneCascadeUinExact(in);
   if (!o.result || o.result->Rg < 20) return std::nullopt;
   return DesignFromOneCascade(kind, in, *o.result);
 }
@@ -269,7 +346,7 @@ std::optional<Design> RandomTwoCascade(Dice& r, CalculationKind kind) {
   in.tc2Max = float(r(0, 0.1));
   in.rd1 = float(r(0.5, 30));
   in.rd2 = float(r(0.5, 30));
-  const auto o = LoadVoltageGiven(kind) ? CalculateTwoCascadeUout(in) : CalculateTwoCascadeUin(in);
+  const auto o = LoadVoltageGiven(kind) ? CalculateTwoCascadeUoutExact(in) : CalculateTwoCascadeUinExact(in);
   if (!o.result || o.result->Rg1 < 20 || o.result->Rg2 < 20) return std::nullopt;
   return DesignFromTwoCascade(kind, in, *o.result);
 }
@@ -286,7 +363,7 @@ std::optional<Design> RandomTube(Dice& r, CalculationKind kind) {
   in.dU = float(r(0.5, 10));
   const double Ul = LoadVoltageGiven(kind) ? in.Unom : in.Unom * 0.6;
   in.Uign = float(Ul * r(1.02, 1.4));
-  const auto o = LoadVoltageGiven(kind) ? CalculateTubeUout(in) : CalculateTubeUin(in);
+  const auto o = LoadVoltageGiven(kind) ? CalculateTubeUoutExact(in) : CalculateTubeUinExact(in);
   if (!o.result || o.result->Rg < 20) return std::nullopt;
   return DesignFromTube(kind, in, *o.result);
 }

@@ -28,16 +28,22 @@ const CheckPlan& CheckPlanOf(CalculationKind kind) {
 }
 
 Outcome<Design> DesignOnScreen(CalculationKind kind, const std::function<std::string(int)>& fieldText,
-                               std::string_view sep) {
+                               std::string_view sep, Results results) {
   if (kind == CalculationKind::None) return Outcome<Design>::Fail({});
   const Outcome<FieldValues> checked = RunInputChecks(CheckPlanOf(kind), fieldText, sep);
+  const bool exact = results == Results::Exact;
   switch (CircuitOf(kind)) {
     case Circuit::OneCascade:
-      return Assemble(OneCascadeDescriptor(), kind, checked, &CalculateOneCascadeUout, &CalculateOneCascadeUin);
+      return exact ? Assemble(OneCascadeDescriptor(), kind, checked, &CalculateOneCascadeUoutExact,
+                              &CalculateOneCascadeUinExact)
+                   : Assemble(OneCascadeDescriptor(), kind, checked, &CalculateOneCascadeUout, &CalculateOneCascadeUin);
     case Circuit::TwoCascade:
-      return Assemble(TwoCascadeDescriptor(), kind, checked, &CalculateTwoCascadeUout, &CalculateTwoCascadeUin);
+      return exact ? Assemble(TwoCascadeDescriptor(), kind, checked, &CalculateTwoCascadeUoutExact,
+                              &CalculateTwoCascadeUinExact)
+                   : Assemble(TwoCascadeDescriptor(), kind, checked, &CalculateTwoCascadeUout, &CalculateTwoCascadeUin);
     case Circuit::Tube:
-      return Assemble(TubeDescriptor(), kind, checked, &CalculateTubeUout, &CalculateTubeUin);
+      return exact ? Assemble(TubeDescriptor(), kind, checked, &CalculateTubeUoutExact, &CalculateTubeUinExact)
+                   : Assemble(TubeDescriptor(), kind, checked, &CalculateTubeUout, &CalculateTubeUin);
   }
   return Outcome<Design>::Fail({});
 }

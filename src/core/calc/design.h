@@ -35,8 +35,11 @@ using Design = std::variant<OneCascadeDesign, TwoCascadeDesign, TubeDesign>;
 // read order and not after the first failed check. The failure is the id of
 // the message the calculation would show; CalculationKind::None gives no
 // design and an empty failure (nothing has been calculated).
+// `Results::Exact` keeps the result record as computed, before the rounding
+// for display (the checks and failures are the same).
+enum class Results { Shown, Exact };
 Outcome<Design> DesignOnScreen(CalculationKind kind, const std::function<std::string(int)>& fieldText,
-                               std::string_view decimalSeparator);
+                               std::string_view decimalSeparator, Results results = Results::Shown);
 
 // The checks of a calculation, in the order they run (none for None).
 const CheckPlan& CheckPlanOf(CalculationKind kind);

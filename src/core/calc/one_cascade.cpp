@@ -131,4 +131,8 @@ CalcOutcome<TOneCascadeResult> CalculateOneCascadeUin(const TOneCascadeInput& in
   return Rounded(OneCascadeDescriptor(), Calculate(in, Given::InputVoltage));
 }
 
+CalcOutcome<TOneCascadeResult> CalculateOneCascadeUoutExact(const TOneCascadeInput& in) { return Calculate(in, Given::LoadVoltage); }
+
+CalcOutcome<TOneCascadeResult> CalculateOneCascadeUinExact(const TOneCascadeInput& in) { return Calculate(in, Given::InputVoltage); }
+
 }  // namespace velmora

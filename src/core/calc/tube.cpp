@@ -142,4 +142,8 @@ CalcOutcome<TTubeResult> CalculateTubeUin(const TTubeInput& in) {
   return Rounded(TubeDescriptor(), Calculate(in, kInputVoltageGiven));
 }
 
+CalcOutcome<TTubeResult> CalculateTubeUoutExact(const TTubeInput& in) { return Calculate(in, kLoadVoltageGiven); }
+
+CalcOutcome<TTubeResult> CalculateTubeUinExact(const TTubeInput& in) { return Calculate(in, kInputVoltageGiven); }
+
 }  // namespace velmora

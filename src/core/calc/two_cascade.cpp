@@ -211,4 +211,8 @@ CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUin(const TTwoCascadeInput& in
   return Rounded(TwoCascadeDescriptor(), Calculate(in, kInputVoltageGiven));
 }
 
+CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUoutExact(const TTwoCascadeInput& in) { return Calculate(in, kLoadVoltageGiven); }
+
+CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUinExact(const TTwoCascadeInput& in) { return Calculate(in, kInputVoltageGiven); }
+
 }  // namespace velmora

@@ -47,7 +47,7 @@ ZenerModel MakeZener(std::string name, double Uz, double I0, double rd, double I
 
 // A gas-discharge regulator tube: dark until the voltage across it reaches
 // Uign; lit, it burns at U0 at the working current I0, its voltage rising
-// with rd; it goes out when its current falls below Ihold.
+// with rd, down to its holding current Ihold; below that it goes out.
 struct TubeModel {
   double U0 = 0, I0 = 0, rd = 0;
   double Imin = 0, Imax = 0;                    // A
@@ -55,6 +55,15 @@ struct TubeModel {
   double Ihold = 0;                             // A
   double Uext() const { return U0 - rd * I0; }  // burning line extended to zero current
   double VoltageAt(double I) const { return Uext() + rd * I; }
+  double Uhold() const { return VoltageAt(Ihold); }
+  // Voltage over which the current of a tube going out falls by e: rd·Ihold,
+  // so the current and its slope 1/rd run on without a step at Ihold.
+  double Fade() const { return rd * Ihold; }
+  // The current of the lit tube at voltage U (the law the model follows, for
+  // hand checks): the burning line above Uhold, below it a current dying
+  // away exponentially. A step to zero at Ihold would leave the solver no
+  // solution between the two branches; the fade is where the tube is out.
+  double CurrentAt(double U) const;
 };
 
 struct Design {
@@ -77,13 +86,16 @@ struct Design {
   double IlMid() const { return 0.5 * (IlMin + IlMax); }
 };
 
-// Designs from the checked input and rounded result records on screen.
+// Designs from the checked input and the result record of a calculation
+// (the exact one for simulation: see DesignFromFields).
 Design DesignFromOneCascade(CalculationKind kind, const TOneCascadeInput& in, const TOneCascadeResult& r);
 Design DesignFromTwoCascade(CalculationKind kind, const TTwoCascadeInput& in, const TTwoCascadeResult& r);
 Design DesignFromTube(CalculationKind kind, const TTubeInput& in, const TTubeResult& r);
 
-// The design on screen (DesignOnScreen) for the simulator; nothing when the
-// checks or the calculation fail (the window then has no design to simulate).
+// The design on screen (DesignOnScreen) for the simulator, with the results
+// as computed, not as rounded for display (a Rг of 0,37 Ω shown as 0 Ом is
+// simulated as 0,37 Ω); nothing when the checks or the calculation fail (the
+// window then has no design to simulate).
 std::optional<Design> DesignFromFields(CalculationKind kind, const std::function<std::string(int)>& fieldText,
                                        std::string_view decimalSeparator);
 
@@ -99,7 +111,8 @@ void UseSynthesis(Design& d, double UinNom, double Rg1, std::optional<double> Rg
 std::string ResistancesText(const Design& d, std::string_view decimalSeparator);
 
 // Which values are simulated, for the user: the standard ones chosen in the
-// design check or the computed ones.
+// design check or the computed ones, with the computed nominal voltages, to
+// five significant digits (the display rounds them).
 std::string ResistancesSource(const Design& d, std::string_view decimalSeparator);
 
 }  // namespace velmora::spice

@@ -24,20 +24,13 @@ std::string_view CircuitTitle(Circuit c) {
   return "";
 }
 
-std::string_view CornerText(Corner c) {
-  switch (c) {
-    case Corner::Nominal:
-      return "Tnom";
-    case Corner::ColdLowTc:
-      return "Tmin, coefficient at its lowest";
-    case Corner::ColdHighTc:
-      return "Tmin, coefficient at its highest";
-    case Corner::HotLowTc:
-      return "Tmax, coefficient at its lowest";
-    case Corner::HotHighTc:
-      return "Tmax, coefficient at its highest";
-  }
-  return "";
+// The corner in the netlist's comments.
+std::string CornerText(const Design& d, Corner c) {
+  if (c.temperature == Temperature::Nominal) return "Tnom";
+  std::string s = c.temperature == Temperature::Cold ? "Tmin" : "Tmax";
+  for (std::size_t k = 0; k < d.zeners.size(); ++k)
+    s += ", " + d.zeners[k].name + " coefficient at its " + (c.tcHigh[k] ? "highest" : "lowest");
+  return s;
 }
 
 // Start, stop and step of a sweep of kSweepPoints points.
@@ -79,33 +72,66 @@ std::string SpiceNumber(double x) {
   return std::string(buf, r.ptr);
 }
 
+std::vector<Corner> CornersOf(const Design& d) {
+  std::vector<Corner> corners{Corner::Nominal};
+  if (d.tube) return corners;
+  const int combinations = 1 << d.zeners.size();
+  for (Temperature t : {Temperature::Cold, Temperature::Hot})
+    for (int m = 0; m < combinations; ++m) {
+      Corner c{t, {true, true}};
+      for (std::size_t k = 0; k < d.zeners.size(); ++k) c.tcHigh[k] = (m >> (d.zeners.size() - 1 - k)) & 1;
+      corners.push_back(c);
+    }
+  return corners;
+}
+
 std::vector<Sweep> SweepPlan(const Design& d) {
   std::vector<Sweep> plan;
-  const SweepKind kinds[] = {SweepKind::InputAtLoadMin, SweepKind::InputAtLoadMax, SweepKind::LoadAtInputNom};
-  if (d.tube) {
-    for (SweepKind k : kinds) plan.push_back({k, Corner::Nominal});
-    plan.push_back({SweepKind::Strike, Corner::Nominal});
-    return plan;
-  }
-  for (Corner c : {Corner::Nominal, Corner::ColdLowTc, Corner::ColdHighTc, Corner::HotLowTc, Corner::HotHighTc})
-    for (SweepKind k : kinds) plan.push_back({k, c});
+  for (Corner c : CornersOf(d))
+    for (SweepKind k : {SweepKind::InputAtLoadMin, SweepKind::InputAtLoadMax, SweepKind::LoadAtInputNom})
+      plan.push_back({k, c});
+  if (d.tube) plan.push_back({SweepKind::Strike, Corner::Nominal});
   return plan;
 }
 
-ZenerCorner ZenerAt(const ZenerModel& z, Corner c) {
-  switch (c) {
-    case Corner::Nominal:
-      return {z.Tnom, z.tcMax};
-    case Corner::ColdLowTc:
-      return {z.Tmin, z.tcMin};
-    case Corner::ColdHighTc:
-      return {z.Tmin, z.tcMax};
-    case Corner::HotLowTc:
-      return {z.Tmax, z.tcMin};
-    case Corner::HotHighTc:
-      return {z.Tmax, z.tcMax};
+ZenerCorner ZenerAt(const ZenerModel& z, std::size_t index, Corner c) {
+  const double tc = c.tcHigh[index] ? z.tcMax : z.tcMin;
+  switch (c.temperature) {
+    case Temperature::Nominal:
+      return {z.Tnom, tc};
+    case Temperature::Cold:
+      return {z.Tmin, tc};
+    case Temperature::Hot:
+      return {z.Tmax, tc};
   }
-  return {z.Tnom, z.tcMax};
+  return {z.Tnom, tc};
+}
+
+std::string CornerCaption(const Design& d, Corner c) {
+  if (c.temperature == Temperature::Nominal) return "Tном";
+  std::string s = c.temperature == Temperature::Cold ? "Tмин" : "Tмакс";
+  const bool two = d.zeners.size() == 2;
+  for (std::size_t k = 0; k < d.zeners.size(); ++k)
+    s += std::string(", aст") + (two ? std::to_string(k + 1) : "") + (c.tcHigh[k] ? ".макс" : ".мин");
+  return s;
+}
+
+std::string SweepCaption(const Design& d, const Sweep& w) {
+  std::string s;
+  switch (w.kind) {
+    case SweepKind::InputAtLoadMin:
+      s = "Uвх от Uвх.мин до Uвх.макс при Iн.мин";
+      break;
+    case SweepKind::InputAtLoadMax:
+      s = "Uвх от Uвх.мин до Uвх.макс при Iн.макс";
+      break;
+    case SweepKind::LoadAtInputNom:
+      s = "Iн от Iн.мин до Iн.макс при Uвх.ном";
+      break;
+    case SweepKind::Strike:
+      return "проверка зажигания лампы при Uвх.мин и Iн.макс";
+  }
+  return s + ", " + CornerCaption(d, w.corner);
 }
 
 std::vector<std::string_view> VectorsOf(const Design& d, SweepKind k) {
@@ -147,12 +173,15 @@ std::string WriteNetlist(const Design& d, bool standalone) {
     const TubeModel& t = *d.tube;
     Line(s, "* VL1, the regulator tube: it strikes at " + N(t.Uign) + " V; lit, it burns at " + N(t.U0) + " V at " +
                 N(t.I0) + " A,");
-    Line(s, "* rising " + N(t.rd) + " V/A (dU over its current range), and goes out below " + N(t.Ihold) + " A.");
+    Line(s, "* rising " + N(t.rd) + " V/A (dU over its current range), down to its holding current " + N(t.Ihold) +
+                " A;");
+    Line(s, "* below that it goes out: its current dies away by e every " + N(t.Fade()) +
+                " V, with no step for the solver to lose itself in.");
     Line(s, "* V(lit) is its state: 1 burning (the sweeps), 0 dark (the striking check).");
     Line(s, "Vlit lit 0 DC 1");
     Line(s, "Vm1 out t 0");
-    const std::string burning = "(V(t)-" + N(t.Uext()) + ")/" + N(t.rd);
-    Line(s, "B1 t 0 I = V(lit) * (" + burning + " >= " + N(t.Ihold) + " ? " + burning + " : 0)");
+    Line(s, "B1 t 0 I = V(lit) * (V(t) >= " + N(t.Uhold()) + " ? (V(t)-" + N(t.Uext()) + ")/" + N(t.rd) + " : " +
+                N(t.Ihold) + "*exp(min(V(t)-" + N(t.Uhold()) + ",0)/" + N(t.Fade()) + "))");
     Line(s, "* The load of the striking check: the resistance that draws Iload max at the nominal voltage;");
     Line(s, "* open in the sweeps.");
     Line(s, "Rstrike out 0 " + N(kOpenResistance));
@@ -185,9 +214,9 @@ std::string WriteNetlist(const Design& d, bool standalone) {
   for (const Sweep& w : SweepPlan(d)) {
     if (!d.tube && w.corner != current) {
       current = w.corner;
-      Line(s, "* " + std::string(CornerText(w.corner)));
+      Line(s, "* " + CornerText(d, w.corner));
       for (std::size_t k = 0; k < d.zeners.size(); ++k) {
-        const ZenerCorner zc = ZenerAt(d.zeners[k], w.corner);
+        const ZenerCorner zc = ZenerAt(d.zeners[k], k, w.corner);
         const std::string n = std::to_string(k + 1);
         Line(s, "altermod DZ" + n + " TCV=" + N(d.zeners[k].Tcv(zc.tc)));
         Line(s, "alter D" + n + " temp=" + N(zc.T));

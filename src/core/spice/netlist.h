@@ -3,6 +3,8 @@
 // form ParseSpiceOutput reads back.
 #pragma once
 
+#include <array>
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,10 +20,21 @@ enum class SweepKind {
   Strike,          // the tube dark, at Uвх.мин and the load of Iн.макс: the voltage across it
 };
 
-// The temperature of the Zener diodes and the end of their coefficient range
-// in force. A part's coefficient lies anywhere in [aст.мин, aст.макс], so at
-// each temperature extreme both ends are simulated.
-enum class Corner { Nominal, ColdLowTc, ColdHighTc, HotLowTc, HotHighTc };
+// The temperature of the Zener diodes: Tном, Tмин or Tмакс of each.
+enum class Temperature { Nominal, Cold, Hot };
+
+// A temperature and, for each Zener diode (VD1 first), the end of its
+// coefficient range in force. A part's coefficient lies anywhere in
+// [aст.мин, aст.макс], and the two diodes of a stabilizer are separate parts:
+// at each temperature extreme every combination of the ends is simulated
+// (VD1 rising while VD2 falls feeds VD2 the most).
+struct Corner {
+  Temperature temperature = Temperature::Nominal;
+  std::array<bool, 2> tcHigh{true, true};  // aст.макс (true) or aст.мин
+  static const Corner Nominal;
+  bool operator==(const Corner&) const = default;
+};
+inline constexpr Corner Corner::Nominal{};
 
 struct Sweep {
   SweepKind kind;
@@ -30,17 +43,29 @@ struct Sweep {
 
 inline constexpr int kSweepPoints = 21;
 
+// The corners of a design: Tном, then at Tмин and at Tмакс both ends of the
+// coefficient of one Zener diode, all four combinations of two; only Tном
+// for the tube.
+std::vector<Corner> CornersOf(const Design& d);
+
 // The sweeps of a design, in the order the netlist runs them: the three
-// sweeps at each corner (only the nominal one for the tube), then, for the
-// tube, the striking check.
+// sweeps at each corner, then, for the tube, the striking check.
 std::vector<Sweep> SweepPlan(const Design& d);
 
-// The temperature (°C) and coefficient (%/°C) of a Zener diode at a corner.
+// The temperature (°C) and coefficient (%/°C) of Zener diode `index` at a corner.
 struct ZenerCorner {
   double T;
   double tc;
 };
-ZenerCorner ZenerAt(const ZenerModel& z, Corner c);
+ZenerCorner ZenerAt(const ZenerModel& z, std::size_t index, Corner c);
+
+// For the user: "Tном"; "Tмин, aст.мин" (one Zener diode); "Tмакс, aст1.макс,
+// aст2.мин" (two).
+std::string CornerCaption(const Design& d, Corner c);
+
+// For the user: what a sweep varies and where, e.g. "Uвх от Uвх.мин до
+// Uвх.макс при Iн.макс, Tмин, aст.мин".
+std::string SweepCaption(const Design& d, const Sweep& w);
 
 // Names of the printed vectors: "uin" (input voltage), "il" (load current),
 // "ul" (load voltage), "i1"/"i2" (currents of VD1/VD2 or of the tube, "i1"),

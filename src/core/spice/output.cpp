@@ -3,6 +3,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <csignal>
 
 namespace velmora::spice {
 namespace {
@@ -28,6 +29,30 @@ std::optional<double> Number(std::string_view t) {
 
 ParsedOutput Fail(std::string text) { return {std::nullopt, std::move(text)}; }
 
+// A number for a message, with a decimal comma as everywhere in the window.
+std::string Shown(double x) {
+  char buf[40];
+  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 5);
+  std::string t(buf, r.ptr);
+  if (const auto dot = t.find('.'); dot != std::string::npos) t[dot] = ',';
+  return t;
+}
+
+// A sweep whose range is a single point (no fall or rise of the supply, or
+// a load that does not vary) gives one point by design.
+bool SinglePoint(const Design& d, SweepKind k) {
+  switch (k) {
+    case SweepKind::InputAtLoadMin:
+    case SweepKind::InputAtLoadMax:
+      return d.UinMax <= d.UinMin;
+    case SweepKind::LoadAtInputNom:
+      return d.IlMax <= d.IlMin;
+    case SweepKind::Strike:
+      return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 ParsedOutput ParseSpiceOutput(const Design& d, std::string_view output) {
@@ -46,7 +71,8 @@ ParsedOutput ParseSpiceOutput(const Design& d, std::string_view output) {
   SimulationData data;
   std::size_t li = 0;
   for (std::size_t s = 0; s < plan.size(); ++s) {
-    const std::string where = "Развёртка " + std::to_string(s + 1) + ": ";
+    const std::string where =
+        "Развёртка " + std::to_string(s + 1) + " из " + std::to_string(plan.size()) + " (" + SweepCaption(d, plan[s]) + "): ";
     if (li >= lines.size()) return Fail(where + "её нет в выводе ngspice (моделирование прервано).");
     const auto head = Words(lines[li++]);
     if (head.size() != 2 || head[0] != "@sweep" || head[1] != std::to_string(s))
@@ -56,7 +82,7 @@ ParsedOutput ParseSpiceOutput(const Design& d, std::string_view output) {
     for (std::string_view name : VectorsOf(d, plan[s].kind)) {
       if (li >= lines.size()) return Fail(where + "нет вектора " + std::string(name) + ".");
       const auto w = Words(lines[li++]);
-      if (w.size() < 3 || w[0] != "@vec" || w[1] != name)
+      if (w.size() < 2 || w[0] != "@vec" || w[1] != name)
         return Fail(where + "ожидался вектор " + std::string(name) + ", а в выводе: «" + std::string(lines[li - 1]) +
                     "».");
       std::vector<double> values;
@@ -65,19 +91,147 @@ ParsedOutput ParseSpiceOutput(const Design& d, std::string_view output) {
         if (!x) return Fail(where + "в векторе " + std::string(name) + " не число: «" + std::string(w[k]) + "».");
         values.push_back(*x);
       }
-      if (length == 0) length = values.size();
+      if (name == VectorsOf(d, plan[s].kind).front()) length = values.size();
       if (values.size() != length) return Fail(where + "векторы разной длины.");
       sd.vectors.emplace(std::string(name), std::move(values));
     }
-    const bool single = plan[s].kind == SweepKind::Strike;
-    if (single ? length != 1 : (length != 1 && length != static_cast<std::size_t>(kSweepPoints)))
-      return Fail(where + "неожиданное число точек: " + std::to_string(length) + ".");
+    const std::size_t expected = SinglePoint(d, plan[s].kind) ? 1 : static_cast<std::size_t>(kSweepPoints);
+    if (length < expected) {
+      const bool load = plan[s].kind == SweepKind::LoadAtInputNom;
+      const std::vector<double>& swept = sd.at(plan[s].kind == SweepKind::Strike ? "uin" : load ? "il" : "uin");
+      std::string text = "ngspice потерял решение. " + where;
+      if (swept.empty())
+        text += "решения нет уже в первой точке.";
+      else
+        text += "решено " + std::to_string(length) + " точек из " + std::to_string(expected) + ", последняя при " +
+                (load ? "Iн = " + Shown(swept.back() * 1000) + " мА" : "Uвх = " + Shown(swept.back()) + " В") +
+                "; дальше решатель не сошёлся.";
+      return Fail(text);
+    }
+    if (length != expected)
+      return Fail(where + "неожиданное число точек: " + std::to_string(length) + " вместо " +
+                  std::to_string(expected) + ".");
     data.sweeps.push_back(std::move(sd));
   }
   if (li >= lines.size() || Words(lines[li]) != std::vector<std::string_view>{"@done"})
     return Fail("Вывод ngspice не завершён как ожидалось.");
   if (li + 1 != lines.size()) return Fail("В выводе ngspice лишние строки после результатов.");
   return {std::move(data), {}};
+}
+
+void OutputCollector::Line(std::string_view line) {
+  if (overflow_) return;
+  if (lines_.size() + line.size() + 1 > cap_) {
+    overflow_ = true;
+    return;
+  }
+  if (line.substr(0, 7) == "@sweep ") ++sweeps_;
+  lines_ += line;
+  lines_ += '\n';
+}
+
+void OutputCollector::Add(std::string_view chunk) {
+  read_ += chunk.size();
+  std::size_t pos = 0;
+  while (pos < chunk.size()) {
+    if (atLineStart_) {
+      skipping_ = chunk[pos] != '@';
+      atLineStart_ = false;
+    }
+    const std::size_t end = chunk.find('\n', pos);
+    const std::size_t stop = end == std::string_view::npos ? chunk.size() : end;
+    if (!skipping_) {
+      partial_.append(chunk.substr(pos, stop - pos));
+      // One of our lines is never longer than the cap; a longer one is chatter.
+      if (partial_.size() > cap_) {
+        overflow_ = true;
+        partial_.clear();
+        skipping_ = true;
+      }
+    }
+    if (end == std::string_view::npos) break;
+    if (!skipping_) Line(partial_);
+    partial_.clear();
+    atLineStart_ = true;
+    pos = end + 1;
+  }
+}
+
+void OutputCollector::Finish() {
+  if (!atLineStart_ && !skipping_) Line(partial_);
+  partial_.clear();
+  atLineStart_ = true;
+}
+
+std::string EscapedExcerpt(std::string_view b, std::size_t maxLines, std::size_t maxChars) {
+  static const char* hex = "0123456789ABCDEF";
+  std::string out;
+  std::size_t lines = 0, chars = 0, i = 0;
+  std::size_t lastSpace = std::string::npos;  // in `out`, within the current line
+  bool cut = false;
+  while (i < b.size()) {
+    const unsigned char c = static_cast<unsigned char>(b[i]);
+    if (c == '\n') {
+      if (++lines >= maxLines) {
+        cut = i + 1 < b.size();
+        break;
+      }
+      out += '\n';
+      chars = 0;
+      lastSpace = std::string::npos;
+      ++i;
+      continue;
+    }
+    if (chars >= maxChars) {
+      // Cut at the last space of the line, not inside a word.
+      if (lastSpace != std::string::npos) out.resize(lastSpace);
+      out += "…";
+      while (i < b.size() && b[i] != '\n') ++i;
+      chars = 0;
+      lastSpace = std::string::npos;
+      continue;
+    }
+    // The length of a valid UTF-8 sequence starting here, 0 if there is none.
+    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (n > 1) {
+      if (i + n > b.size()) n = 0;
+      for (std::size_t k = 1; n && k < n; ++k)
+        if ((static_cast<unsigned char>(b[i + k]) >> 6) != 0x2) n = 0;
+    }
+    if (n == 1 && (c < 0x20 || c == 0x7F) && c != '\t') n = 0;
+    if (n == 0) {
+      out += "\\x";
+      out += hex[c >> 4];
+      out += hex[c & 0xF];
+      ++i;
+    } else {
+      if (c == ' ' || c == '\t') lastSpace = out.size();
+      out.append(b.substr(i, n));
+      i += n;
+    }
+    ++chars;
+  }
+  while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+  if (cut) out += "\n…";
+  return out;
+}
+
+std::string SignalText(int signal) {
+  struct Named {
+    int number;
+    const char* name;
+    const char* meaning;
+  };
+  static const Named names[] = {
+      {SIGSEGV, "SIGSEGV", "нарушение защиты памяти"}, {SIGABRT, "SIGABRT", "аварийное завершение"},
+      {SIGFPE, "SIGFPE", "арифметическая ошибка"},     {SIGILL, "SIGILL", "недопустимая инструкция"},
+      {SIGBUS, "SIGBUS", "ошибка шины"},               {SIGKILL, "SIGKILL", "принудительное завершение"},
+      {SIGTERM, "SIGTERM", "запрос завершения"},       {SIGINT, "SIGINT", "прерывание"},
+      {SIGHUP, "SIGHUP", "обрыв терминала"},           {SIGPIPE, "SIGPIPE", "запись в закрытый канал"},
+  };
+  for (const Named& n : names)
+    if (n.number == signal) return std::string(n.name) + " (" + n.meaning + ")";
+  return "сигнал " + std::to_string(signal);
 }
 
 }  // namespace velmora::spice

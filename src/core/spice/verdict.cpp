@@ -2,9 +2,19 @@
 #include "spice/verdict.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace velmora::spice {
+
+Judgement WindowCheck::judgement() const {
+  if (pass()) return Judgement::Pass;
+  const bool lowInside = marginLow() >= 0 || alternative.lo >= allowed.lo;
+  const bool highInside = marginHigh() >= 0 || alternative.hi <= allowed.hi;
+  return lowInside && highInside ? Judgement::Borderline : Judgement::Fail;
+}
+
+double WindowCheck::largestUncertainty() const { return std::max(uncertainty.lo, uncertainty.hi); }
 
 bool CornerVerdict::pass() const {
   return std::all_of(checks.begin(), checks.end(), [](const WindowCheck& c) { return c.pass(); });
@@ -13,6 +23,13 @@ bool CornerVerdict::pass() const {
 bool Verdict::pass() const {
   return std::all_of(corners.begin(), corners.end(), [](const CornerVerdict& c) { return c.pass(); }) &&
          (!strike || strike->pass());
+}
+
+Judgement Verdict::judgement() const {
+  Judgement j = strike && !strike->pass() ? Judgement::Fail : Judgement::Pass;
+  for (const CornerVerdict& cv : corners)
+    for (const WindowCheck& w : cv.checks) j = std::max(j, w.judgement());
+  return j;
 }
 
 Span Extremes(const SimulationData& data, Corner c, std::string_view vector) {
@@ -27,6 +44,71 @@ Span Extremes(const SimulationData& data, Corner c, std::string_view vector) {
   return s;
 }
 
+LinePoint SolveStraightLine(const Design& d, Corner c, double Uin, double Il) {
+  // Each diode as a source L behind rд: I = (U − L)/rд, L = Uст + drift − rд·I0.
+  auto line = [&](std::size_t k) {
+    const ZenerModel& z = d.zeners[k];
+    const ZenerCorner zc = ZenerAt(z, k, c);
+    return z.Uz + zc.tc / 100 * z.Uz * (zc.T - z.Tnom) - z.rd * z.I0;
+  };
+  const ZenerModel& z1 = d.zeners[0];
+  const double L1 = line(0);
+  if (d.zeners.size() == 1) {
+    const double U = (Uin / d.Rg1 - Il + L1 / z1.rd) / (1 / d.Rg1 + 1 / z1.rd);
+    return {U, (U - L1) / z1.rd, 0};
+  }
+  // Nodal equations of n1 (VD1) and out (VD2), solved by Cramer's rule.
+  const ZenerModel& z2 = d.zeners[1];
+  const double L2 = line(1);
+  const double a11 = 1 / d.Rg1 + 1 / d.Rg2 + 1 / z1.rd, a12 = -1 / d.Rg2;
+  const double a21 = -1 / d.Rg2, a22 = 1 / d.Rg2 + 1 / z2.rd;
+  const double b1 = Uin / d.Rg1 + L1 / z1.rd, b2 = -Il + L2 / z2.rd;
+  const double det = a11 * a22 - a12 * a21;
+  const double U1 = (b1 * a22 - a12 * b2) / det;
+  const double U2 = (a11 * b2 - a21 * b1) / det;
+  return {U2, (U1 - L1) / z1.rd, (U2 - L2) / z2.rd};
+}
+
+namespace {
+
+// The model's uncertainty. The data of a Zener diode give its dynamic
+// resistance rд at the working current and nothing of how that divides
+// between the junction's exponential knee and the bulk resistance. Two
+// readings are equally defensible: the knee of the model (kKneeShare of rд
+// at I0, what is simulated) and none at all, the straight line the
+// calculation itself assumes. The uncertainty of a simulated figure is the
+// spread between the two at the same supply and load, found by solving the
+// straight-line circuit at that point; it is no tuned allowance and vanishes
+// where the knee does (at I0, and for the tube, which has none). A verdict
+// depends on the choice only where the window's edge lies between the two.
+double OtherModel(const Design& d, const SweepData& sd, std::size_t i, std::string_view vector) {
+  if (d.tube) return sd.at(vector)[i];
+  const LinePoint p = SolveStraightLine(d, sd.sweep.corner, sd.at("uin")[i], sd.at("il")[i]);
+  return vector == "ul" ? p.Ul : vector == "i1" ? p.I1 : p.I2;
+}
+
+// The extremes of a vector over a corner's sweeps with the spread at each.
+void ExtremesWithSpread(const Design& d, const SimulationData& data, Corner c, std::string_view vector,
+                        WindowCheck& w) {
+  w.simulated = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
+  for (const SweepData& sd : data.sweeps) {
+    if (sd.sweep.corner != c || sd.sweep.kind == SweepKind::Strike) continue;
+    const std::vector<double>& xs = sd.at(vector);
+    for (std::size_t i = 0; i < xs.size(); ++i) {
+      if (xs[i] < w.simulated.lo) {
+        w.simulated.lo = xs[i];
+        w.alternative.lo = OtherModel(d, sd, i, vector);
+      }
+      if (xs[i] > w.simulated.hi) {
+        w.simulated.hi = xs[i];
+        w.alternative.hi = OtherModel(d, sd, i, vector);
+      }
+    }
+  }
+}
+
+}  // namespace
+
 Verdict Evaluate(const Design& d, const SimulationData& data) {
   Verdict v;
   std::vector<Corner> corners;
@@ -36,16 +118,19 @@ Verdict Evaluate(const Design& d, const SimulationData& data) {
       corners.push_back(sd.sweep.corner);
   for (Corner c : corners) {
     CornerVerdict cv{c, {}};
+    auto add = [&](Quantity q, std::string element, std::string_view vector, Span allowed) {
+      WindowCheck w{q, std::move(element), {}, allowed, {}, {}};
+      ExtremesWithSpread(d, data, c, vector, w);
+      w.uncertainty = {std::fabs(w.alternative.lo - w.simulated.lo), std::fabs(w.alternative.hi - w.simulated.hi)};
+      cv.checks.push_back(std::move(w));
+    };
     if (d.tube) {
-      cv.checks.push_back({Quantity::ElementCurrent, "VL1", Extremes(data, c, "i1"), {d.tube->Imin, d.tube->Imax}});
+      add(Quantity::ElementCurrent, "VL1", "i1", {d.tube->Imin, d.tube->Imax});
     } else {
       for (std::size_t k = 0; k < d.zeners.size(); ++k)
-        cv.checks.push_back({Quantity::ElementCurrent,
-                             d.zeners[k].name,
-                             Extremes(data, c, k == 0 ? "i1" : "i2"),
-                             {d.zeners[k].Imin, d.zeners[k].Imax}});
+        add(Quantity::ElementCurrent, d.zeners[k].name, k == 0 ? "i1" : "i2", {d.zeners[k].Imin, d.zeners[k].Imax});
     }
-    cv.checks.push_back({Quantity::LoadVoltage, "", Extremes(data, c, "ul"), {d.UlLow, d.UlHigh}});
+    add(Quantity::LoadVoltage, "", "ul", {d.UlLow, d.UlHigh});
     v.corners.push_back(std::move(cv));
   }
   for (const SweepData& sd : data.sweeps)
