@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "calc/design.h"
+#include "design/text.h"
 
 namespace velmora::spice {
 namespace {
