@@ -1,14 +1,20 @@
-// Start-up: the application title, Qt's own Russian texts, the main window
-// and the event loop.
+// Start-up: the command line, then the application title, Qt's own Russian
+// texts, the main window and the event loop. --help, --version and --batch
+// need no display: they are served before any window exists.
 #include <QApplication>
+#include <QCommandLineParser>
+#include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QMessageBox>
 #include <QStyleFactory>
 #include <QTranslator>
 
 #include <exception>
+#include <iostream>
+#include <optional>
 
 #include "Unit_Base_window.h"
+#include "files/batch.h"
 #include "form.h"
 #include "menu_bar_style.h"
 #include "numbers/messages.h"
@@ -16,8 +22,52 @@
 #include "quit_when_shown.h"
 #include "velmora/config.h"
 
+namespace {
+
+QString Text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+
+struct CommandLine {
+  std::optional<int> exitCode;  // set when the command is done without a window
+  QString designFile;           // the optional file argument, for the window
+};
+
+// Parses the command line in a core application of its own, which is gone
+// before the window's application starts.
+CommandLine ServeCommandLine(int argc, char* argv[]) {
+  QCoreApplication core(argc, argv);
+  QCoreApplication::setApplicationName(Text(velmora::kApplicationTitle));
+  QCoreApplication::setApplicationVersion(Text(velmora::config::kVersion));
+  QCommandLineParser parser;
+  parser.setApplicationDescription("Расчёт параметрических стабилизаторов напряжения.");
+  parser.addHelpOption();
+  parser.addVersionOption();
+  const QCommandLineOption batch("batch", "Выполнить задание из файла JSON без окна.", "IN.json");
+  const QCommandLineOption out("out", "Записать ответ в файл JSON (иначе в стандартный вывод).", "OUT.json");
+  const QCommandLineOption simulate("simulate", "Промоделировать подобранный проект в ngspice во всех углах.");
+  parser.addOption(batch);
+  parser.addOption(out);
+  parser.addOption(simulate);
+  parser.addPositionalArgument("file", "Файл проекта.", "[file]");
+  parser.process(core);  // --help and --version print and end the program here
+  CommandLine c;
+  if (!parser.positionalArguments().isEmpty()) c.designFile = parser.positionalArguments().first();
+  if (parser.isSet(batch)) {
+    std::optional<std::string> outPath;
+    if (parser.isSet(out)) outPath = parser.value(out).toLocal8Bit().toStdString();
+    c.exitCode = velmora::files::RunBatch(parser.value(batch).toLocal8Bit().toStdString(), outPath,
+                                          parser.isSet(simulate), std::cout, std::cerr);
+  }
+  return c;
+}
+
+}  // namespace
+
 int main(int argc, char* argv[]) {
+  const CommandLine command = ServeCommandLine(argc, argv);
+  if (command.exitCode) return *command.exitCode;
   QApplication app(argc, argv);
+  // A design file named on the command line; opened by the window once it reads design files.
+  app.setProperty("designFile", command.designFile);
   try {
     // The application title names the program on the taskbar (WM_CLASS) and
     // captions the message boxes. It is not set as Qt's display name, which

@@ -98,16 +98,20 @@ bool LeastReach(const ModelSpec& m, const std::vector<Resistor>& r, double U) {
   return true;
 }
 
-bool GreatestWithin(const ModelSpec& m, const std::vector<Resistor>& r, double U) {
+// The greatest currents within the windows, and every resistor within the
+// largest standard rating over the derating.
+bool GreatestWithin(const ModelSpec& m, const std::vector<Resistor>& r, double U, double derating) {
   for (size_t e = 0; e < m.elements.size(); ++e)
     if (Solve(m, PointOf(m, r, WorstVertex(m, e, false), U)).I[e] > m.elements[e].Imax) return false;
+  for (const PartDissipation& d : WorstCaseOf(m, r, U).resistors)
+    if (d.watts * derating > kPowerRatings.back()) return false;
   return true;
 }
 
 // Any pair of the series' values (1 Ω … 100 MΩ) that passes at some
 // Uвх.ном up to the cap, or at the given one. The least currents rise with
 // Uвх.ном, so the lowest Uвх.ном at which they reach their windows is the
-// best chance for the greatest ones.
+// best chance for the greatest ones and the dissipation.
 bool SomeValuePasses(const ModelSpec& m, const SynthesisRequest& req) {
   const std::vector<double> values = SeriesValues(req.series, 1, 1e8);
   const std::vector<double> seconds = m.circuit == Circuit::TwoCascade ? values : std::vector<double>{0};
@@ -117,13 +121,13 @@ bool SomeValuePasses(const ModelSpec& m, const SynthesisRequest& req) {
       std::vector<Resistor> r = {{"R1", r1, req.tolPct}};
       if (r2 > 0) r.push_back({"R2", r2, req.tolPct});
       if (req.givenUin) {
-        if (LeastReach(m, r, cap) && GreatestWithin(m, r, cap)) return true;
+        if (LeastReach(m, r, cap) && GreatestWithin(m, r, cap, req.derating)) return true;
         continue;
       }
       if (!LeastReach(m, r, cap)) continue;
       double lo = 0, hi = cap;
       for (int i = 0; i < 60; ++i) (LeastReach(m, r, 0.5 * (lo + hi)) ? hi : lo) = 0.5 * (lo + hi);
-      if (GreatestWithin(m, r, hi)) return true;
+      if (GreatestWithin(m, r, hi, req.derating)) return true;
     }
   return false;
 }

@@ -56,6 +56,15 @@ ModelSpec RandomModel(std::mt19937& g, Circuit c) {
   return m;
 }
 
+// Every element in its window at every vertex, and every resistor within
+// the largest standard rating at the default derating of 2.
+bool Holds(const ModelSpec& m, const std::vector<Resistor>& r, double U) {
+  const WorstCase w = WorstCaseOf(m, r, U);
+  for (const PartDissipation& d : w.resistors)
+    if (d.watts * 2 > kPowerRatings.back()) return false;
+  return w.pass();
+}
+
 class SynthesisBand : public testing::TestWithParam<Circuit> {};
 
 // Just inside the band every vertex passes, just outside some vertex fails;
@@ -72,10 +81,10 @@ TEST_P(SynthesisBand, AgreesWithEveryVertexOfTheModel) {
     if (!b.exists || b.hi - b.lo < 1e-6 * b.hi) continue;
     ++bands;
     SCOPED_TRACE("trial " + std::to_string(trial));
-    EXPECT_TRUE(WorstCaseOf(m, r, b.lo * (1 + 1e-9)).pass());
-    EXPECT_TRUE(WorstCaseOf(m, r, b.hi * (1 - 1e-9)).pass());
-    EXPECT_FALSE(WorstCaseOf(m, r, b.lo * (1 - 1e-7)).pass());
-    EXPECT_FALSE(WorstCaseOf(m, r, b.hi * (1 + 1e-7)).pass());
+    EXPECT_TRUE(Holds(m, r, b.lo * (1 + 1e-9)));
+    EXPECT_TRUE(Holds(m, r, b.hi * (1 - 1e-9)));
+    EXPECT_FALSE(Holds(m, r, b.lo * (1 - 1e-7)));
+    EXPECT_FALSE(Holds(m, r, b.hi * (1 + 1e-7)));
     const WorstCase w = WorstCaseOf(m, r, 0.5 * (b.lo + b.hi));
     for (size_t e = 0; e < m.elements.size(); ++e) {
       const double atLeast = Solve(m, PointOf(m, r, WorstVertex(m, e, true), 0.5 * (b.lo + b.hi))).I[e];
@@ -119,7 +128,7 @@ TEST_P(SynthesisExample, PassesEveryCornerOrNamesTheBindingLimit) {
       EXPECT_TRUE(IsStandardValue(x.resistor.ohms, Series::E24)) << x.resistor.ohms;
       r.push_back(x.resistor);
     }
-    EXPECT_TRUE(WorstCaseOf(*m.result, r, s.UinNom).pass());
+    EXPECT_TRUE(Holds(*m.result, r, s.UinNom));
     EXPECT_GE(s.smallestMargin, 0);
   }
 }

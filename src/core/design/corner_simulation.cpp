@@ -33,23 +33,22 @@ spice::ZenerModel ZenerOf(const Stabilizer& z) {
 
 bool IsTwo(const ModelSpec& m) { return m.circuit == Circuit::TwoCascade; }
 
-std::vector<std::string_view> Words(std::string_view line) {
-  std::vector<std::string_view> w;
-  size_t i = 0;
-  while (i < line.size()) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == '\r')) ++i;
-    const size_t start = i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t' && line[i] != '\r') ++i;
-    if (i > start) w.push_back(line.substr(start, i - start));
+// The numbers that follow `mark` on a line, locale-free; nothing when the
+// line is not such a line or holds anything else.
+std::optional<std::vector<double>> NumbersAfter(std::string_view line, std::string_view mark) {
+  if (line.substr(0, mark.size()) != mark) return std::nullopt;
+  const char* p = line.data() + mark.size();
+  const char* const end = line.data() + line.size();
+  std::vector<double> v;
+  for (;;) {
+    while (p < end && (*p == ' ' || *p == '\t' || *p == '\r' || *p == '"')) ++p;
+    if (p == end) return v;
+    double x = 0;
+    const auto r = std::from_chars(p, end, x);
+    if (r.ec != std::errc() || !std::isfinite(x)) return std::nullopt;
+    v.push_back(x);
+    p = r.ptr;
   }
-  return w;
-}
-
-std::optional<double> Number(std::string_view t) {
-  double x = 0;
-  const auto r = std::from_chars(t.data(), t.data() + t.size(), x);
-  if (r.ec != std::errc() || r.ptr != t.data() + t.size() || !std::isfinite(x)) return std::nullopt;
-  return x;
 }
 
 std::string Slurp(const std::string& path) {
@@ -132,19 +131,15 @@ std::optional<std::vector<SimulatedCorner>> ParseCornerOutput(const ModelSpec& m
   size_t pos = 0;
   while (pos < output.size()) {
     const size_t end = std::min(output.find('\n', pos), output.size());
-    const std::vector<std::string_view> w = Words(output.substr(pos, end - pos));
+    const std::string_view line = output.substr(pos, end - pos);
     pos = end + 1;
-    if (w.empty() || w[0] != "@corner") continue;
-    if (w.size() != 2 + values || Number(w[1]) != double(out.size())) return std::nullopt;
+    if (line.substr(0, 8) != "@corner ") continue;
+    // "@corner <index>" then I1 [I2] in A and the load voltage.
+    const auto v = NumbersAfter(line, "@corner ");
+    if (!v || v->size() != 1 + values || (*v)[0] != double(out.size())) return std::nullopt;
     SimulatedCorner c;
-    for (size_t k = 0; k < values; ++k) {
-      const auto x = Number(w[2 + k]);
-      if (!x) return std::nullopt;
-      if (k + 1 == values)
-        c.Ul = *x;
-      else
-        c.I[k] = *x / kMilli;
-    }
+    for (size_t k = 0; k + 1 < values; ++k) c.I[k] = (*v)[1 + k] / kMilli;
+    c.Ul = v->back();
     out.push_back(c);
   }
   if (out.size() != count) return std::nullopt;

@@ -210,21 +210,10 @@ WorstCase WorstCaseOf(const ModelSpec& m, const std::vector<Resistor>& r, double
 
 namespace {
 
+// A Zener at its solved voltage, the reference current the middle of its window.
 Stabilizer Zener(std::string name, double U, float Imin, float Imax, float rd, float Tmin, float Tnom, float Tmax,
                  float aMin, float aMax) {
-  Stabilizer s;
-  s.name = std::move(name);
-  s.U = U;
-  s.Imin = Imin;
-  s.Imax = Imax;
-  s.Iref = 0.5 * (s.Imin + s.Imax);
-  s.rd = rd;
-  s.Tmin = Tmin;
-  s.Tnom = Tnom;
-  s.Tmax = Tmax;
-  s.aMin = aMin;
-  s.aMax = aMax;
-  return s;
+  return {std::move(name), U, 0.5 * (double(Imin) + Imax), rd, Imin, Imax, Tmin, Tnom, Tmax, aMin, aMax};
 }
 
 template <class In>

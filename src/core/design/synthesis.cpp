@@ -34,11 +34,6 @@ int VoltageVertex(const Stabilizer& s, bool highest) {
   return best;
 }
 
-double LeastHeld(const Stabilizer& s) {
-  const int v = VoltageVertex(s, false);
-  return s.VoltageAt(s.Imin, (v & 1) ? s.Tmax : s.Tmin, (v & 2) ? s.aMax : s.aMin);
-}
-
 }  // namespace
 
 // Every element is starved by a low supply, a heavy load and a high Rг1. VD1
@@ -71,20 +66,34 @@ struct Affine {
 struct Constraints {
   std::vector<Affine> least, greatest;
   double strikeLo = 0;  // V
-  double powerHi = kInf;  // V: above it Rг (Rг1) dissipates more than the largest rating carries
+  double powerHi = kInf;  // V: above it a resistor dissipates more than the largest rating carries
 };
 
 // The most a resistor may dissipate: the largest standard rating over the
 // derating.
 double MostWatts(const SynthesisRequest& req) { return kPowerRatings.back() / req.derating; }
 
-// The least voltage an element holds while it stays in its window.
-double LeastHeld(const Stabilizer& s);
-
 Constraints ConstraintsOf(const ModelSpec& m, const std::vector<Resistor>& r, double mostWatts) {
   Constraints k;
-  // (Uвх.макс − U1)²/Rг.мин ≤ P with U1 at its least: a bound on the safe side.
-  k.powerHi = (std::sqrt(mostWatts * r[0].Low()) + LeastHeld(m.elements[0])) / (1 + m.rise);
+  // Each resistor dissipates most with the supply high, the load heavy, the
+  // resistors low and the Zener voltages that open the widest gap across it;
+  // there its current is affine in Uвх.ном, and I²·R ≤ P bounds Uвх.ном.
+  Corner c;
+  c.supplyHigh = true;
+  c.loadHigh = true;
+  c.zener[0] = VoltageVertex(m.elements[0], false);
+  for (size_t i = 0; i < r.size(); ++i) {
+    if (i == 1) c.zener[0] = VoltageVertex(m.elements[0], true), c.zener[1] = VoltageVertex(m.elements[1], false);
+    if (i == 0 && IsTwo(m)) c.zener[1] = VoltageVertex(m.elements[1], false);
+    auto current = [&](double U) {
+      const OperatingPoint op = SolveConducting(m, PointOf(m, r, c, U));
+      return i == 0 ? op.Iin : (op.V[0] - op.V[1]) / r[1].Low() * 1000;
+    };
+    const double a = current(0), b = current(1) - a;
+    const double most = std::sqrt(mostWatts / r[i].Low()) * 1000;  // mA
+    if (b > 0) k.powerHi = std::min(k.powerHi, (most - a) / b);
+    else if (a > most) k.powerHi = 0;
+  }
   for (size_t e = 0; e < m.elements.size(); ++e)
     for (bool least : {true, false}) {
       const Corner c = WorstVertex(m, e, least);
@@ -175,9 +184,7 @@ std::vector<double> SecondCandidates(const ModelSpec& m, const SynthesisRequest&
   const double hi = (V1max - V2min) * 1000 / ((z2.Imin + m.IlMax) * (1 + t));
   const double lo = std::max(1.0, (V1min - V2max) * 1000 / ((z2.Imax + m.IlMin) * (1 - t)));
   if (!(hi > 0)) return {};
-  // Rг2 carries at most (U1.макс − U2.мин)² over its least value.
-  const double lowestByPower = (V1max - V2min) * (V1max - V2min) / (MostWatts(req) * (1 - t));
-  return SeriesValues(req.series, std::max(lo, lowestByPower), hi);
+  return SeriesValues(req.series, lo, hi);
 }
 
 enum class Next { Go, NextSecond, Stop };

@@ -1,0 +1,257 @@
+// The batch command (see batch.h).
+#include "files/batch.h"
+
+#include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <ostream>
+#include <sstream>
+#include <vector>
+
+#include "calc/commands.h"
+#include "design/corner_simulation.h"
+#include "numbers/messages.h"
+#include "report/report_file.h"
+
+namespace velmora::files {
+namespace {
+
+using nlohmann::json;
+
+struct Symbol {
+  std::string text;  // as the window shows it
+  Field field;
+};
+
+// The fields of a calculation by their symbols; the first one is Uвх.ном
+// when the input voltage is given.
+template <class D>
+std::vector<Symbol> SymbolsOf(const D& d, bool inputGiven) {
+  std::vector<Symbol> out;
+  for (const auto& row : d.fields)
+    out.push_back({row.field == Field::Unom && inputGiven ? "Uвх.ном" : std::string(row.symbol), row.field});
+  return out;
+}
+
+std::vector<Symbol> SymbolsOf(CalculationKind kind) {
+  const bool inputGiven = !LoadVoltageGiven(kind);
+  switch (CircuitOf(kind)) {
+    case Circuit::TwoCascade: return SymbolsOf(TwoCascadeDescriptor(), inputGiven);
+    case Circuit::Tube: return SymbolsOf(TubeDescriptor(), inputGiven);
+    default: return SymbolsOf(OneCascadeDescriptor(), inputGiven);
+  }
+}
+
+// The symbol of a result label.
+template <class D>
+std::string LabelSymbol(const D& d, std::string_view label, bool inputGiven) {
+  for (const auto& row : d.results)
+    if (ControlName(row.label) == label) return inputGiven && row.label == ResultLabel::L1 ? "Uн.ном" : std::string(row.symbol);
+  return std::string(label);
+}
+
+std::string LabelSymbol(CalculationKind kind, std::string_view label) {
+  const bool inputGiven = !LoadVoltageGiven(kind);
+  switch (CircuitOf(kind)) {
+    case Circuit::TwoCascade: return LabelSymbol(TwoCascadeDescriptor(), label, inputGiven);
+    case Circuit::Tube: return LabelSymbol(TubeDescriptor(), label, inputGiven);
+    default: return LabelSymbol(OneCascadeDescriptor(), label, inputGiven);
+  }
+}
+
+struct BadField {
+  std::string path;
+};
+
+std::string Message(std::string_view id, std::string_view detail) {
+  return MessageText(id) + (detail.empty() ? "" : ": " + std::string(detail));
+}
+
+const json& Member(const json& o, const char* key) {
+  const auto it = o.find(key);
+  if (it == o.end()) throw BadField{key};
+  return *it;
+}
+
+std::string StringMember(const json& o, const char* key, std::optional<std::string> otherwise = std::nullopt) {
+  if (!o.contains(key)) {
+    if (otherwise) return *otherwise;
+    throw BadField{key};
+  }
+  const json& v = o.at(key);
+  if (!v.is_string()) throw BadField{key};
+  return v.get<std::string>();
+}
+
+double NumberMember(const json& o, const char* key, double otherwise, double lo, double hi) {
+  if (!o.contains(key)) return otherwise;
+  const json& v = o.at(key);
+  if (!v.is_number()) throw BadField{key};
+  const double x = v.get<double>();
+  if (!(x >= lo && x <= hi)) throw BadField{key};
+  return x;
+}
+
+CalculationKind KindOf(const std::string& circuit, const std::string& given) {
+  const bool load = given == "load_voltage";
+  if (!load && given != "input_voltage") throw BadField{"given"};
+  if (circuit == "one_cascade") return load ? CalculationKind::OneCascadeUout : CalculationKind::OneCascadeUin;
+  if (circuit == "two_cascade") return load ? CalculationKind::TwoCascadeUout : CalculationKind::TwoCascadeUin;
+  if (circuit == "tube") return load ? CalculationKind::TubeUout : CalculationKind::TubeUin;
+  throw BadField{"circuit"};
+}
+
+design::Series SeriesOf(const std::string& name) {
+  for (design::Series s : design::kAllSeries)
+    if (design::SeriesName(s) == name) return s;
+  throw BadField{"series"};
+}
+
+json CornerJson(const design::ElementResult& e) {
+  return {{"name", e.extremes.name},
+          {"min_ma", e.extremes.min},
+          {"max_ma", e.extremes.max},
+          {"min_corner", e.minCorner},
+          {"max_corner", e.maxCorner},
+          {"window_ma", {e.extremes.allowedMin, e.extremes.allowedMax}}};
+}
+
+json SynthesisJson(const BatchJob& job, const design::Synthesis& s) {
+  json j = {{"series", std::string(design::SeriesName(job.request.series))},
+            {"tolerance_pct", job.request.tolPct},
+            {"derating", job.request.derating},
+            {"objective", job.objectiveKey},
+            {"feasible", s.feasible}};
+  if (!s.feasible) {
+    json binding = json::array();
+    for (const design::Binding& b : s.binding) {
+      json x = {{"limit", b.limit}, {"now", b.now}, {"needed", b.needed}, {"unit", b.unit}};
+      if (!b.element.empty()) x["element"] = b.element;
+      if (b.limit == "T") x["t_min_c"] = b.lowT, x["t_max_c"] = b.highT;
+      binding.push_back(x);
+    }
+    j["binding"] = binding;
+    return j;
+  }
+  j["uin_nom_v"] = s.UinNom;
+  json resistors = json::array();
+  for (const design::ChosenResistor& r : s.resistors)
+    resistors.push_back({{"name", r.resistor.name},
+                         {"ohms", r.resistor.ohms},
+                         {"tolerance_pct", r.resistor.tolPct},
+                         {"power_w", r.watts},
+                         {"rating_w", r.rating ? json(*r.rating) : json(nullptr)},
+                         {"power_corner", r.corner}});
+  j["resistors"] = resistors;
+  json elements = json::array();
+  for (const design::ElementResult& e : s.elements) elements.push_back(CornerJson(e));
+  j["elements"] = elements;
+  j["load_voltage_v"] = {s.worst.UlMin, s.worst.UlMax};
+  j["smallest_margin_pct"] = s.smallestMargin * 100;
+  j["efficiency_pct"] = s.worst.efficiencyNom;
+  return j;
+}
+
+json SimulationJson(const design::ModelSpec& m, const design::Synthesis& s) {
+  std::vector<design::Resistor> r;
+  for (const design::ChosenResistor& x : s.resistors) r.push_back(x.resistor);
+  const auto corners = design::SimulateCorners({{&m, r, s.UinNom}});
+  if (!corners) return {{"error", MessageText(msg::BATCH_SIMULATION_FAILED)}};
+  json elements = json::array();
+  for (const design::SimulatedExtremes& e : design::ExtremesOf(m, corners->front()))
+    elements.push_back({{"name", e.name}, {"min_ma", e.min}, {"max_ma", e.max}});
+  return {{"corners", corners->front().size()}, {"elements", elements}};
+}
+
+}  // namespace
+
+BatchParse ParseBatchJob(std::string_view text) {
+  const json root = json::parse(text.begin(), text.end(), nullptr, false);
+  if (root.is_discarded() || !root.is_object()) return {std::nullopt, MessageText(msg::BATCH_NOT_JSON)};
+  try {
+    BatchJob job;
+    job.circuitKey = StringMember(root, "circuit");
+    job.givenKey = StringMember(root, "given");
+    job.kind = KindOf(job.circuitKey, job.givenKey);
+    job.decimalSeparator = StringMember(root, "decimal_separator", ",");
+    if (job.decimalSeparator != "," && job.decimalSeparator != ".") throw BadField{"decimal_separator"};
+    job.request.series = SeriesOf(StringMember(root, "series", "E24"));
+    job.request.tolPct = NumberMember(root, "tolerance_pct", 5, 0, 20);
+    job.request.derating = NumberMember(root, "derating", 2, 1, 10);
+    job.objectiveKey = StringMember(root, "objective", "min_uin");
+    if (job.objectiveKey == "max_margin") job.request.objective = design::Objective::MaxMargin;
+    else if (job.objectiveKey != "min_uin") throw BadField{"objective"};
+
+    const json& fields = Member(root, "fields");
+    if (!fields.is_object()) throw BadField{"fields"};
+    const std::vector<Symbol> symbols = SymbolsOf(job.kind);
+    for (const auto& [key, value] : fields.items()) {
+      const auto it = std::find_if(symbols.begin(), symbols.end(), [&](const Symbol& s) { return s.text == key; });
+      if (it == symbols.end() || !value.is_string()) throw BadField{"fields." + key};
+      job.texts[FieldNumber(it->field)] = value.get<std::string>();
+    }
+    for (const Symbol& s : symbols)
+      if (!job.texts.count(FieldNumber(s.field))) throw BadField{"fields." + s.text};
+    return {job, {}};
+  } catch (const BadField& b) {
+    return {std::nullopt, Message(msg::BATCH_BAD_FIELD, "«" + b.path + "»")};
+  } catch (const json::exception&) {
+    return {std::nullopt, MessageText(msg::BATCH_NOT_JSON)};
+  }
+}
+
+std::string RunBatchJob(const BatchJob& job, bool simulate) {
+  const auto fieldText = [&job](int n) {
+    const auto it = job.texts.find(n);
+    return it == job.texts.end() ? std::string() : it->second;
+  };
+  json out = {{"circuit", job.circuitKey}, {"given", job.givenKey}};
+  const CalculationCommand* command = nullptr;
+  for (const CalculationCommand* c : AllCalculationCommands())
+    if (c->kind == job.kind) command = c;
+  const auto labels = RunCalculationCommand(*command, fieldText, job.decimalSeparator);
+  if (!labels.ok()) {
+    out["calculation"] = {{"message_id", std::string(labels.failure)}, {"message", MessageText(labels.failure)}};
+    return out.dump(2) + "\n";
+  }
+  json shown = json::array();
+  for (const LabelText& l : *labels.result)
+    shown.push_back({{"label", std::string(l.label)}, {"symbol", LabelSymbol(job.kind, l.label)}, {"text", l.text}});
+  out["calculation"] = {{"labels", shown}};
+
+  const Outcome<design::ModelSpec> model = design::ModelOfFields(job.kind, fieldText, job.decimalSeparator);
+  design::SynthesisRequest req = job.request;
+  if (!LoadVoltageGiven(job.kind)) req.givenUin = model.result->UinComputed;
+  const design::Synthesis s = design::Synthesize(*model.result, req);
+  out["synthesis"] = SynthesisJson(job, s);
+  if (simulate && s.feasible) out["simulation"] = SimulationJson(*model.result, s);
+  return out.dump(2) + "\n";
+}
+
+int RunBatch(const std::string& inPath, const std::optional<std::string>& outPath, bool simulate, std::ostream& out,
+             std::ostream& err) {
+  std::ifstream in(inPath, std::ios::binary);
+  std::stringstream text;
+  if (in) text << in.rdbuf();
+  if (!in || in.bad()) {
+    err << Message(msg::BATCH_FILE_UNREADABLE, inPath) << "\n";
+    return 2;
+  }
+  const BatchParse parsed = ParseBatchJob(text.str());
+  if (!parsed.job) {
+    err << parsed.error << " (" << inPath << ")\n";
+    return 2;
+  }
+  const std::string answer = RunBatchJob(*parsed.job, simulate);
+  if (!outPath) {
+    out << answer;
+    return 0;
+  }
+  if (WriteFileReplacing(*outPath, answer) != SaveResult::Ok) {
+    err << Message(msg::BATCH_OUT_UNWRITABLE, *outPath) << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace velmora::files

@@ -1,0 +1,135 @@
+// The batch command on real files: a job of each circuit gives the
+// calculation's labels and a design that the model passes at every corner;
+// a bad file or field gives its message, exit code 2 and no output file.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "files/batch.h"
+#include "temp_dir.h"
+
+namespace velmora::files {
+namespace {
+
+using nlohmann::json;
+
+constexpr const char* kOneCascadeFields =
+    R"({"Uн.ном": "10", "Iн.мин": "0", "Iн.макс": "10", "δпон": "15", "δпов": "10", "Iст.мин": "3",
+        "Iст.макс": "20", "Tмин": "-10", "Tном": "40", "Tмакс": "60", "aст.мин": "0", "aст.макс": "0,08", "rд": "12"})";
+
+std::string Replaced(std::string text, const std::string& from, const std::string& to) {
+  return text.replace(text.find(from), from.size(), to);
+}
+
+std::string Job(const std::string& circuit, const std::string& given, const std::string& fields,
+                const std::string& extra = "") {
+  return R"({"circuit": ")" + circuit + R"(", "given": ")" + given + R"(", "fields": )" + fields + extra + "}";
+}
+
+struct Ran {
+  int code;
+  std::string out, err;
+  bool written;
+};
+
+Ran RunJob(const std::string& job, bool toFile) {
+  test::TempDir dir;
+  const std::string in = dir.file("job.json"), outPath = dir.file("answer.json");
+  std::ofstream(in) << job;
+  std::ostringstream out, err;
+  Ran r{RunBatch(in, toFile ? std::optional<std::string>(outPath) : std::nullopt, false, out, err), out.str(),
+        err.str(), false};
+  std::ifstream written(outPath);
+  if (written) {
+    std::stringstream s;
+    s << written.rdbuf();
+    r.out = s.str();
+    r.written = true;
+  }
+  return r;
+}
+
+TEST(BatchTest, OneCascadeExampleGivesLabelsAndAStandardDesign) {
+  const Ran r = RunJob(Job("one_cascade", "load_voltage", kOneCascadeFields), true);
+  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_TRUE(r.written);
+  const json a = json::parse(r.out);
+  EXPECT_EQ(a["calculation"]["labels"][0]["text"], "25,9");
+  EXPECT_EQ(a["calculation"]["labels"][0]["symbol"], "Uвх.ном");
+  const json& s = a["synthesis"];
+  ASSERT_TRUE(s["feasible"].get<bool>());
+  EXPECT_EQ(s["resistors"][0]["name"], "Rг");
+  EXPECT_TRUE(design::IsStandardValue(s["resistors"][0]["ohms"].get<double>(), design::Series::E24));
+  EXPECT_GE(s["elements"][0]["min_ma"].get<double>(), 3);
+  EXPECT_LE(s["elements"][0]["max_ma"].get<double>(), 20);
+  EXPECT_FALSE(s["elements"][0]["min_corner"].get<std::string>().empty());
+}
+
+// With Uвх.ном given the Zener voltage follows it in the tightest ratio, so
+// no resistor holds every corner: the answer names what to relax.
+TEST(BatchTest, InputVoltageGivenAndInfeasibleNamesTheBindingLimits) {
+  const std::string fields = Replaced(kOneCascadeFields, R"("Uн.ном": "10")", R"("Uвх.ном": "60")");
+  const Ran r = RunJob(Job("one_cascade", "input_voltage", fields), false);
+  ASSERT_EQ(r.code, 0) << r.err;
+  const json a = json::parse(r.out);
+  EXPECT_EQ(a["calculation"]["labels"][0]["symbol"], "Uн.ном");
+  const json& s = a["synthesis"];
+  EXPECT_FALSE(s["feasible"].get<bool>());
+  EXPECT_FALSE(s.contains("uin_nom_v"));
+  ASSERT_FALSE(s["binding"].empty());
+  for (const json& b : s["binding"]) EXPECT_TRUE(b.contains("limit") && b.contains("needed")) << b.dump();
+}
+
+TEST(BatchTest, CalculationMessageIsAnswerNotError) {
+  const std::string fields = Replaced(kOneCascadeFields, R"("rд": "12")", R"("rд": "500")");
+  const Ran r = RunJob(Job("one_cascade", "load_voltage", fields), false);
+  ASSERT_EQ(r.code, 0) << r.err;
+  const json a = json::parse(r.out);
+  EXPECT_EQ(a["calculation"]["message_id"], "ONE.K_BELOW_1");
+  EXPECT_FALSE(a.contains("synthesis"));
+}
+
+struct BadJob {
+  const char* name;
+  std::string job;
+  const char* shown;  // part of the message
+};
+
+class BatchBadJob : public testing::TestWithParam<BadJob> {};
+
+TEST_P(BatchBadJob, ExitCodeTwoMessageAndNothingWritten) {
+  const Ran r = RunJob(GetParam().job, true);
+  EXPECT_EQ(r.code, 2);
+  EXPECT_FALSE(r.written);
+  EXPECT_NE(r.err.find(GetParam().shown), std::string::npos) << r.err;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Batch, BatchBadJob,
+    testing::Values(BadJob{"NotJson", "{circuit", "не является документом JSON"},
+                    BadJob{"UnknownCircuit", Job("three_cascade", "load_voltage", kOneCascadeFields), "«circuit»"},
+                    BadJob{"UnknownGiven", Job("tube", "current", kOneCascadeFields), "«given»"},
+                    BadJob{"MissingField", Job("one_cascade", "load_voltage", R"({"Uн.ном": "10"})"), "«fields.Iн.мин»"},
+                    BadJob{"FieldOfAnotherCircuit", Job("tube", "load_voltage", kOneCascadeFields), "«fields."},
+                    BadJob{"FieldNotText", Job("one_cascade", "load_voltage", R"({"Uн.ном": 10})"), "«fields.Uн.ном»"},
+                    BadJob{"UnknownSeries", Job("one_cascade", "load_voltage", kOneCascadeFields, R"(, "series": "E7")"),
+                           "«series»"},
+                    BadJob{"ToleranceOutOfRange",
+                           Job("one_cascade", "load_voltage", kOneCascadeFields, R"(, "tolerance_pct": -1)"),
+                           "«tolerance_pct»"},
+                    BadJob{"UnknownObjective",
+                           Job("one_cascade", "load_voltage", kOneCascadeFields, R"(, "objective": "cheap")"),
+                           "«objective»"}),
+    [](const testing::TestParamInfo<BadJob>& i) { return std::string(i.param.name); });
+
+TEST(BatchTest, MissingFileIsExitCodeTwo) {
+  std::ostringstream out, err;
+  EXPECT_EQ(RunBatch("/nonexistent/job.json", std::nullopt, false, out, err), 2);
+  EXPECT_NE(err.str().find("Не удалось прочитать файл задания"), std::string::npos);
+  EXPECT_TRUE(out.str().empty());
+}
+
+}  // namespace
+}  // namespace velmora::files
