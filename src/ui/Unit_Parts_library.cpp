@@ -4,6 +4,7 @@
 #include "Unit_Parts_library.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QComboBox>
 #include <QDateTime>
@@ -18,11 +19,10 @@
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QSortFilterProxyModel>
-#include <QStandardItemModel>
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "window_settings.h"
 #include "numbers/messages.h"
 #include "numbers/numbers.h"
 #include "platform.h"
@@ -36,10 +36,6 @@ namespace {
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-constexpr int kSortRole = Qt::UserRole;
-constexpr int kIndexRole = Qt::UserRole + 1;
-// Unknown values sort after every known one.
-constexpr double kUnknownSortKey = 1e30;
 constexpr int kMaxListedErrors = 15;
 
 struct TableColumn {
@@ -60,7 +56,6 @@ const QList<TableColumn>& TableColumns() {
   };
   return columns;
 }
-constexpr int kNameColumn = 0;
 constexpr int kVoltageColumn = 2;
 constexpr int kSourceColumn = 12;
 
@@ -90,8 +85,82 @@ std::optional<float> ReadOptional(const QString& text, const QString& sep, bool&
 
 }  // namespace
 
+// --- The table's models ---------------------------------------------------------
+
+PartsTableModel::PartsTableModel(const std::vector<Part>& parts, const size_t& shipped, QObject* parent)
+    : QAbstractTableModel(parent), parts_(parts), shipped_(shipped) {
+  Reset();
+}
+
+void PartsTableModel::Reset() {
+  beginResetModel();
+  separator_ = QLocale().decimalPoint().toStdString();
+  endResetModel();
+}
+
+int PartsTableModel::rowCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(parts_.size());
+}
+
+int PartsTableModel::columnCount(const QModelIndex& parent) const {
+  return parent.isValid() ? 0 : static_cast<int>(TableColumns().size());
+}
+
+QVariant PartsTableModel::data(const QModelIndex& index, int role) const {
+  if (!index.isValid() || static_cast<size_t>(index.row()) >= parts_.size()) return {};
+  const size_t row = static_cast<size_t>(index.row());
+  const Part& p = parts_[row];
+  const TableColumn& col = TableColumns()[index.column()];
+  switch (role) {
+    case Qt::DisplayRole:
+      return col.number ? Q(velmora::parts::CellText(p.*col.number, separator_)) : TextCell(p, index.column(), row < shipped_);
+    case Qt::TextAlignmentRole:
+      return col.number ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
+    case Qt::ToolTipRole:
+      return index.column() == kSourceColumn ? QVariant(Q(p.source)) : QVariant();
+  }
+  return {};
+}
+
+QVariant PartsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
+  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= TableColumns().size())
+    return {};
+  return QString::fromUtf8(TableColumns()[section].title);
+}
+
+PartsFilterProxyModel::PartsFilterProxyModel(const std::vector<Part>& parts, QObject* parent)
+    : QSortFilterProxyModel(parent), parts_(parts) {
+  connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this] { keyColumn_ = -1; });
+}
+
+void PartsFilterProxyModel::SetFilter(const velmora::parts::PartFilter& filter) {
+  if (filter == filter_) return;  // a reset of the rows has filtered and sorted them already
+  filter_ = filter;
+  invalidateFilter();
+}
+
+bool PartsFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
+  return static_cast<size_t>(sourceRow) < parts_.size() &&
+         velmora::parts::Matches(parts_[static_cast<size_t>(sourceRow)], filter_);
+}
+
+bool PartsFilterProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
+  const TableColumn& col = TableColumns()[left.column()];
+  if (col.number) {
+    if (keyColumn_ != left.column() || keys_.size() != parts_.size()) {
+      // Unknown values sort after every known one.
+      keys_.resize(parts_.size());
+      for (size_t i = 0; i < parts_.size(); ++i)
+        keys_[i] = (parts_[i].*col.number).value_or(std::numeric_limits<float>::infinity());
+      keyColumn_ = left.column();
+    }
+    return keys_[static_cast<size_t>(left.row())] < keys_[static_cast<size_t>(right.row())];
+  }
+  return QString::compare(left.data().toString(), right.data().toString(), Qt::CaseInsensitive) < 0;
+}
+
 TParts_library::TParts_library(Platform& platform, const QString& userFile, QWidget* parent)
-    : QDialog(parent), platform_(platform), userFile_(userFile) {
+    : QDialog(parent), platform_(platform), userFile_(userFile), store_(QFile::encodeName(userFile).toStdString()) {
   setObjectName("Parts_library");
   setWindowTitle("Библиотека компонентов");
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -107,8 +176,11 @@ TParts_library::TParts_library(Platform& platform, const QString& userFile, QWid
 
   auto* filters = new QHBoxLayout;
   auto addEdit = [&](const char* label, const char* name, int width) {
-    filters->addWidget(new QLabel(QString::fromUtf8(label)));
+    auto* caption = new QLabel(QString::fromUtf8(label));
+    filters->addWidget(caption);
     auto* e = new QLineEdit;
+    caption->setBuddy(e);
+    e->setAccessibleName(caption->text());
     e->setObjectName(name);
     if (width) e->setFixedWidth(width);
     filters->addWidget(e);
@@ -116,14 +188,17 @@ TParts_library::TParts_library(Platform& platform, const QString& userFile, QWid
   };
   uFrom_ = addEdit("Uст.ном от", "Filter_u_from", 50);
   uTo_ = addEdit("до", "Filter_u_to", 50);
+  uTo_->setAccessibleName("Uст.ном до");
   filters->addWidget(new QLabel("В"));
   minPower_ = addEdit("Pмакс не менее", "Filter_power", 50);
   filters->addWidget(new QLabel("Вт"));
   series_ = new QComboBox;
   series_->setObjectName("Filter_series");
+  series_->setAccessibleName("Серия");
   filters->addWidget(series_);
   kind_ = new QComboBox;
   kind_->setObjectName("Filter_kind");
+  kind_->setAccessibleName("Тип компонента");
   kind_->addItem("Все типы", -1);
   kind_->addItem("Стабилитроны", static_cast<int>(PartKind::Zener));
   kind_->addItem("Газоразрядные стабилитроны", static_cast<int>(PartKind::Tube));
@@ -133,14 +208,9 @@ TParts_library::TParts_library(Platform& platform, const QString& userFile, QWid
   text_->setClearButtonEnabled(true);
   root->addLayout(filters);
 
-  model_ = new QStandardItemModel(this);
-  QStringList titles;
-  for (const TableColumn& c : TableColumns()) titles << QString::fromUtf8(c.title);
-  model_->setHorizontalHeaderLabels(titles);
-  sorted_ = new QSortFilterProxyModel(this);
+  model_ = new PartsTableModel(parts_, shipped_, this);
+  sorted_ = new PartsFilterProxyModel(parts_, this);
   sorted_->setSourceModel(model_);
-  sorted_->setSortRole(kSortRole);
-  sorted_->setSortCaseSensitivity(Qt::CaseInsensitive);
   table_ = new QTableView;
   table_->setObjectName("Parts_table");
   table_->setModel(sorted_);
@@ -153,6 +223,7 @@ TParts_library::TParts_library(Platform& platform, const QString& userFile, QWid
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->sortByColumn(kVoltageColumn, Qt::AscendingOrder);
   root->addWidget(table_, 1);
+  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TParts_library::UpdateDetails);
 
   count_ = new QLabel;
   count_->setObjectName("Parts_count");
@@ -164,8 +235,11 @@ TParts_library::TParts_library(Platform& platform, const QString& userFile, QWid
   root->addWidget(details_);
 
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(new QLabel("Элемент схемы:"));
+  auto* elementCaption = new QLabel("Элемент схемы:");
+  buttons->addWidget(elementCaption);
   element_ = new QComboBox;
+  elementCaption->setBuddy(element_);
+  element_->setAccessibleName("Элемент схемы");
   element_->setObjectName("Target_element");
   buttons->addWidget(element_);
   auto addButton = [&](const char* caption, const char* name, void (TParts_library::*handler)()) {
@@ -200,7 +274,8 @@ TParts_library::TParts_library(Platform& platform, const QString& userFile, QWid
 
   SetCircuitOnScreen(velmora::Circuit::OneCascade);
   LoadUserParts();
-  resize(1240, 600);
+  KeepGeometry(this, objectName(), QSize(1240, 600));
+  InstallWindowKeys(this, "parts.html");
 }
 
 QString TParts_library::Separator() const { return QLocale().decimalPoint(); }
@@ -223,45 +298,32 @@ std::vector<Part> TParts_library::UserParts() const {
 }
 
 void TParts_library::LoadUserParts() {
-  QFile file(userFile_);
-  if (file.exists() && file.open(QIODevice::ReadOnly)) {
-    const QByteArray bytes = file.readAll();
-    const velmora::parts::ParseResult r = velmora::parts::ParseParts(bytes.toStdString());
-    parts_.insert(parts_.end(), r.parts.begin(), r.parts.end());
-    if (!r.errors.empty()) {
-      // The next save rewrites the file from the rows that could be read; the
-      // file as it was stays beside it.
-      const QString backup =
-          userFile_ + "." + QDateTime::currentDateTime().toString("yyyyMMdd-hhmmss") + ".bak";
-      velmora::WriteFileReplacing(QFile::encodeName(backup).toStdString(), bytes.toStdString());
-      QString text = "Файл своих компонентов " + QDir::toNativeSeparators(userFile_) +
-                     " прочитан не полностью; строки с ошибками пропущены:";
-      for (size_t i = 0; i < r.errors.size() && i < kMaxListedErrors; ++i)
-        text += "\n" + Q(velmora::parts::RowErrorText(r.errors[i]));
-      text += "\nКопия файла: " + QDir::toNativeSeparators(backup);
-      ShowMessage(text);
-    }
-  }
-  Refill();
+  // The file's rows are read in place behind the shipped ones.
+  velmora::parts::StoreOutcome r = store_.Load(std::move(parts_));
+  parts_ = std::move(r.parts);
+  if (!r.message.empty()) ShowMessage(Q(r.message));
+  PartsChanged(std::nullopt);
 }
 
 bool TParts_library::SaveUserParts(const std::vector<Part>& userParts) {
-  QDir().mkpath(QFileInfo(userFile_).absolutePath());
-  const velmora::SaveResult r = velmora::WriteFileReplacing(QFile::encodeName(userFile_).toStdString(),
-                                                            velmora::parts::WritePartsCsv(userParts));
-  if (r != velmora::SaveResult::Ok) {
-    ShowMessage("Не удалось записать файл своих компонентов " + QDir::toNativeSeparators(userFile_) +
-                ". Изменение не сохранено; файл остался прежним.");
+  velmora::parts::StoreOutcome r = store_.Save(userParts);
+  if (!r.saved) {
+    ShowMessage(Q(r.message));
     return false;
   }
-  parts_.resize(shipped_);
-  parts_.insert(parts_.end(), userParts.begin(), userParts.end());
-  Refill();
-  return true;
+  // What the file holds now is shown, also when another copy changed it.
+  const std::optional<size_t> selected = SelectedIndex();
+  const std::optional<Part> selectedPart = selected ? std::optional<Part>(parts_[*selected]) : std::nullopt;
+  r.parts.insert(r.parts.begin(), std::make_move_iterator(parts_.begin()),
+                 std::make_move_iterator(parts_.begin() + static_cast<std::ptrdiff_t>(shipped_)));
+  parts_ = std::move(r.parts);
+  PartsChanged(selectedPart);
+  if (!r.message.empty()) ShowMessage(Q(r.message));
+  return r.saved;
 }
 
-void TParts_library::Refill() {
-  const std::optional<size_t> selected = SelectedIndex();
+void TParts_library::PartsChanged(const std::optional<Part>& selectedPart) {
+  model_->Reset();
 
   // The series list follows the rows; the choice is kept while it exists.
   const QString chosenSeries = series_->currentData().toString();
@@ -272,15 +334,27 @@ void TParts_library::Refill() {
     for (const std::string& s : velmora::parts::SeriesNames(parts_)) series_->addItem(Q(s), Q(s));
     series_->setCurrentIndex(std::max(0, series_->findData(chosenSeries)));
   }
+  Refill();
+  if (selectedPart) {
+    const auto it = std::find(parts_.begin(), parts_.end(), *selectedPart);
+    if (it != parts_.end()) {
+      const QModelIndex shown = sorted_->mapFromSource(model_->index(static_cast<int>(it - parts_.begin()), 0));
+      if (shown.isValid()) table_->selectRow(shown.row());
+    }
+  }
+  table_->resizeColumnsToContents();
+  table_->setColumnWidth(kSourceColumn, 260);
+}
+
+void TParts_library::Refill() {
+  const std::optional<size_t> selected = SelectedIndex();
 
   velmora::parts::PartFilter filter;
-  bool ok = true;
   const QString sep = Separator();
   auto bound = [&](QLineEdit* e) {
     bool fieldOk = true;
     const std::optional<float> v = ReadOptional(e->text(), sep, fieldOk);
     e->setStyleSheet(fieldOk ? QString() : QStringLiteral("background: #ffd0d0"));
-    ok = ok && fieldOk;
     return v;
   };
   filter.uFrom = bound(uFrom_);
@@ -289,57 +363,33 @@ void TParts_library::Refill() {
   filter.series = series_->currentData().toString().toStdString();
   if (const int k = kind_->currentData().toInt(); k >= 0) filter.kind = static_cast<PartKind>(k);
   filter.text = text_->text().trimmed().toStdString();
+  sorted_->SetFilter(filter);
 
-  const std::vector<size_t> shown = velmora::parts::FilterParts(parts_, filter);
-  model_->removeRows(0, model_->rowCount());
-  for (size_t index : shown) {
-    const Part& p = parts_[index];
-    const bool shipped = index < shipped_;
-    QList<QStandardItem*> row;
-    for (int c = 0; c < TableColumns().size(); ++c) {
-      const TableColumn& col = TableColumns()[c];
-      auto* item = new QStandardItem;
-      if (col.number) {
-        const std::optional<float>& v = p.*col.number;
-        item->setText(Q(velmora::parts::CellText(v, sep.toStdString())));
-        item->setData(v ? static_cast<double>(*v) : kUnknownSortKey, kSortRole);
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-      } else {
-        item->setText(TextCell(p, c, shipped));
-        item->setData(item->text(), kSortRole);
-      }
-      item->setData(static_cast<qulonglong>(index), kIndexRole);
-      if (c == kSourceColumn) item->setToolTip(Q(p.source));
-      row.append(item);
-    }
-    model_->appendRow(row);
-  }
-  table_->resizeColumnsToContents();
-  table_->setColumnWidth(kSourceColumn, 260);
   count_->setText(QStringLiteral("Показано %1 из %2 (встроенных %3, своих %4)")
-                      .arg(shown.size())
+                      .arg(sorted_->rowCount())
                       .arg(parts_.size())
                       .arg(shipped_)
                       .arg(parts_.size() - shipped_));
 
-  if (selected)
-    for (int r = 0; r < sorted_->rowCount(); ++r)
-      if (sorted_->index(r, 0).data(kIndexRole).toULongLong() == *selected) table_->selectRow(r);
+  if (selected && *selected < parts_.size()) {
+    const QModelIndex shown = sorted_->mapFromSource(model_->index(static_cast<int>(*selected), 0));
+    if (shown.isValid()) table_->selectRow(shown.row());
+  }
   if (!table_->selectionModel()->hasSelection() && sorted_->rowCount() > 0) table_->selectRow(0);
-  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TParts_library::UpdateDetails,
-          Qt::UniqueConnection);
   UpdateDetails();
 }
 
 std::vector<size_t> TParts_library::ShownParts() const {
   std::vector<size_t> out;
-  for (int r = 0; r < sorted_->rowCount(); ++r) out.push_back(sorted_->index(r, 0).data(kIndexRole).toULongLong());
+  out.reserve(static_cast<size_t>(sorted_->rowCount()));
+  for (int r = 0; r < sorted_->rowCount(); ++r) out.push_back(sorted_->PartAt(r));
   return out;
 }
 
 bool TParts_library::SelectPart(const QString& name) {
+  const std::string wanted = name.toStdString();
   for (int r = 0; r < sorted_->rowCount(); ++r)
-    if (sorted_->index(r, kNameColumn).data().toString() == name) {
+    if (parts_[sorted_->PartAt(r)].name == wanted) {
       table_->selectRow(r);
       return true;
     }
@@ -350,7 +400,7 @@ std::optional<size_t> TParts_library::SelectedIndex() const {
   if (!table_ || !table_->selectionModel()) return std::nullopt;
   const QModelIndexList rows = table_->selectionModel()->selectedRows();
   if (rows.isEmpty()) return std::nullopt;
-  const size_t index = rows.first().data(kIndexRole).toULongLong();
+  const size_t index = static_cast<size_t>(sorted_->mapToSource(rows.first()).row());
   return index < parts_.size() ? std::optional<size_t>(index) : std::nullopt;
 }
 

@@ -2,27 +2,74 @@
 // in one searchable, sortable table with each part's source and confidence;
 // "Подставить" hands the chosen part to the main window, which fills the
 // fields. The user's rows are added, edited, deleted, imported and exported
-// here and kept as a CSV file; the shipped rows are read-only.
+// here and kept as a CSV file (by the core's store); the shipped rows are
+// read-only. The table is a view of the rows, so a hundred thousand of them
+// open and filter without a copy per cell.
 #pragma once
 
 #include <functional>
 #include <vector>
 
+#include <QAbstractTableModel>
 #include <QDialog>
+#include <QSortFilterProxyModel>
 
 #include "calc/kind.h"
 #include "parts/apply.h"
 #include "parts/parts.h"
+#include "parts/store.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-class QSortFilterProxyModel;
-class QStandardItemModel;
 class QTableView;
 class Platform;
+
+// The rows of the library as table cells, read from the dialog's list of parts
+// (shipped first) when the view asks for them.
+class PartsTableModel : public QAbstractTableModel {
+  Q_OBJECT
+
+ public:
+  PartsTableModel(const std::vector<velmora::parts::Part>& parts, const size_t& shipped, QObject* parent = nullptr);
+  int rowCount(const QModelIndex& parent = {}) const override;
+  int columnCount(const QModelIndex& parent = {}) const override;
+  QVariant data(const QModelIndex& index, int role = Qt::DisplayRole) const override;
+  QVariant headerData(int section, Qt::Orientation orientation, int role = Qt::DisplayRole) const override;
+  // After the list of parts has changed as a whole.
+  void Reset();
+
+ private:
+  const std::vector<velmora::parts::Part>& parts_;
+  const size_t& shipped_;
+  std::string separator_;  // decimal separator of the numbers shown
+};
+
+// The filter of the window applied to the rows, and the sorting: numbers by
+// value with unknown ones last, texts without regard to case.
+class PartsFilterProxyModel : public QSortFilterProxyModel {
+  Q_OBJECT
+
+ public:
+  PartsFilterProxyModel(const std::vector<velmora::parts::Part>& parts, QObject* parent = nullptr);
+  void SetFilter(const velmora::parts::PartFilter& filter);
+  // Index of the part in the list at a row of this model.
+  size_t PartAt(int row) const { return static_cast<size_t>(mapToSource(index(row, 0)).row()); }
+
+ protected:
+  bool filterAcceptsRow(int sourceRow, const QModelIndex& sourceParent) const override;
+  bool lessThan(const QModelIndex& left, const QModelIndex& right) const override;
+
+ private:
+  const std::vector<velmora::parts::Part>& parts_;
+  velmora::parts::PartFilter filter_;
+  // The values of the numeric column sorted by, side by side: a hundred
+  // thousand rows sort without reading each part again and again.
+  mutable std::vector<float> keys_;
+  mutable int keyColumn_ = -1;
+};
 
 class TParts_library : public QDialog {
   Q_OBJECT
@@ -56,6 +103,8 @@ class TParts_library : public QDialog {
 
  private:
   void Refill();
+  // After the list of parts has changed; the part that was selected stays so.
+  void PartsChanged(const std::optional<velmora::parts::Part>& selectedPart);
   void UpdateDetails();
   bool SaveUserParts(const std::vector<velmora::parts::Part>& userParts);
   void LoadUserParts();
@@ -67,6 +116,7 @@ class TParts_library : public QDialog {
 
   Platform& platform_;
   QString userFile_;
+  velmora::parts::PartsStore store_;
   std::vector<velmora::parts::Part> parts_;
   size_t shipped_ = 0;
   ApplyHandler apply_;
@@ -78,8 +128,8 @@ class TParts_library : public QDialog {
   QComboBox* kind_;
   QLineEdit* text_;
   QLabel* count_;
-  QStandardItemModel* model_;
-  QSortFilterProxyModel* sorted_;
+  PartsTableModel* model_;
+  PartsFilterProxyModel* sorted_;
   QTableView* table_;
   QPlainTextEdit* details_;
   QComboBox* element_;

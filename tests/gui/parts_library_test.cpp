@@ -2,13 +2,21 @@
 // search finds BZX79-C10, "Подставить" fills the one-cascade fields and
 // Ctrl+A computes with them; the overwrite question; filters and sorting;
 // the user's own rows added, edited, deleted, imported and exported, kept in
-// the user's file; the record of which part filled which element.
+// the user's file; the record of which part filled which element. The user's
+// file survives what users do to it: a second running copy (a real second
+// process), a folder that takes no copy and a file that cannot be read (run
+// as an unprivileged user), encodings and separators of other programs, a
+// column of the user's own and a quote left open.
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
@@ -43,6 +51,38 @@ void WriteAll(const QString& name, const QByteArray& bytes) {
   f.write(bytes);
 }
 
+// Runs the second copy of the library (parts_library_copy) on `file`, adding
+// `names`; as the user `nobody` when the tests run as root, so that file
+// permissions hold. The messages it showed, or a failed check.
+QStringList RunSecondCopy(const QString& file, const QStringList& names, bool unprivileged = false) {
+  QProcess copy;
+  QStringList args{file};
+  args += names;
+  if (unprivileged && geteuid() == 0) {
+    args.prepend(VELMORA_PARTS_COPY);
+    args.prepend("--clear-groups");
+    args.prepend("--regid=65534");
+    args.prepend("--reuid=65534");
+    copy.start("setpriv", args);
+  } else {
+    copy.start(VELMORA_PARTS_COPY, args);
+  }
+  if (!copy.waitForFinished(60000) || copy.exitStatus() != QProcess::NormalExit || copy.exitCode() != 0) {
+    qWarning("second copy failed: %s", copy.readAllStandardError().constData());
+    return {"FAILED"};
+  }
+  QStringList messages = QString::fromUtf8(copy.readAllStandardOutput()).split("\n---\n", Qt::SkipEmptyParts);
+  messages.removeAll("\n");
+  return messages;
+}
+
+// A folder the unprivileged user owns (the tests' own are root's).
+void HandOver(const QString& path) {
+  if (geteuid() == 0) QVERIFY(chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
+}
+
+QString MessageText(const char* id) { return QString::fromStdString(velmora::MessageText(id)); }
+
 const QByteArray kTubeCsv =
     "part,series,uz_nom_V,iz_min_mA,iz_max_mA,kind,du_V,u_strike_V,source,confidence\n"
     "СГ1П,свои,150,5,30,tube,2.5,175,\"справочник, с. 12\",medium\n";
@@ -69,6 +109,21 @@ class PartsLibraryTest : public QObject {
     QVERIFY(Library());
     QVERIFY(Library()->isVisible());
   }
+  void AddPart(const char* name) {
+    platform.dialogScript = [name](QDialog& d) {
+      d.findChild<QLineEdit*>("part")->setText(Text(name));
+      d.findChild<QLineEdit*>("uz_nom_V")->setText("9,1");
+      d.accept();
+      return d.result() == QDialog::Accepted;
+    };
+    Click("Add_part");
+  }
+  QStringList UserNames() {
+    QStringList names;
+    for (size_t i = Library()->ShippedCount(); i < Library()->Parts().size(); ++i)
+      names << QString::fromStdString(Library()->Parts()[i].name);
+    return names;
+  }
   void Search(const QString& text) {
     // Typed text; set directly, as the test keyboard knows no Cyrillic.
     Child<QLineEdit>("Filter_text")->setText(text);
@@ -79,7 +134,7 @@ class PartsLibraryTest : public QObject {
 
   void init() {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    QFile::remove(UserFile());
+    cleanup();
     platform = FakePlatform{};
     w = std::make_unique<TBase_window>(platform);
     w->show();
@@ -87,7 +142,9 @@ class PartsLibraryTest : public QObject {
   }
   void cleanup() {
     w.reset();
-    QFile::remove(UserFile());
+    // The file, its lock and the copies of damaged ones.
+    QDir folder = QFileInfo(UserFile()).dir();
+    for (const QString& name : folder.entryList({"parts.csv*"}, QDir::Files)) folder.remove(name);
   }
 
   void menuItem() {
@@ -396,6 +453,132 @@ class PartsLibraryTest : public QObject {
     const QString copy = QFileInfo(UserFile()).dir().filePath(copies[0]);
     QVERIFY(ReadAll(copy).contains("BROKEN"));
     QFile::remove(copy);
+  }
+
+  // Another copy adds a part after this one read the file: saving here keeps
+  // it, says so, and shows it.
+  void secondCopyAddsWhileThisOneIsOpen() {
+    WriteAll(UserFile(), kTubeCsv);
+    OpenLibrary();
+    QCOMPARE(RunSecondCopy(UserFile(), {Text("Д814В")}), QStringList());
+    AddPart("Д818Е");
+    const QByteArray stored = ReadAll(UserFile());
+    for (const char* name : {"СГ1П", "Д814В", "Д818Е"}) QVERIFY2(stored.contains(name), stored.constData());
+    QCOMPARE(UserNames(), (QStringList{Text("СГ1П"), Text("Д814В"), Text("Д818Е")}));
+    QCOMPARE(platform.messages.size(), 1);
+    QVERIFY2(platform.messages[0].text.contains(Text("изменила другая копия программы")),
+             qPrintable(platform.messages[0].text));
+  }
+
+  // Two copies saving at the same time, twenty times each: the lock and the
+  // re-read keep every part.
+  void twoCopiesSavingTogetherLoseNothing() {
+    WriteAll(UserFile(), kTubeCsv);
+    QStringList first, second;
+    for (int k = 0; k < 20; ++k) {
+      first << QStringLiteral("A%1").arg(k);
+      second << QStringLiteral("B%1").arg(k);
+    }
+    QProcess other;
+    other.start(VELMORA_PARTS_COPY, QStringList{UserFile()} + second);
+    RunSecondCopy(UserFile(), first);
+    QVERIFY(other.waitForFinished(60000));
+    QCOMPARE(other.exitCode(), 0);
+    const QByteArray stored = ReadAll(UserFile());
+    for (const QString& name : first + second) QVERIFY2(stored.contains((name + ",").toUtf8()), qPrintable(name));
+    QVERIFY(stored.contains(Text("СГ1П").toUtf8()));
+  }
+
+  // Files the window cannot read whole, opened by an unprivileged user: the
+  // message says what happened and a save leaves the file as it was.
+  void unreadableFileIsNeverReplaced_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<int>("fileMode");
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<QString>("firstMessage");
+    const QByteArray damaged = kTubeCsv + "BROKEN1,x,5,30,tube,,,src,\nBROKEN2,,5,30,valve,,,src,\n";
+    // The copy of a damaged file cannot be written beside it.
+    QTest::newRow("damaged, folder without write access")
+        << damaged << 0666 << 0555 << MessageText("PARTS.BACKUP_FAILED");
+    QTest::newRow("write-only file") << kTubeCsv << 0222 << 0755 << MessageText("PARTS.UNREADABLE").left(20);
+  }
+  void unreadableFileIsNeverReplaced() {
+    QFETCH(QByteArray, content);
+    QFETCH(int, fileMode);
+    QFETCH(int, folderMode);
+    QFETCH(QString, firstMessage);
+    QTemporaryDir dir;
+    const QString file = dir.filePath("parts.csv");
+    WriteAll(file, content);
+    HandOver(dir.path());
+    HandOver(file);
+    QFile::setPermissions(dir.path(), QFile::ExeOwner | QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOther);
+    ::chmod(QFile::encodeName(file).constData(), static_cast<mode_t>(fileMode));
+    ::chmod(QFile::encodeName(dir.path()).constData(), static_cast<mode_t>(folderMode | 0011));
+    const QStringList messages = RunSecondCopy(file, {"NEW"}, true);
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    ::chmod(QFile::encodeName(file).constData(), 0644);
+    QCOMPARE(messages.size(), 2);  // on opening, and on the refused save
+    QVERIFY2(messages[0].contains(firstMessage), qPrintable(messages[0]));
+    QVERIFY2(!messages[0].contains(Text("Копия файла:")), qPrintable(messages[0]));
+    QVERIFY2(messages[1].contains(MessageText("PARTS.KEPT")), qPrintable(messages[1]));
+    QCOMPARE(ReadAll(file), content);
+    QCOMPARE(QDir(dir.path()).entryList({"*.bak"}, QDir::Files), QStringList());
+  }
+
+  // Files written by other programs and by the user's own hand read as they
+  // were meant, and a save changes nothing but what the user changed: names
+  // in Windows-1251, semicolons and decimal commas of a Russian spreadsheet,
+  // a column the user added, a quote left open in one row.
+  void otherProgramsFilesKeptOnSave_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<float>("voltage");  // of the first part
+    QTest::addColumn<QByteArray>("keptOnSave");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("Windows-1251") << QByteArray("part,uz_nom_V,iz_min_mA,iz_max_mA\n\xC4\x38\x31\x34\xC0,8,3,40\n")
+                                  << QStringList{Text("Д814А")} << 8.0f << QByteArray("Д814А,") << QString();
+    QTest::newRow("spreadsheet, semicolons")
+        << QByteArray("part;uz_nom_V;notes\n\xC4\x38\x31\x34\xC1;8,5;\"\xEF\xF0\xE8\xEC\xE5\xF0; 2\"\n")
+        << QStringList{Text("Д814Б")} << 8.5f << QByteArray("Д814Б;;8,5;") << QString();
+    QTest::newRow("UTF-8 with mark, own column")
+        << QByteArray("\xEF\xBB\xBFpart,uz_nom_V,shelf\nZ1,5.1,box 7\n") << QStringList{"Z1"} << 5.1f
+        << QByteArray(",shelf\r\nZ1,") << QString();
+    QByteArray quote = "part,uz_nom_V,notes\nQ1,5,\"open\n";
+    for (int k = 2; k <= 40; ++k) quote += "Q" + QByteArray::number(k) + ",5,ok\n";
+    QStringList quoteNames;
+    for (int k = 2; k <= 40; ++k) quoteNames << QStringLiteral("Q%1").arg(k);
+    QTest::newRow("quote left open") << quote << quoteNames << 5.0f << QByteArray("Q40,") << Text("не прочитано строк: 1.");
+  }
+  void otherProgramsFilesKeptOnSave() {
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, names);
+    QFETCH(float, voltage);
+    QFETCH(QByteArray, keptOnSave);
+    QFETCH(QString, message);
+    WriteAll(UserFile(), content);
+    OpenLibrary();
+    QCOMPARE(UserNames(), names);
+    QCOMPARE(*Library()->Parts()[Library()->ShippedCount()].uNom, voltage);
+    if (message.isEmpty())
+      QCOMPARE(platform.messages.size(), 0);
+    else
+      QVERIFY2(platform.messages.size() == 1 && platform.messages[0].text.contains(message),
+               platform.messages.isEmpty() ? "no message" : qPrintable(platform.messages[0].text));
+    // An edit with nothing typed writes every name back as it was read.
+    QVERIFY(Library()->SelectPart(names[0]));
+    platform.dialogScript = [](QDialog& d) {
+      d.accept();
+      return d.result() == QDialog::Accepted;
+    };
+    platform.messages.clear();
+    Click("Edit_part");
+    AddPart("NEW");
+    QVERIFY2(platform.messages.isEmpty(), platform.messages.isEmpty() ? "" : qPrintable(platform.messages[0].text));
+    const QByteArray stored = ReadAll(UserFile());
+    QVERIFY2(!stored.contains("\xEF\xBF\xBD"), stored.constData());  // no replacement character
+    QVERIFY2(stored.contains(keptOnSave), stored.constData());
+    for (const QString& name : names + QStringList{"NEW"}) QVERIFY2(stored.contains(name.toUtf8()), qPrintable(name));
   }
 };
 

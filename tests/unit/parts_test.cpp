@@ -58,10 +58,23 @@ TEST(ReadCsv, MarksBrokenQuotes) {
   ASSERT_EQ(stray.size(), 3u);
   EXPECT_TRUE(stray[1].strayQuote);
   EXPECT_TRUE(stray[2].strayQuote);
+  // A quote left open costs its own line only: reading goes on after it.
   const std::vector<CsvRecord> open = ReadCsv("a,b\n1,2\n\"never closed,3\n4,5\n");
-  ASSERT_EQ(open.size(), 3u);
+  ASSERT_EQ(open.size(), 4u);
   EXPECT_EQ(open[2].line, 3);
   EXPECT_TRUE(open[2].unterminatedQuote);
+  EXPECT_EQ(open[3].cells, (std::vector<std::string>{"4", "5"}));
+  EXPECT_EQ(open[3].line, 4);
+}
+
+TEST(ReadCsv, SemicolonsAsSpreadsheetsWriteThem) {
+  EXPECT_EQ(DetectSeparator("part;uz_nom_V;notes\n"), ';');
+  EXPECT_EQ(DetectSeparator("\"a;b;c\",part\n"), ',');
+  EXPECT_EQ(DetectSeparator("part\n"), ',');
+  const std::vector<CsvRecord> r = ReadCsv("a;b\n\"x; y\";2,5\n", ';');
+  ASSERT_EQ(r.size(), 2u);
+  EXPECT_EQ(r[1].cells, (std::vector<std::string>{"x; y", "2,5"}));
+  EXPECT_EQ(CsvLine({"x; y", "2,5"}, ';'), "\"x; y\";2,5\r\n");
 }
 
 TEST(CsvLine, QuotesOnlyWhatNeedsIt) {
@@ -92,7 +105,7 @@ TEST(ParseParts, ReadsNumbersWithPointWhateverTheLocaleAndEmptyCellsAsUnknown) {
   EXPECT_EQ(p.confidence, "high");
 }
 
-TEST(ParseParts, ColumnsInAnyOrderUnknownOnesIgnored) {
+TEST(ParseParts, ColumnsInAnyOrderUnknownOnesKept) {
   const ParseResult r = ParseParts("comment,rd_ohm,part,kind,u_strike_V,du_V\nfoo,12,СГ1П,tube,180,1.5\n");
   ASSERT_TRUE(r.errors.empty());
   ASSERT_EQ(r.parts.size(), 1u);
@@ -101,6 +114,7 @@ TEST(ParseParts, ColumnsInAnyOrderUnknownOnesIgnored) {
   EXPECT_EQ(r.parts[0].rd, 12.0f);
   EXPECT_EQ(r.parts[0].uStrike, 180.0f);
   EXPECT_EQ(r.parts[0].deltaU, 1.5f);
+  EXPECT_EQ(r.parts[0].extra, (std::vector<std::pair<std::string, std::string>>{{"comment", "foo"}}));
 }
 
 struct BadRowCase {
@@ -155,12 +169,79 @@ TEST(ParseParts, MultiLineCellIsKeptAndCounted) {
   EXPECT_EQ(r.errors[0].line, 4);
 }
 
-TEST(ParseParts, UnclosedQuoteSkipsTheRestAsOneRow) {
-  const ParseResult r = ParseParts(kHeader + "A,S,5,1,2,0.5,10,,,src,high\nB,S,5,1,2,0.5,10,,,\"open,high\nC,S,5,1,2,0.5,10,,,src,high\n");
+// A quote left open, whether nothing or a later quote closes it, costs its
+// row only; the rows after it are read.
+TEST(ParseParts, UnclosedQuoteCostsOneRow) {
+  for (const char* next : {"C,S,5,1,2,0.5,10,,,src,high\n", "C,S,5,1,2,0.5,10,,,\"src\",high\n"}) {
+    const ParseResult r =
+        ParseParts(kHeader + "A,S,5,1,2,0.5,10,,,src,high\nB,S,5,1,2,0.5,10,,,\"open,high\n" + next);
+    ASSERT_EQ(r.parts.size(), 2u) << next;
+    EXPECT_EQ(r.parts[1].name, "C");
+    ASSERT_EQ(r.errors.size(), 1u);
+    EXPECT_EQ(r.errors[0].line, 3);
+    EXPECT_NE(r.errors[0].reason.find("не закрыта"), std::string::npos);
+  }
+}
+
+// Files of other programs: the encoding and the separator are recognised and
+// written back so that the same program reads them again.
+struct ForeignFileCase {
+  const char* name;
+  std::string bytes;
+  const char* partName;
+  float voltage;
+  FileFormat format;
+  const char* written;  // the start of the file written back
+};
+
+void PrintTo(const ForeignFileCase& c, std::ostream* os) { *os << c.name; }
+
+class ForeignFileTest : public ::testing::TestWithParam<ForeignFileCase> {};
+
+TEST_P(ForeignFileTest, ReadsAndWritesBack) {
+  const ForeignFileCase& c = GetParam();
+  const ParseResult r = ParseParts(c.bytes);
+  ASSERT_TRUE(r.errors.empty()) << r.errors[0].reason;
   ASSERT_EQ(r.parts.size(), 1u);
+  EXPECT_EQ(r.parts[0].name, c.partName);
+  EXPECT_EQ(r.parts[0].uNom, c.voltage);
+  EXPECT_EQ(r.format.encoding, c.format.encoding);
+  EXPECT_EQ(r.format.separator, c.format.separator);
+  const std::string back = WritePartsCsv(r.parts, r.format);
+  EXPECT_EQ(back.substr(0, std::string(c.written).size()), c.written);
+  const ParseResult again = ParseParts(back);
+  EXPECT_EQ(again.parts, r.parts);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ForeignFileTest,
+    ::testing::Values(
+        ForeignFileCase{"Utf8", "part,uz_nom_V\nД814А,8\n", "Д814А", 8.0f, {TextEncoding::Utf8, ','}, "part,series,"},
+        ForeignFileCase{"Utf8WithMark", "\xEF\xBB\xBFpart,uz_nom_V\nД814А,8\n", "Д814А", 8.0f,
+                        {TextEncoding::Utf8WithBom, ','}, "\xEF\xBB\xBFpart,series,"},
+        ForeignFileCase{"Windows1251", "part,uz_nom_V\n\xC4\x38\x31\x34\xC0,8\n", "Д814А", 8.0f,
+                        {TextEncoding::Windows1251, ','}, "\xEF\xBB\xBFpart,series,"},
+        ForeignFileCase{"SpreadsheetSemicolons", "part;uz_nom_V\n\xC4\x38\x31\x34\xC0;8,5\n", "Д814А", 8.5f,
+                        {TextEncoding::Windows1251, ';'}, "\xEF\xBB\xBFpart;series;"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A byte Windows-1251 has no character for: nothing is read, nothing guessed.
+TEST(ParseParts, TextInNoKnownEncodingReadsNothing) {
+  const ParseResult r = ParseParts("part\nA\x98\n");
+  EXPECT_FALSE(r.headerOk);
   ASSERT_EQ(r.errors.size(), 1u);
-  EXPECT_EQ(r.errors[0].line, 3);
-  EXPECT_NE(r.errors[0].reason.find("не закрыта"), std::string::npos);
+  EXPECT_NE(r.errors[0].reason.find("Windows-1251"), std::string::npos);
+}
+
+// The user's own columns come back after the known ones, each part's cell in
+// its place.
+TEST(WritePartsCsv, OwnColumnsRoundTrip) {
+  const ParseResult r = ParseParts("shelf,part,lot\nbox 7,A,1\n,B,\n");
+  ASSERT_EQ(r.parts.size(), 2u);
+  const std::string back = WritePartsCsv(r.parts);
+  EXPECT_NE(back.find(",u_strike_V,shelf,lot\r\n"), std::string::npos) << back;
+  EXPECT_NE(back.find(",box 7,1\r\n"), std::string::npos) << back;
+  EXPECT_EQ(ParseParts(back).parts, r.parts);
 }
 
 TEST(ParseParts, UnknownKindIsAFaultyRow) {

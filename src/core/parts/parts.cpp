@@ -1,8 +1,13 @@
 // Parts rows, their file form and the filters (see parts.h).
 #include "parts/parts.h"
 
+#include <iconv.h>
+
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
+#include <unordered_set>
 
 #include "parts/csv.h"
 
@@ -61,8 +66,14 @@ std::string_view Trim(std::string_view s) {
 
 // A number as the files write it: point as the separator, optional sign and
 // exponent, nothing else. Independent of the process locale.
-bool ParseNumber(std::string_view s, float& out) {
+bool ParseNumber(std::string_view s, float& out, bool decimalComma) {
   s = Trim(s);
+  std::string withPoint;
+  if (decimalComma && s.find(',') != std::string_view::npos) {
+    withPoint = s;
+    std::replace(withPoint.begin(), withPoint.end(), ',', '.');
+    s = withPoint;
+  }
   if (!s.empty() && s.front() == '+') s.remove_prefix(1);
   if (s.empty()) return false;
   const char first = s.front() == '-' && s.size() > 1 ? s[1] : s.front();
@@ -99,15 +110,66 @@ std::vector<std::string_view> ColumnNames() {
   return names;
 }
 
-ParseResult ParseParts(std::string_view csvText) {
+namespace {
+
+bool ValidUtf8(std::string_view s) {
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    const size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return false;
+    for (size_t k = 1; k < len; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    if (len == 2 && c < 0xC2) return false;  // overlong
+    i += len;
+  }
+  return true;
+}
+
+std::optional<std::string> FromWindows1251(std::string_view bytes) {
+  const iconv_t cd = iconv_open("UTF-8", "WINDOWS-1251");
+  if (cd == reinterpret_cast<iconv_t>(-1)) return std::nullopt;
+  std::string out(bytes.size() * 3, '\0');  // every character takes at most three bytes
+  char* in = const_cast<char*>(bytes.data());
+  size_t inLeft = bytes.size();
+  char* o = out.data();
+  size_t oLeft = out.size();
+  const size_t rc = iconv(cd, &in, &inLeft, &o, &oLeft);
+  iconv_close(cd);
+  if (rc == static_cast<size_t>(-1)) return std::nullopt;
+  out.resize(out.size() - oLeft);
+  return out;
+}
+
+}  // namespace
+
+ParseResult ParseParts(std::string_view fileBytes, std::vector<Part> leading) {
   ParseResult result;
-  const std::vector<CsvRecord> records = ReadCsv(csvText);
-  if (records.empty()) {
+  result.parts = std::move(leading);
+  // UTF-8 is read where it lies; only Windows-1251 text is converted.
+  std::string_view text = fileBytes;
+  std::optional<std::string> converted;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+    result.format.encoding = TextEncoding::Utf8WithBom;
+    text.remove_prefix(3);
+  }
+  if (!ValidUtf8(text)) {
+    if (result.format.encoding == TextEncoding::Utf8) converted = FromWindows1251(text);
+    if (!converted) {
+      result.errors.push_back({1, "текст файла не в кодировке UTF-8 и не в Windows-1251."});
+      return result;
+    }
+    result.format.encoding = TextEncoding::Windows1251;
+    text = *converted;
+  }
+  result.format.separator = DetectSeparator(text);
+  const bool decimalComma = result.format.separator == ';';
+  CsvReader reader(text, result.format.separator);
+  CsvRecord header;
+  if (!reader.Next(header)) {
     result.errors.push_back({1, "файл пуст: нет строки заголовка."});
     return result;
   }
-  const CsvRecord& header = records.front();
-  // Which table column each file column fills (-1: ignored).
+  // Which table column each file column fills (-1: kept as the user's own).
   std::vector<int> map(header.cells.size(), -1);
   bool hasName = false;
   for (size_t k = 0; k < header.cells.size(); ++k) {
@@ -128,12 +190,14 @@ ParseResult ParseParts(std::string_view csvText) {
     return result;
   }
   result.headerOk = true;
+  // One row per line at most: no regrowth of a hundred thousand rows.
+  result.parts.reserve(result.parts.size() + static_cast<size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
 
-  for (size_t r = 1; r < records.size(); ++r) {
-    const CsvRecord& rec = records[r];
+  CsvRecord rec;
+  while (reader.Next(rec, header.cells.size())) {
     auto fail = [&](std::string reason) { result.errors.push_back({rec.line, std::move(reason)}); };
     if (rec.unterminatedQuote) {
-      fail("кавычка поля не закрыта до конца файла.");
+      fail("кавычка поля не закрыта.");
       continue;
     }
     if (rec.strayQuote) {
@@ -148,9 +212,12 @@ ParseResult ParseParts(std::string_view csvText) {
     Part part;
     std::string error;
     for (size_t k = 0; k < rec.cells.size() && error.empty(); ++k) {
-      if (map[k] < 0) continue;
+      std::string& cell = rec.cells[k];
+      if (map[k] < 0) {
+        part.extra.emplace_back(header.cells[k], std::move(cell));
+        continue;
+      }
       const Column& col = Columns()[static_cast<size_t>(map[k])];
-      const std::string& cell = rec.cells[k];
       if (col.name == kKindColumn) {
         const std::string_view word = Trim(cell);
         if (word.empty() || word == kZenerWord)
@@ -160,10 +227,10 @@ ParseResult ParseParts(std::string_view csvText) {
         else
           error = "в столбце kind " + Quote(word) + " вместо zener или tube.";
       } else if (col.text) {
-        part.*col.text = col.text == &Part::name ? std::string(Trim(cell)) : cell;
+        part.*col.text = col.text == &Part::name ? std::string(Trim(cell)) : std::move(cell);
       } else if (!Trim(cell).empty()) {
         float v = 0;
-        if (ParseNumber(cell, v))
+        if (ParseNumber(cell, v, decimalComma))
           part.*col.number = v;
         else
           error = "в столбце " + std::string(col.name) + " не число: " + Quote(cell) + ".";
@@ -179,23 +246,95 @@ ParseResult ParseParts(std::string_view csvText) {
   return result;
 }
 
-std::string WritePartsCsv(const std::vector<Part>& parts) {
+namespace {
+
+// The cells of the known columns, in their order.
+void KnownCells(const Part& p, std::string_view point, std::vector<std::string>& cells) {
+  cells.clear();
+  for (const Column& c : Columns()) {
+    if (c.name == kKindColumn)
+      cells.emplace_back(p.kind == PartKind::Tube ? kTubeWord : kZenerWord);
+    else if (c.text)
+      cells.push_back(p.*c.text);
+    else
+      cells.push_back((p.*c.number) ? NumberText(*(p.*c.number), point) : std::string());
+  }
+}
+
+}  // namespace
+
+std::string WritePartsCsv(const std::vector<Part>& parts, const FileFormat& format) {
   std::vector<std::string> header;
   for (const Column& c : Columns()) header.emplace_back(c.name);
-  std::string out = CsvLine(header);
+  const size_t known = header.size();
+  for (const Part& p : parts)
+    for (const auto& [name, value] : p.extra)
+      if (std::find(header.begin() + static_cast<std::ptrdiff_t>(known), header.end(), name) == header.end())
+        header.push_back(name);
+  const char sep = format.separator;
+  const std::string_view point = sep == ';' ? "," : ".";
+  std::string out = format.encoding == TextEncoding::Utf8 ? "" : "\xEF\xBB\xBF";
+  out += CsvLine(header, sep);
+  std::vector<std::string> cells;
   for (const Part& p : parts) {
-    std::vector<std::string> cells;
-    for (const Column& c : Columns()) {
-      if (c.name == kKindColumn)
-        cells.emplace_back(p.kind == PartKind::Tube ? kTubeWord : kZenerWord);
-      else if (c.text)
-        cells.push_back(p.*c.text);
-      else
-        cells.push_back((p.*c.number) ? NumberText(*(p.*c.number), ".") : std::string());
-    }
-    out += CsvLine(cells);
+    KnownCells(p, point, cells);
+    cells.resize(header.size());
+    for (const auto& [name, value] : p.extra)
+      cells[static_cast<size_t>(std::find(header.begin(), header.end(), name) - header.begin())] = value;
+    out += CsvLine(cells, sep);
   }
   return out;
+}
+
+size_t RowKey(const Part& p) {
+  std::vector<std::string> cells;
+  KnownCells(p, ".", cells);
+  std::string key = CsvLine(cells);
+  for (const auto& [name, value] : p.extra) key += name + '\x1F' + value + '\x1E';
+  return std::hash<std::string>{}(key);
+}
+
+std::vector<size_t> RowKeys(std::span<const Part> parts) {
+  std::vector<size_t> keys;
+  keys.reserve(parts.size());
+  for (const Part& p : parts) keys.push_back(RowKey(p));
+  return keys;
+}
+
+std::vector<Part> MergeParts(const std::vector<size_t>& base, const std::vector<Part>& mine,
+                             const std::vector<Part>& theirs) {
+  if (RowKeys(theirs) == base) return mine;
+  // What I changed: rows taken out of the base (count > 0 left over) and rows
+  // put in.
+  std::unordered_map<size_t, long> count;
+  for (size_t k : base) ++count[k];
+  std::vector<Part> added;
+  for (const Part& p : mine) {
+    long& c = count[RowKey(p)];
+    if (c > 0)
+      --c;
+    else
+      added.push_back(p);
+  }
+  std::vector<Part> merged;
+  std::unordered_map<size_t, long> present;
+  for (const Part& p : theirs) {
+    const size_t key = RowKey(p);
+    if (const auto it = count.find(key); it != count.end() && it->second > 0) {
+      --it->second;  // I deleted or edited it
+      continue;
+    }
+    ++present[key];
+    merged.push_back(p);
+  }
+  for (const Part& p : added)
+    if (present[RowKey(p)]++ == 0) merged.push_back(p);  // not when the other copy added the same
+  return merged;
+}
+
+std::vector<Part> MergeParts(const std::vector<Part>& base, const std::vector<Part>& mine,
+                             const std::vector<Part>& theirs) {
+  return MergeParts(RowKeys(base), mine, theirs);
 }
 
 std::string RowErrorText(const RowError& e) { return "Строка " + std::to_string(e.line) + ": " + e.reason; }
@@ -282,12 +421,9 @@ std::vector<size_t> FilterParts(const std::vector<Part>& parts, const PartFilter
 
 std::vector<std::string> SeriesNames(const std::vector<Part>& parts) {
   std::vector<std::string> names;
-  for (const Part& p : parts) {
-    if (p.series.empty()) continue;
-    bool seen = false;
-    for (const std::string& n : names) seen = seen || n == p.series;
-    if (!seen) names.push_back(p.series);
-  }
+  std::unordered_set<std::string_view> seen;
+  for (const Part& p : parts)
+    if (!p.series.empty() && seen.insert(p.series).second) names.push_back(p.series);
   return names;
 }
 

@@ -26,6 +26,7 @@
 
 #include "numbers/messages.h"
 #include "schematics.h"
+#include "window_settings.h"
 
 namespace {
 
@@ -41,16 +42,6 @@ QString CircuitTitle(CalculationKind k) {
                           : c == Circuit::TwoCascade ? "двухкаскадный стабилизатор на стабилитронах"
                                                      : "стабилизатор на лампе газоразрядного стабилитрона";
   return circuit + (velmora::LoadVoltageGiven(k) ? ", задано Uн.ном" : ", задано Uвх.ном");
-}
-
-// Pass and fail tints mixed into the palette's base colour: the palette's
-// text stays readable on them in light and dark themes alike.
-QColor Tint(const QPalette& palette, bool pass) {
-  const QColor base = palette.color(QPalette::Base);
-  const QColor hue = pass ? QColor(40, 170, 70) : QColor(210, 50, 40);
-  const double k = 0.28;
-  return QColor::fromRgbF(base.redF() * (1 - k) + hue.redF() * k, base.greenF() * (1 - k) + hue.greenF() * k,
-                          base.blueF() * (1 - k) + hue.blueF() * k);
 }
 
 bool DarkPalette(const QPalette& p) { return p.color(QPalette::Window).lightness() < 128; }
@@ -79,7 +70,11 @@ void Fill(QTableWidget* t, const d::TextTable& table, const QPalette& palette) {
     for (int c = 0; c < static_cast<int>(row.cells.size()); ++c) {
       auto* item = new QTableWidgetItem(Q(row.cells[c]));
       item->setFlags(Qt::ItemIsEnabled);
-      if (row.pass) item->setBackground(Tint(palette, *row.pass));
+      if (row.pass) {
+        const RowColours colours = VerdictColours(palette, *row.pass);
+        item->setBackground(colours.background);
+        item->setForeground(colours.text);
+      }
       t->setItem(r, c, item);
     }
   }
@@ -116,7 +111,9 @@ SynthesisWindow::SynthesisWindow(Platform& /*platform*/, CalculationKind kind, c
   banner_->setWordWrap(true);
   banner_->setAutoFillBackground(true);
   QPalette bp = palette();
-  bp.setColor(QPalette::Window, Tint(palette(), false));
+  const RowColours alarm = VerdictColours(palette(), false);
+  bp.setColor(QPalette::Window, alarm.background);
+  bp.setColor(QPalette::WindowText, alarm.text);
   banner_->setPalette(bp);
   banner_->setStyleSheet("QLabel{font-weight:bold;padding:6px}");
   banner_->hide();
@@ -233,9 +230,15 @@ SynthesisWindow::SynthesisWindow(Platform& /*platform*/, CalculationKind kind, c
   connect(tolerance_, &QComboBox::currentIndexChanged, this, [this] { Recompute(); });
   connect(objective_, &QComboBox::currentIndexChanged, this, [this] { Recompute(); });
   connect(derating_, &QDoubleSpinBox::valueChanged, this, [this] { Recompute(); });
+  // The objective chosen last time; each change is kept at once.
+  const int objective = objective_->findData(ProgramSettings()->value(kObjectiveKey));
+  if (objective >= 0) objective_->setCurrentIndex(objective);
+  connect(objective_, &QComboBox::currentIndexChanged, this,
+          [box = objective_] { ProgramSettings()->setValue(kObjectiveKey, box->currentData()); });
   Recompute();
   // Fits a 1366×768 screen with its title bar and a panel.
-  resize(1340, 690);
+  KeepGeometry(this, objectName(), QSize(1340, 690));
+  InstallWindowKeys(this, "synthesis.html");
 }
 
 void SynthesisWindow::Recompute() {

@@ -1,0 +1,203 @@
+// The user's parts file (see store.h).
+#include "parts/store.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <ctime>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "numbers/messages.h"
+#include "report/report_file.h"
+
+namespace velmora::parts {
+namespace {
+
+constexpr size_t kMaxListedErrors = 15;
+
+size_t Hash(std::string_view bytes) { return std::hash<std::string_view>{}(bytes) ^ bytes.size(); }
+
+// An exclusive advisory lock on "<file>.lock", released when the object goes
+// (or the process ends, however it ends). Without a lock file (a folder that
+// takes no new files) no other copy can save either, so the save goes on.
+class FileLock {
+ public:
+  FileLock(const std::string& path, int waitMs) {
+    fd_ = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd_ < 0) return;
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
+    while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+      if (errno != EWOULDBLOCK && errno != EINTR) return;  // no locking here: go on
+      if (std::chrono::steady_clock::now() >= until) {
+        busy_ = true;
+        return;
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  }
+  ~FileLock() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+  bool Busy() const { return busy_; }
+
+ private:
+  int fd_ = -1;
+  bool busy_ = false;
+};
+
+std::string BackupName(const std::string& path) {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  char stamp[32];
+  std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+  return path + "." + stamp + ".bak";
+}
+
+bool BlankText(std::string_view bytes) { return bytes.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+}  // namespace
+
+std::string FillMessage(std::string_view id, const std::vector<std::pair<std::string_view, std::string>>& fields) {
+  std::string text = MessageText(id);
+  for (const auto& [name, value] : fields) {
+    const std::string key = "{" + std::string(name) + "}";
+    if (const size_t at = text.find(key); at != std::string::npos) text.replace(at, key.size(), value);
+  }
+  return text;
+}
+
+PartsStore::PartsStore(std::string path, int lockWaitMs) : path_(std::move(path)), lockWaitMs_(lockWaitMs) {}
+
+std::string PartsStore::Quoted(std::string_view id) const { return FillMessage(id, {{"file", path_}}); }
+
+PartsStore::Snapshot PartsStore::ReadFile() const {
+  Snapshot s;
+  // Not blocking: a pipe put in the file's place must not hang the window.
+  const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    s.state = errno == ENOENT ? FileState::Missing : FileState::Unreadable;
+    return s;
+  }
+  struct stat st {};
+  s.state = FileState::Unreadable;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
+    s.bytes.reserve(static_cast<size_t>(st.st_size));
+    char buf[1 << 16];
+    ssize_t n = 0;
+    while ((n = read(fd, buf, sizeof buf)) > 0) s.bytes.append(buf, static_cast<size_t>(n));
+    if (n == 0) s.state = FileState::Read;
+  }
+  close(fd);
+  if (s.state == FileState::Read && BlankText(s.bytes)) s.state = FileState::Missing;
+  if (s.state != FileState::Read) s.bytes.clear();
+  return s;
+}
+
+bool PartsStore::MayReplace(const std::string& bytes, const ParseResult& parsed, std::string& message) {
+  if (!parsed.headerOk) {
+    message = FillMessage(msg::PARTS_NOT_READ, {{"file", path_}, {"reason", RowErrorText(parsed.errors.front())}});
+    return false;
+  }
+  if (parsed.errors.empty()) return true;
+  message = FillMessage(msg::PARTS_READ_PARTLY, {{"file", path_}, {"n", std::to_string(parsed.errors.size())}});
+  for (size_t i = 0; i < parsed.errors.size() && i < kMaxListedErrors; ++i)
+    message += "\n" + RowErrorText(parsed.errors[i]);
+  if (parsed.errors.size() > kMaxListedErrors)
+    message += "\n" + FillMessage(msg::PARTS_MORE_ERRORS, {{"n", std::to_string(parsed.errors.size() - kMaxListedErrors)}});
+  const size_t hash = Hash(bytes);
+  if (haveBackup_ && backedUpHash_ == hash) return true;
+  // The rows that could not be read would be gone after a save: the file as
+  // it is goes beside it first, or it is not replaced at all.
+  const std::string backup = BackupName(path_);
+  if (WriteFileReplacing(backup, bytes) != SaveResult::Ok) {
+    message += "\n" + MessageText(msg::PARTS_BACKUP_FAILED);
+    return false;
+  }
+  haveBackup_ = true;
+  backedUpHash_ = hash;
+  message += "\n" + FillMessage(msg::PARTS_BACKUP, {{"file", backup}});
+  return true;
+}
+
+StoreOutcome PartsStore::Load(std::vector<Part> leading) {
+  StoreOutcome out;
+  Snapshot s = ReadFile();
+  lastState_ = s.state;
+  lastHash_ = Hash(s.bytes);
+  baseKeys_.clear();
+  format_ = {};
+  mayReplace_ = true;
+  const size_t lead = leading.size();
+  out.parts = std::move(leading);
+  if (s.state == FileState::Unreadable) {
+    mayReplace_ = false;
+    out.message = Quoted(msg::PARTS_UNREADABLE);
+  } else if (s.state == FileState::Read) {
+    ParseResult r = ParseParts(s.bytes, std::move(out.parts));
+    format_ = r.format;
+    out.parts = std::move(r.parts);
+    baseKeys_ = RowKeys(std::span<const Part>(out.parts).subspan(lead));
+    mayReplace_ = MayReplace(s.bytes, r, out.message);
+  }
+  return out;
+}
+
+StoreOutcome PartsStore::Save(const std::vector<Part>& mine) {
+  StoreOutcome out;
+  out.saved = false;
+  std::error_code ec;
+  std::filesystem::create_directories(std::filesystem::path(path_).parent_path(), ec);
+  const FileLock lock(path_, lockWaitMs_);
+  if (lock.Busy()) {
+    out.message = Quoted(msg::PARTS_LOCKED);
+    return out;
+  }
+  // The file as it is now: another copy may have saved since it was read.
+  Snapshot s = ReadFile();
+  const size_t hash = Hash(s.bytes);
+  const bool changed = s.state != lastState_ || hash != lastHash_;
+  std::vector<Part> theirs;
+  FileFormat format = format_;
+  std::string why;
+  if (s.state == FileState::Unreadable) {
+    out.message = Quoted(msg::PARTS_UNREADABLE) + "\n" + MessageText(msg::PARTS_KEPT);
+    return out;
+  }
+  if (s.state == FileState::Read && (changed || !mayReplace_)) {
+    ParseResult r = ParseParts(s.bytes);
+    if (!MayReplace(s.bytes, r, why)) {
+      out.message = why + "\n" + MessageText(msg::PARTS_KEPT);
+      return out;
+    }
+    format = r.format;
+    theirs = std::move(r.parts);
+  }
+  std::vector<Part> merged = changed || !mayReplace_ ? MergeParts(baseKeys_, mine, theirs) : mine;
+  const std::string bytes = WritePartsCsv(merged, format);
+  if (WriteFileReplacing(path_, bytes) != SaveResult::Ok) {
+    out.message = Quoted(msg::PARTS_NOT_SAVED);
+    return out;
+  }
+  const bool othersKept = changed && RowKeys(theirs) != baseKeys_;
+  baseKeys_ = RowKeys(merged);
+  format_ = format;
+  lastState_ = FileState::Read;
+  lastHash_ = Hash(bytes);
+  mayReplace_ = true;
+  out.saved = true;
+  out.parts = std::move(merged);
+  if (othersKept) out.message = Quoted(msg::PARTS_MERGED);
+  if (!why.empty()) out.message = why + (out.message.empty() ? "" : "\n" + out.message);
+  return out;
+}
+
+}  // namespace velmora::parts

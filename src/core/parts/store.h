@@ -1,0 +1,64 @@
+// The user's own parts file, kept so that no part is lost silently: a save
+// re-reads the file under a lock and merges what another running copy wrote
+// meanwhile; a file that could not be read whole is never replaced unless a
+// copy of it was written first; what could not be read at all is never
+// replaced. Every file goes through the replacing writer.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+#include "parts/parts.h"
+
+namespace velmora::parts {
+
+struct StoreOutcome {
+  bool saved = true;        // Save: the file now holds `parts`
+  std::vector<Part> parts;  // the user's parts to show
+  std::string message;      // for the user (Russian), empty when there is nothing to say
+};
+
+class PartsStore {
+ public:
+  // `path`: the file (native encoding), created on the first save with its
+  // folder. A save waits up to `lockWaitMs` for another copy's save to end.
+  explicit PartsStore(std::string path, int lockWaitMs = 5000);
+
+  // The outcome's parts are `leading` (rows the caller shows before the
+  // user's), then the user's.
+  StoreOutcome Load(std::vector<Part> leading = {});
+  // `mine`: the parts as the user wants them, made from the last outcome's.
+  // Not saved: the outcome's parts are empty and `saved` false; what was
+  // shown stays.
+  StoreOutcome Save(const std::vector<Part>& mine);
+
+  const std::string& Path() const { return path_; }
+
+ private:
+  enum class FileState { Missing, Unreadable, Read };
+  struct Snapshot {
+    FileState state = FileState::Missing;
+    std::string bytes;
+  };
+  Snapshot ReadFile() const;
+  // Whether the file as read may be replaced; when not, `message` says why.
+  // A partly read file gets its copy first (once per content).
+  bool MayReplace(const std::string& bytes, const ParseResult& parsed, std::string& message);
+  std::string Quoted(std::string_view id) const;
+
+  std::string path_;
+  int lockWaitMs_;
+  std::vector<size_t> baseKeys_;  // the rows as last read or written (RowKeys)
+  FileFormat format_;
+  FileState lastState_ = FileState::Missing;
+  size_t lastHash_ = 0;       // of the bytes last read or written
+  bool mayReplace_ = true;    // for the content of lastHash_
+  size_t backedUpHash_ = 0;   // content of which a copy was written
+  bool haveBackup_ = false;
+};
+
+// The text of a message id with "{name}" fields filled in.
+std::string FillMessage(std::string_view id, const std::vector<std::pair<std::string_view, std::string>>& fields);
+
+}  // namespace velmora::parts

@@ -1,0 +1,173 @@
+// The user's parts file as the store keeps it: the merge of two copies' edits,
+// a second running copy (a real second process) saving in between or holding
+// the lock, and files that must not be replaced: damaged without a copy,
+// unreadable, or of no known encoding.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "numbers/messages.h"
+#include "parts/store.h"
+#include "temp_dir.h"
+
+namespace velmora::parts {
+namespace {
+
+using test::ReadAll;
+using test::WriteRaw;
+
+Part Named(const char* name) {
+  Part p;
+  p.name = name;
+  return p;
+}
+
+std::vector<Part> Parts(std::initializer_list<const char*> names) {
+  std::vector<Part> out;
+  for (const char* n : names) out.push_back(Named(n));
+  return out;
+}
+
+// --- Merge -------------------------------------------------------------------
+
+struct MergeCase {
+  const char* name;
+  std::vector<Part> base, mine, theirs, merged;
+};
+
+void PrintTo(const MergeCase& c, std::ostream* os) { *os << c.name; }
+
+class MergeTest : public ::testing::TestWithParam<MergeCase> {};
+
+TEST_P(MergeTest, KeepsBothCopiesChanges) {
+  const MergeCase& c = GetParam();
+  EXPECT_EQ(MergeParts(c.base, c.mine, c.theirs), c.merged);
+}
+
+Part Edited(const char* name) {
+  Part p = Named(name);
+  p.uNom = 5.1f;
+  return p;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, MergeTest,
+    ::testing::Values(
+        MergeCase{"NobodyElse", Parts({"A", "B"}), Parts({"B", "C", "A"}), Parts({"A", "B"}), Parts({"B", "C", "A"})},
+        MergeCase{"BothAdded", Parts({"A"}), Parts({"A", "M"}), Parts({"A", "T"}), Parts({"A", "T", "M"})},
+        MergeCase{"SameAddedTwice", Parts({"A"}), Parts({"A", "X"}), Parts({"A", "X"}), Parts({"A", "X"})},
+        MergeCase{"IDeletedTheyAdded", Parts({"A", "B"}), Parts({"B"}), Parts({"A", "B", "T"}), Parts({"B", "T"})},
+        MergeCase{"TheyDeletedIAdded", Parts({"A", "B"}), Parts({"A", "B", "M"}), Parts({"B"}), Parts({"B", "M"})},
+        MergeCase{"IEditedTheyAdded", Parts({"A"}), {Edited("A")}, Parts({"A", "T"}), {Named("T"), Edited("A")}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// --- The file ------------------------------------------------------------------
+
+const std::string kFile = "part,uz_nom_V\nA,5.1\nB,6.2\n";
+
+// Runs `body` in a child process: another running copy of the program.
+int InSecondProcess(const std::function<int()>& body) {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(body());
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(PartsStore, SecondCopySavingInBetweenIsMergedAndSaid) {
+  test::TempDir dir;
+  const std::string f = dir.file("parts.csv");
+  WriteRaw(f, kFile);
+  PartsStore mine(f);
+  std::vector<Part> parts = mine.Load().parts;
+  ASSERT_EQ(parts.size(), 2u);
+  ASSERT_EQ(InSecondProcess([&] {
+              PartsStore theirs(f);
+              std::vector<Part> p = theirs.Load().parts;
+              p.push_back(Named("T"));
+              return theirs.Save(p).saved ? 0 : 1;
+            }),
+            0);
+  parts.erase(parts.begin());
+  parts.push_back(Named("M"));
+  const StoreOutcome r = mine.Save(parts);
+  EXPECT_TRUE(r.saved);
+  EXPECT_EQ(r.parts.size(), 3u);
+  EXPECT_NE(r.message.find("изменила другая копия программы"), std::string::npos) << r.message;
+  const ParseResult stored = ParseParts(ReadAll(f));
+  EXPECT_EQ(stored.parts, r.parts);
+  EXPECT_EQ(stored.parts[1].name, "T");
+  EXPECT_EQ(stored.parts[2].name, "M");
+  // Nobody else saved since: nothing to say.
+  EXPECT_EQ(mine.Save(r.parts).message, "");
+}
+
+TEST(PartsStore, LockHeldByAnotherCopyRefusesAndKeepsTheFile) {
+  test::TempDir dir;
+  const std::string f = dir.file("parts.csv");
+  WriteRaw(f, kFile);
+  PartsStore store(f, 200);
+  ASSERT_EQ(store.Load().parts.size(), 2u);
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  const pid_t pid = fork();
+  if (pid == 0) {
+    const int fd = open((f + ".lock").c_str(), O_RDWR | O_CREAT, 0644);
+    const bool locked = fd >= 0 && flock(fd, LOCK_EX) == 0;
+    (void)!write(ready[1], locked ? "y" : "n", 1);
+    sleep(3);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  const StoreOutcome r = store.Save(Parts({"X"}));
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+  EXPECT_FALSE(r.saved);
+  EXPECT_NE(r.message.find("другая копия программы"), std::string::npos) << r.message;
+  EXPECT_EQ(ReadAll(f), kFile);
+  // The lock is gone with the process: the save goes through.
+  EXPECT_TRUE(store.Save(Parts({"X"})).saved);
+}
+
+// Files that are never replaced: one that cannot be read at all, and a
+// damaged one while its copy cannot be written.
+TEST(PartsStore, WhatCouldNotBeReadIsNeverReplaced) {
+  test::TempDir dir;
+  const std::string f = dir.file("parts.csv");
+  const std::string undecodable = "part\nA\x98\n";
+  WriteRaw(f, undecodable);
+  PartsStore store(f);
+  const StoreOutcome loaded = store.Load();
+  EXPECT_TRUE(loaded.parts.empty());
+  EXPECT_NE(loaded.message.find("не будет перезаписан"), std::string::npos) << loaded.message;
+  const StoreOutcome saved = store.Save(Parts({"X"}));
+  EXPECT_FALSE(saved.saved);
+  EXPECT_NE(saved.message.find(MessageText(msg::PARTS_KEPT)), std::string::npos) << saved.message;
+  EXPECT_EQ(ReadAll(f), undecodable);
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{"parts.csv", "parts.csv.lock"}));
+}
+
+TEST(PartsStore, DamagedFileIsCopiedOnceBeforeItIsReplaced) {
+  test::TempDir dir;
+  const std::string f = dir.file("parts.csv");
+  const std::string damaged = kFile + "C,x\n";
+  WriteRaw(f, damaged);
+  PartsStore store(f);
+  const StoreOutcome loaded = store.Load();
+  ASSERT_EQ(loaded.parts.size(), 2u);
+  EXPECT_NE(loaded.message.find("не прочитано строк: 1"), std::string::npos) << loaded.message;
+  EXPECT_NE(loaded.message.find("Копия файла: " + f + "."), std::string::npos) << loaded.message;
+  const std::vector<std::string> names = dir.entries();
+  ASSERT_EQ(names.size(), 2u);
+  EXPECT_EQ(ReadAll(dir.file(names[0])), damaged);
+  EXPECT_TRUE(store.Save(loaded.parts).saved);
+  EXPECT_EQ(dir.entries().size(), 3u);  // the copy, the file, its lock
+}
+
+}  // namespace
+}  // namespace velmora::parts
