@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
+#include <QSettings>
 #include <QTableWidget>
 #include <QtTest>
 
@@ -20,6 +21,7 @@
 #include "gui_test_main.h"
 #include "synthesis/synthesis_window.h"
 #include "synthesis_probe.h"
+#include "window_settings.h"
 
 namespace d = velmora::design;
 
@@ -88,6 +90,7 @@ class SynthesisWindowTest : public QObject {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     platform = FakePlatform{};
     platform.answerYes = true;
+    ProgramSettings()->remove(kObjectiveKey);  // each case starts from the lowest Uвх.ном
     w = std::make_unique<TBase_window>(platform);
     w->show();
   }

@@ -20,6 +20,7 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScrollArea>
+#include <QSettings>
 #include <QTableWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
