@@ -138,6 +138,9 @@ const QList<MenuRow>& MenuRows() {
       {"Example_for_the_stabilizer_on_a_lamp", "Examples", "Пример для стабилизатора на газоразр&ядном стабилитроне",
        "Пример для стабилизатора на газоразрядном стабилитроне", QKeySequence(Qt::Key_F6), Glyph::ArrowRight,
        &W::Example_for_the_stabilizer_on_a_lampClick},
+      {"Design_synthesis", "Options", "Подбор про&екта...",
+       "Подбор проекта: Uвх.ном и стандартные резисторы, годные во всех углах", QKeySequence("Ctrl+G"),
+       Glyph::DesignCheck, &W::Design_synthesisClick},
       {"Library_of_components", "Options", "&Библиотека компонентов...", "Библиотека компонентов",
        QKeySequence("Ctrl+L"), Glyph::Book, &W::Library_of_componentsClick},
       {"The_information", "", "Спр&авка", "Справка", {}, Glyph::HelpSphere, nullptr},
@@ -190,6 +193,7 @@ TBase_window::TBase_window(Platform& platform, QWidget* parent) : QMainWindow(pa
   BuildMenu();
   RefreshRecentMenu();
   MenuItem("Design_check")->setEnabled(false);
+  MenuItem("Design_synthesis")->setEnabled(false);
   MenuItem("Standard_editing_keys")->setCheckable(true);
   MenuItem("Standard_editing_keys")->setChecked(ProgramSettings()->value(kEditingKeysSetting, false).toBool());
   UseEditingKeys(MenuItem("Standard_editing_keys")->isChecked());
@@ -358,7 +362,9 @@ void TBase_window::ResetResults() {
   for (velmora::ResultLabel l : velmora::kAllResultLabels) SetCaption(Control(Q(ControlName(l))), "0");
   SetCaption(Control("LabelFlag"), "0");
   MenuItem("Design_check")->setEnabled(false);
+  MenuItem("Design_synthesis")->setEnabled(false);
   if (designCheck_) designCheck_->MarkResultsChanged();
+  if (synthesis_) synthesis_->MarkResultsChanged();
 }
 
 void TBase_window::ApplyLayout(const Layout& layout) {
@@ -396,6 +402,7 @@ void TBase_window::RunCalculation(const velmora::CalculationCommand& command, co
   for (const velmora::LabelText& l : *shown.result) SetCaption(Control(Q(l.label)), Q(l.text));
   SetCaption(Control("LabelFlag"), QString(QChar(velmora::FlagDigit(command.kind))));
   MenuItem("Design_check")->setEnabled(true);
+  MenuItem("Design_synthesis")->setEnabled(true);
 }
 
 // --- Design check -----------------------------------------------------------
@@ -436,7 +443,54 @@ void TBase_window::Design_checkClick() {
     parts.append({Q(velmora::parts::ElementName(a.element)), Q(a.part.name),
                   a.part.pmax ? std::optional<double>(*a.part.pmax) : std::nullopt});
   designCheck_->SetRatedParts(parts);
+  // A synthesis of this very design goes into the design sheet.
+  if (synthesis_ && !synthesis_->ResultsChanged())
+    if (const auto chosen = synthesis_->Chosen()) designCheck_->AttachSynthesis(*chosen);
   designCheck_->show();
+}
+
+// --- Synthesis --------------------------------------------------------------
+
+void TBase_window::Design_synthesisClick() {
+  const auto kind = velmora::KindFromFlag(Caption(Control("LabelFlag")).toStdString());
+  if (!kind || *kind == velmora::CalculationKind::None) return;
+  QString failure;
+  const PlotWindowFactories* windows = PlotWindows(&failure);
+  if (!windows) {
+    ShowMessage("Не удалось загрузить окна с графиками: " + failure);
+    return;
+  }
+  std::string refusal;
+  SynthesisView* view = windows->synthesis(
+      platform_, *kind, [this](int field) { return Edit(field)->text().toStdString(); },
+      DecimalSeparator().toStdString(), &refusal, this);
+  if (!view) {
+    ShowMessage(Q(refusal));
+    return;
+  }
+  if (synthesis_) synthesis_->close();
+  synthesis_ = view;
+  synthesis_->onCheck = [this] { Synthesis_to_design_checkClick(); };
+  synthesis_->onSimulate = [this] { Synthesis_to_simulationClick(); };
+  synthesis_->show();
+}
+
+void TBase_window::Synthesis_to_design_checkClick() {
+  if (!synthesis_ || synthesis_->ResultsChanged()) return;
+  const auto chosen = synthesis_->Chosen();
+  if (!chosen) return;
+  Design_checkClick();
+  if (designCheck_) designCheck_->SelectSynthesis(*chosen);
+}
+
+void TBase_window::Synthesis_to_simulationClick() {
+  if (!synthesis_ || synthesis_->ResultsChanged()) return;
+  const auto chosen = synthesis_->Chosen();
+  auto design = DesignOnScreenForSpice();
+  if (!chosen || !design) return;
+  velmora::spice::UseSynthesis(*design, chosen->UinNom, chosen->ohms[0],
+                               chosen->ohms.size() > 1 ? std::optional<double>(chosen->ohms[1]) : std::nullopt);
+  StartSimulation(*design);
 }
 
 void TBase_window::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick() {
@@ -656,8 +710,10 @@ void TBase_window::Export_for_SPICEClick() {
 SimulationView* TBase_window::SimulationWindow() const { return simulation_.data(); }
 
 void TBase_window::Simulation_in_SPICEClick() {
-  const auto design = DesignOnScreenForSpice();
-  if (!design) return;
+  if (const auto design = DesignOnScreenForSpice()) StartSimulation(*design);
+}
+
+void TBase_window::StartSimulation(const velmora::spice::Design& design) {
   QString failure;
   const PlotWindowFactories* windows = PlotWindows(&failure);
   if (!windows) {
@@ -665,7 +721,7 @@ void TBase_window::Simulation_in_SPICEClick() {
     return;
   }
   delete simulation_.data();
-  simulation_ = windows->simulation(platform_, *design, this);
+  simulation_ = windows->simulation(platform_, design, this);
   simulation_->onFinished = [this, sim = simulation_.data()] { OverlaySimulation(*sim); };
   simulation_->setAttribute(Qt::WA_DeleteOnClose);
   simulation_->show();

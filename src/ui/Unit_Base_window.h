@@ -17,6 +17,7 @@
 #include "parts/apply.h"
 #include "layouts.h"
 #include "schematics.h"
+#include "synthesis/synthesis_view.h"
 
 class QAction;
 class QLabel;
@@ -63,6 +64,13 @@ class TBase_window : public QMainWindow {
   void To_visit_a_forumClick();
   void About_the_programClick();
   void Design_checkClick();
+  void Design_synthesisClick();
+  // The synthesis window's buttons: the chosen design into the design check,
+  // into the simulation.
+  void Synthesis_to_design_checkClick();
+  void Synthesis_to_simulationClick();
+  // The synthesis window now open, if any.
+  SynthesisView* SynthesisWindow() const { return synthesis_.data(); }
   void Standard_editing_keysClick();
   // Opens the help window on `page` (its start page when empty).
   void OpenHelp(const QString& page);
@@ -100,6 +108,7 @@ class TBase_window : public QMainWindow {
   // nothing when no calculation is shown.
   std::optional<velmora::spice::Design> DesignOnScreenForSpice();
   void OverlaySimulation(const SimulationView& simulation);
+  void StartSimulation(const velmora::spice::Design& design);
   void RunCalculation(const velmora::CalculationCommand& command, const Layout& layout);
   void ShowMessage(const QString& text);
   void SaveReport();  // the report command; may throw, To_save_asClick catches
@@ -122,6 +131,7 @@ class TBase_window : public QMainWindow {
   // The synthesis choices of the design file last opened, written back on saving.
   velmora::design::SynthesisRequest projectChoices_;
   QString projectPath_;
+  QPointer<SynthesisView> synthesis_;
 
  public:
   // The simulation window of the last Ctrl+M, while it is open.

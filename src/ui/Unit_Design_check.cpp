@@ -20,6 +20,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QSettings>
 #include <QSplitter>
 #include <QSvgGenerator>
@@ -153,16 +154,9 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
   auto* lv = new QVBoxLayout(left);
   lv->setContentsMargins(0, 0, 0, 0);
   left->setMinimumWidth(795);
-  auto* title = new QLabel("<b>" + KindTitle(op_.kind).toHtmlEscaped() + "</b><br>Uвх.ном = " +
-                               Q(d::Number(op_.UinNom, 2, sep.toStdString())) +
-                               (velmora::LoadVoltageGiven(op_.kind) ? " В (расчётное, от " : " В (заданное, от ") +
-                               Q(d::Number(op_.UinMin(), 2, sep.toStdString())) + " до " +
-                               Q(d::Number(op_.UinMax(), 2, sep.toStdString())) + " В), Iн от " +
-                               Q(d::Number(op_.IlMin, 3, sep.toStdString())) + " до " +
-                               Q(d::Number(op_.IlMax, 3, sep.toStdString())) + " мА",
-                           left);
-  title->setWordWrap(true);
-  lv->addWidget(title);
+  title_ = new QLabel(TitleText(), left);
+  title_->setWordWrap(true);
+  lv->addWidget(title_);
   auto* model = new QLabel(Q(d::ModelText(op_.circuit)), left);
   model->setObjectName("ModelText");
   model->setWordWrap(true);
@@ -325,6 +319,46 @@ void TDesign_check::RestoreChoices() {
 }
 
 QString TDesign_check::Separator() const { return QLocale().decimalPoint(); }
+
+QString TDesign_check::TitleText() const {
+  const std::string sep = Separator().toStdString();
+  const char* source = synthesis_                             ? " В (подобранное, от "
+                       : velmora::LoadVoltageGiven(op_.kind) ? " В (расчётное, от "
+                                                             : " В (заданное, от ";
+  return "<b>" + KindTitle(op_.kind).toHtmlEscaped() + "</b><br>Uвх.ном = " +
+         Q(synthesis_ ? d::VoltsFigure(op_.UinNom, sep) : d::Number(op_.UinNom, 2, sep)) + source +
+         Q(d::Number(op_.UinMin(), 2, sep)) + " до " + Q(d::Number(op_.UinMax(), 2, sep)) + " В), Iн от " +
+         Q(d::Number(op_.IlMin, 3, sep)) + " до " + Q(d::Number(op_.IlMax, 3, sep)) + " мА";
+}
+
+void TDesign_check::AttachSynthesis(const SynthesizedDesign& design) {
+  if (design.kind == op_.kind) synthesis_ = design;
+}
+
+// The synthesized design replaces the calculation's Uвх.ном and the nearest
+// standard values: the check then shows what would be built.
+void TDesign_check::SelectSynthesis(const SynthesizedDesign& design) {
+  if (design.kind != op_.kind || design.ohms.size() != static_cast<size_t>(resistors_.size())) return;
+  synthesis_ = design;
+  op_.UinNom = design.UinNom;
+  title_->setText(TitleText());
+  const std::string sep = Separator().toStdString();
+  {
+    const QSignalBlocker block(derating_);
+    derating_->setValue(design.derating);
+  }
+  for (int r = 0; r < resistors_.size(); ++r) {
+    filling_ = true;
+    resistors_[r].series->setCurrentIndex(static_cast<int>(design.series));
+    FillValues(r);
+    filling_ = true;
+    resistors_[r].tolerance->setCurrentIndex(resistors_[r].tolerance->findData(design.tolPct));
+    const double ohms = design.ohms[r];
+    resistors_[r].value->setEditText(Q(d::PlainOhms(ohms, sep)));
+    filling_ = false;
+  }
+  Recompute();
+}
 
 QComboBox* TDesign_check::SeriesBox(int r) const { return resistors_.value(r).series; }
 QComboBox* TDesign_check::ToleranceBox(int r) const { return resistors_.value(r).tolerance; }
@@ -622,6 +656,7 @@ DesignSheet TDesign_check::Sheet() const {
     s.tables.append(t);
   }
   s.tables.append({"Проверка проекта", {"Величина", "Значение", "Итог"}, checkRows_});
+  if (synthesis_) s.tables.append(synthesis_->sheetTables);
   s.notes = notes_;
   for (const d::Plot& p : plots_) {
     const QList<PlotOverlay> overlays = overlays_.value(static_cast<int>(p.id));
@@ -630,6 +665,7 @@ DesignSheet TDesign_check::Sheet() const {
                       PaintChart(painter, p, QLocale(), overlays, size);
                     }});
   }
+  if (synthesis_) s.plots.append(synthesis_->sheetPlot);
   return s;
 }
 

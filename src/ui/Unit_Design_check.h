@@ -53,6 +53,11 @@ class TDesign_check : public DesignCheckView {
   void MarkResultsChanged() override;
   bool ResultsChanged() const override { return stale_; }
 
+  void SelectSynthesis(const SynthesizedDesign& design) override;
+  void AttachSynthesis(const SynthesizedDesign& design) override;
+  // The Uвх.ном checked: the calculation's, or the synthesized one.
+  double UinNom() const { return op_.UinNom; }
+
   // Controls, for tests: resistor `r` is 0 for Rг or Rг1, 1 for Rг2.
   QComboBox* SeriesBox(int r) const;
   QComboBox* ToleranceBox(int r) const;
@@ -94,6 +99,7 @@ class TDesign_check : public DesignCheckView {
   void RebuildCharts();
   void EnsureChart(int i) const;
   QString Separator() const;
+  QString TitleText() const;
   int PlotIndex(velmora::design::PlotId plot) const;
   void SaveFile(const QString& path, const QByteArray& bytes);
 
@@ -115,6 +121,8 @@ class TDesign_check : public DesignCheckView {
   QDoubleSpinBox* derating_ = nullptr;
   QTabWidget* tabs_ = nullptr;
   QLabel* banner_ = nullptr;
+  QLabel* title_ = nullptr;
+  std::optional<SynthesizedDesign> synthesis_;
   QLabel* twoCascadeNote_ = nullptr;
   QWidget* body_ = nullptr;
   QList<QPushButton*> exports_;

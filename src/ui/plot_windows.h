@@ -17,6 +17,7 @@
 #include "calc/kind.h"
 #include "design/curves.h"
 #include "design/screen.h"
+#include "synthesis/synthesis_view.h"
 #include "spice/design.h"
 #include "spice/output.h"
 
@@ -44,6 +45,11 @@ class DesignCheckView : public QWidget {
   // The inputs of the main window changed: the window says so and stops.
   virtual void MarkResultsChanged() = 0;
   virtual bool ResultsChanged() const = 0;
+  // Selects the synthesized design: its series, tolerance, values, derating
+  // and Uвх.ном; the design sheet then includes the synthesis.
+  virtual void SelectSynthesis(const SynthesizedDesign& design) = 0;
+  // Only adds the synthesis to the design sheet.
+  virtual void AttachSynthesis(const SynthesizedDesign& design) = 0;
 };
 
 class SimulationView : public QDialog {
@@ -63,6 +69,8 @@ struct PlotWindowFactories {
                                   const QList<QStringList>& inputs, const QList<QStringList>& results,
                                   QWidget* parent);
   SimulationView* (*simulation)(Platform& platform, const velmora::spice::Design& design, QWidget* parent);
+  SynthesisView* (*synthesis)(Platform& platform, velmora::CalculationKind kind, const FieldReader& fieldText,
+                              const std::string& decimalSeparator, std::string* failure, QWidget* parent);
 };
 
 // The module's entry, by this name.

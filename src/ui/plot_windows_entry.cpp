@@ -22,6 +22,6 @@ SimulationView* NewSimulation(Platform& platform, const velmora::spice::Design& 
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const PlotWindowFactories* velmora_plot_windows() {
-  static const PlotWindowFactories factories{&NewDesignCheck, &NewSimulation};
+  static const PlotWindowFactories factories{&NewDesignCheck, &NewSimulation, &NewSynthesisWindow};
   return &factories;
 }

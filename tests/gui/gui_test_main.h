@@ -11,7 +11,12 @@
 #include <QtTest>
 
 #include "locale_check.h"
-#include "plot_windows.h"
+
+// The plot windows' entry, declared as plot_windows.h does: a test of a
+// window that includes the core's model cannot include the plot headers.
+struct PlotWindowFactories;
+extern "C" const PlotWindowFactories* velmora_plot_windows();
+void UseLinkedPlotWindows(const PlotWindowFactories* factories);
 
 #define VELMORA_GUI_TEST_MAIN(TestObject)                          \
   int main(int argc, char* argv[]) {                               \

@@ -9,7 +9,7 @@ endif()
 
 set(required
   index.html input.html one_cascade_uout.html one_cascade_uin.html two_cascade_uout.html two_cascade_uin.html
-  tube_uout.html tube_uin.html choosing.html examples.html design_check.html spice.html parts.html
+  tube_uout.html tube_uin.html choosing.html examples.html design_check.html synthesis.html spice.html parts.html
   report.html messages.html help_window.html style.css toc.hhc index.hhk)
 
 # Pages named by the contents and the index.

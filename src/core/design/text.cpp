@@ -46,6 +46,11 @@ std::string Significant(double v, int minDecimals, std::string_view sep) {
 
 }  // namespace
 
+std::string VoltsFigure(double volts, std::string_view sep) {
+  const double hundredths = volts * 100;
+  return Number(volts, std::fabs(hundredths - std::round(hundredths)) < 1e-6 ? 2 : 3, sep);
+}
+
 std::string Ohms(double ohms, std::string_view sep) {
   if (ohms >= 1e9) return Number(ohms / 1e9, ohms >= 1e10 ? 2 : 3, sep) + " ГОм";
   if (ohms >= 1e6) return Number(ohms / 1e6, ohms >= 1e7 ? 2 : 3, sep) + " МОм";

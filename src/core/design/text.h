@@ -13,6 +13,9 @@ namespace velmora::design {
 // "12,35" — a value rounded half away from zero to `decimals`.
 std::string Number(double value, int decimals, std::string_view sep);
 
+// "27,5" or "27,053" (volts): two decimals when they say it exactly, else three.
+std::string VoltsFigure(double volts, std::string_view sep);
+
 // "926 Ом", "1,5 кОм", "624,2 кОм"; below 10 Ω three significant digits
 // ("1,96 Ом", "0,406 Ом", "0,0012 Ом").
 std::string Ohms(double ohms, std::string_view sep);

@@ -1,0 +1,187 @@
+// Texts and plot data of a synthesis (see synthesis_text.h).
+#include "design/synthesis_text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "design/text.h"
+
+namespace velmora::design {
+namespace {
+
+std::string SetText(const std::vector<Resistor>& r, std::string_view sep) {
+  std::string t;
+  for (const Resistor& x : r) {
+    if (!t.empty()) t += ", ";
+    t += x.name + " = " + Ohms(x.ohms, sep);
+  }
+  return t;
+}
+
+std::string TolText(double tolPct, std::string_view sep) {
+  return tolPct > 0 ? "±" + Number(tolPct, tolPct == std::round(tolPct) ? 0 : 1, sep) + " %" : "точно";
+}
+
+std::string Milliamps(double mA, double windowMax, std::string_view sep) {
+  return Number(mA, CurrentDecimals(windowMax), sep) + " мА";
+}
+
+std::string RatingFigure(const std::optional<double>& rating, std::string_view sep) {
+  return rating ? PartWattsText(*rating, sep) : std::string("нет стандартной до 10 Вт");
+}
+
+std::string BindingLine(const Binding& b, std::string_view sep) {
+  if (b.limit == "T")
+    return "Диапазон температур " + b.element + " сузить до " + Number(b.lowT, 1, sep) + "…" +
+           Number(b.highT, 1, sep) + " °C (" + Number(b.needed * 100, 0, sep) +
+           " % заданного размаха в обе стороны от Tном)";
+  if (b.limit == "δпов")
+    return "δпов уменьшить с " + Number(b.now, 1, sep) + " до " + Number(b.needed, 1, sep) + " % или меньше";
+  const int n = CurrentDecimals(b.now);
+  return b.limit + " (" + b.element + ") увеличить с " + Number(b.now, n, sep) + " до " +
+         Number(b.needed, n, sep) + " " + b.unit + " или больше (стабилитрон с большей мощностью)";
+}
+
+}  // namespace
+
+SynthesisRequest RequestFor(CalculationKind kind, const ModelSpec& m, Series series, double tolPct, double derating,
+                            Objective objective) {
+  SynthesisRequest req;
+  req.series = series;
+  req.tolPct = tolPct;
+  req.derating = derating;
+  req.objective = objective;
+  if (!LoadVoltageGiven(kind)) req.givenUin = m.UinComputed;
+  return req;
+}
+
+SynthesisText DescribeSynthesis(const ModelSpec& m, const SynthesisRequest& req, const Synthesis& s,
+                                std::string_view sep) {
+  SynthesisText t;
+  const std::string seriesText = std::string(SeriesName(req.series)) + " " + TolText(req.tolPct, sep);
+  if (!s.feasible) {
+    t.headline = req.givenUin ? "Ни один набор резисторов ряда " + seriesText +
+                                    " не удерживает все элементы в их окнах во всех углах при заданном Uвх.ном = " +
+                                    VoltsFigure(*req.givenUin, sep) + " В."
+                              : "Ни один набор резисторов ряда " + seriesText +
+                                    " не удерживает все элементы в их окнах во всех углах ни при каком Uвх.ном.";
+    for (const Binding& b : s.binding) t.binding.push_back(BindingLine(b, sep));
+    if (t.binding.empty())
+      t.binding.push_back("Ни одно из ослаблений (больший Iст.макс, меньший δпов, более узкий диапазон температур) "
+                          "по отдельности не делает проект возможным.");
+    return t;
+  }
+
+  std::vector<Resistor> set;
+  for (const ChosenResistor& r : s.resistors) set.push_back(r.resistor);
+  t.headline = "Подобран проект, годный во всех углах: Uвх.ном = " + VoltsFigure(s.UinNom, sep) + " В" +
+               (req.givenUin ? " (задано)" : "") + ", " + SetText(set, sep) + " " + seriesText + ".";
+
+  TextTable currents;
+  currents.title = "Токи элементов в наихудших углах";
+  currents.header = {"Элемент", "Ток", "Допустимо", "Запас", "Угол"};
+  for (const ElementResult& e : s.elements) {
+    const ElementExtremes& x = e.extremes;
+    const double window = x.allowedMax - x.allowedMin;
+    auto margin = [&](double mA) {
+      return Milliamps(mA, x.allowedMax, sep) + " (" + Number(window > 0 ? 100 * mA / window : 0, 0, sep) + " %)";
+    };
+    currents.rows.push_back({{x.name, "наименьший " + Milliamps(x.min, x.allowedMax, sep),
+                              "не ниже Iст.мин = " + Milliamps(x.allowedMin, x.allowedMax, sep),
+                              margin(x.marginLow()), e.minCorner},
+                             x.marginLow() >= 0});
+    currents.rows.push_back({{x.name, "наибольший " + Milliamps(x.max, x.allowedMax, sep),
+                              "не выше Iст.макс = " + Milliamps(x.allowedMax, x.allowedMax, sep),
+                              margin(x.marginHigh()), e.maxCorner},
+                             x.marginHigh() >= 0});
+  }
+  t.tables.push_back(currents);
+
+  TextTable power;
+  power.title = "Мощности (запас по мощности резисторов ×" + Number(req.derating, 1, sep) + ")";
+  power.header = {"Элемент", "Номинал", "Наихудшая мощность", "Номинальная мощность", "Угол"};
+  for (const ChosenResistor& r : s.resistors)
+    power.rows.push_back({{r.resistor.name, Ohms(r.resistor.ohms, sep) + " " + TolText(r.resistor.tolPct, sep),
+                           WattsText(r.watts, sep), RatingFigure(r.rating, sep), r.corner},
+                          r.rating.has_value()});
+  for (const PartDissipation& p : s.worst.stabilizers)
+    power.rows.push_back({{p.name, "", WattsText(p.watts, sep), "по справочнику элемента",
+                           CornerText(m, set, p.corner)},
+                          std::nullopt});
+  t.tables.push_back(power);
+
+  TextTable summary;
+  summary.title = "Итог";
+  summary.header = {"Величина", "Значение"};
+  summary.rows.push_back({{"Uвх.ном", VoltsFigure(s.UinNom, sep) + " В" + (req.givenUin ? " (задано)" : " (подобрано)") +
+                                          ", питание от " + Number((1 - m.drop) * s.UinNom, 2, sep) + " до " +
+                                          Number((1 + m.rise) * s.UinNom, 2, sep) + " В"},
+                          std::nullopt});
+  const UinInterval band = PassingUin(m, set, req.derating);
+  if (band.exists)
+    summary.rows.push_back(
+        {{"Uвх.ном, при котором годны эти резисторы", Number(band.lo, 2, sep) + "…" + Number(band.hi, 2, sep) + " В"},
+         std::nullopt});
+  summary.rows.push_back({{"Наименьший запас", Number(100 * s.smallestMargin, 1, sep) + " % окна тока элемента"},
+                          s.smallestMargin >= 0});
+  summary.rows.push_back({{"КПД при Uвх.ном, Iн.макс, номинальных резисторах и Tном",
+                           Number(s.worst.efficiencyNom, 1, sep) + " %"},
+                          std::nullopt});
+  summary.rows.push_back(
+      {{"Uн во всех углах", Number(s.worst.UlMin, 3, sep) + "…" + Number(s.worst.UlMax, 3, sep) + " В"}, std::nullopt});
+  if (m.circuit == Circuit::Tube)
+    summary.rows.push_back({{"Напряжение на VL1 до разряда при Uвх.мин, Iн.макс, Rг на верхней границе допуска",
+                             Number(s.worst.strikeVoltage, 1, sep) + " В (Uвх.разр = " + Number(m.Uign, 1, sep) +
+                                 " В)"},
+                            s.worst.strikes});
+  t.tables.push_back(summary);
+  return t;
+}
+
+RegionPlot RegionPlotOf(const ModelSpec& m, const SynthesisRequest& req, const Synthesis& s, std::string_view sep) {
+  RegionPlot p;
+  const std::string seriesText = std::string(SeriesName(req.series)) + " " + TolText(req.tolPct, sep);
+  if (m.circuit == Circuit::TwoCascade) {
+    p.map = true;
+    p.title = "Годные сочетания Rг1 и Rг2, ряд " + seriesText;
+    p.xTitle = m.resistorNames[0] + ", Ом";
+    p.yTitle = m.resistorNames[1] + ", Ом";
+    p.passName = req.givenUin ? "годно при заданном Uвх.ном" : "годно при каком-либо Uвх.ном";
+    p.failName = "не годно";
+    for (const MapCell& c : s.map) (c.pass ? p.pass : p.fail).push_back({c.r1, c.r2});
+    if (!s.mapR1.empty()) p.xFrom = s.mapR1.front(), p.xTo = s.mapR1.back();
+    if (s.feasible) {
+      p.choice = RegionPoint{s.resistors[0].resistor.ohms, s.resistors[1].resistor.ohms};
+      p.choiceName = "выбрано: " + Ohms(p.choice->x, sep) + ", " + Ohms(p.choice->y, sep);
+    }
+    return p;
+  }
+  p.title = "Uвх.ном, при котором годен " + m.resistorNames[0] + ", ряд " + seriesText;
+  // Tube ballasts are hundreds of kilohms.
+  const double scale = m.computedR[0] >= 1e5 ? 1000 : 1;
+  p.xTitle = m.resistorNames[0] + (scale > 1 ? ", кОм" : ", Ом");
+  p.yTitle = "Uвх.ном, В";
+  p.bandName = "все углы проходят";
+  if (!s.bands.empty()) p.xFrom = s.bands.front().ohms / scale, p.xTo = s.bands.back().ohms / scale;
+  std::vector<RegionBandPoint> run;
+  for (const UinBand& b : s.bands) {
+    if (b.band.exists) {
+      run.push_back({b.ohms / scale, b.band.lo, b.band.hi});
+    } else if (!run.empty()) {
+      p.runs.push_back(run);
+      run.clear();
+    }
+  }
+  if (!run.empty()) p.runs.push_back(run);
+  if (req.givenUin) {
+    p.limit = *req.givenUin;
+    p.limitName = "заданное Uвх.ном";
+  }
+  if (s.feasible) {
+    p.choice = RegionPoint{s.resistors[0].resistor.ohms / scale, s.UinNom};
+    p.choiceName = "выбрано: " + Ohms(s.resistors[0].resistor.ohms, sep) + ", " + VoltsFigure(s.UinNom, sep) + " В";
+  }
+  return p;
+}
+
+}  // namespace velmora::design

@@ -1,0 +1,94 @@
+// The synthesis window: for the calculation on screen, the standard
+// resistors (and, with Uн.ном given, Uвх.ном) that keep every element in its
+// window at every corner of the physical model, or what limit binds when
+// nothing passes. Non-modal; the core chooses and words everything
+// (design/synthesis.h, design/synthesis_text.h), this class only shows it.
+#pragma once
+
+#include <QImage>
+#include <QList>
+#include <QSize>
+
+#include "design/model.h"
+#include "design/synthesis.h"
+#include "design/synthesis_text.h"
+#include "synthesis/synthesis_view.h"
+
+class QChart;
+class QChartView;
+class QComboBox;
+class QDoubleSpinBox;
+class QLabel;
+class QPushButton;
+class QTableWidget;
+class QWidget;
+class Platform;
+class QPainter;
+
+// No Q_OBJECT: the window has no signals of its own, and a moc file of it
+// would share a unit with the design check's, whose plot points clash with
+// the model's corner points.
+class SynthesisWindow : public SynthesisView {
+ public:
+  // The platform is taken for the factories' common signature: this
+  // window asks the desktop for nothing.
+  SynthesisWindow(Platform& platform, velmora::CalculationKind kind, const velmora::design::ModelSpec& model,
+                  QWidget* parent = nullptr);
+
+  std::optional<SynthesizedDesign> Chosen() const override;
+  velmora::CalculationKind Kind() const override { return kind_; }
+  void MarkResultsChanged() override;
+  bool ResultsChanged() const override { return stale_; }
+
+  // Buttons.
+  void To_design_checkClick();
+  void To_simulationClick();
+
+  // Controls and what they show, for tests.
+  QComboBox* SeriesBox() const { return series_; }
+  QComboBox* ToleranceBox() const { return tolerance_; }
+  QComboBox* ObjectiveBox() const { return objective_; }
+  QDoubleSpinBox* DeratingBox() const { return derating_; }
+  QLabel* Headline() const { return headline_; }
+  QLabel* BindingText() const { return binding_; }
+  QTableWidget* Table(int i) const { return tables_.value(i); }
+  QPushButton* CheckButton() const { return toCheck_; }
+  QPushButton* SimulateButton() const { return toSimulation_; }
+  QChartView* Chart() const { return chart_; }
+  const velmora::design::ModelSpec& Model() const { return model_; }
+  const velmora::design::SynthesisRequest& Request() const { return request_; }
+  const velmora::design::Synthesis& Result() const { return result_; }
+  const velmora::design::SynthesisText& Text() const { return text_; }
+
+  QImage PlotImage(QSize size) const;
+  // Draws the feasible region at a size (vector on a PDF painter).
+  void PaintPlot(QPainter& painter, const QSizeF& size) const;
+
+ private:
+  void Recompute();
+  void ShowTables();
+  // On screen the chart follows a dark palette; pictures stay light.
+  QChart* BuildRegionChart(bool onScreen) const;
+
+  velmora::CalculationKind kind_;
+  velmora::design::ModelSpec model_;
+  velmora::design::SynthesisRequest request_;
+  velmora::design::Synthesis result_;
+  velmora::design::SynthesisText text_;
+  velmora::design::RegionPlot plot_;
+  bool stale_ = false;
+
+  QComboBox* series_ = nullptr;
+  QComboBox* tolerance_ = nullptr;
+  QComboBox* objective_ = nullptr;
+  QDoubleSpinBox* derating_ = nullptr;
+  QLabel* banner_ = nullptr;
+  QLabel* headline_ = nullptr;
+  QLabel* binding_ = nullptr;
+  QList<QLabel*> tableTitles_;
+  QList<QTableWidget*> tables_;
+  QPushButton* toCheck_ = nullptr;
+  QPushButton* toSimulation_ = nullptr;
+  QChartView* chart_ = nullptr;
+  QWidget* body_ = nullptr;
+};

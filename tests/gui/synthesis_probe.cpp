@@ -1,0 +1,41 @@
+// See synthesis_probe.h.
+#include "synthesis_probe.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QSignalSpy>
+#include <QTableWidget>
+
+#include "Unit_Base_window.h"
+#include "Unit_Design_check.h"
+#include "simulation_window.h"
+
+std::optional<CheckSeen> SeenByCheck(const TBase_window& w) {
+  auto* c = static_cast<TDesign_check*>(w.DesignCheckWindow());
+  if (!c) return std::nullopt;
+  CheckSeen s;
+  s.ohms = c->chosenResistances();
+  s.UinNom = c->UinNom();
+  s.series = c->SeriesBox(0)->currentText();
+  s.tolerance = c->ToleranceBox(0)->currentText();
+  const DesignSheet sheet = c->Sheet();
+  for (const SheetTable& t : sheet.tables) s.sheetTables << t.title;
+  for (const auto& p : sheet.plots) s.sheetPlots << p.first;
+  return s;
+}
+
+std::optional<SimulationSeen> SeenBySimulation(const TBase_window& w) {
+  auto* sim = static_cast<TSimulation_window*>(w.SimulationWindow());
+  if (!sim) return std::nullopt;
+  QSignalSpy done(sim, &TSimulation_window::Finished);
+  SimulationSeen s;
+  s.finished = !sim->Running() || done.wait(60000);
+  const velmora::spice::Design& d = sim->SimulatedDesign();
+  s.UinNom = d.UinNom;
+  s.Rg1 = d.Rg1;
+  s.Rg2 = d.Rg2;
+  s.synthesized = d.synthesized;
+  s.resistances = sim->Resistances()->text();
+  s.rows = sim->Table()->rowCount();
+  return s;
+}

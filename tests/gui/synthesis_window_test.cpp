@@ -1,0 +1,241 @@
+// The synthesis window driven as a user would: an example filled in (F4, F5,
+// F6), calculated, Ctrl+G. What it shows is checked against the core's own
+// worst case of the circuit on screen, not against numbers written here, and
+// the chosen design is followed into the design check and into ngspice.
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QSettings>
+#include <QTableWidget>
+#include <QtTest>
+
+#include "Unit_Base_window.h"
+#include "design/model.h"
+#include "design/synthesis.h"
+#include "design/synthesis_text.h"
+#include "design/text.h"
+#include "fake_platform.h"
+#include "form.h"
+#include "gui_test_main.h"
+#include "synthesis/synthesis_window.h"
+#include "synthesis_probe.h"
+#include "window_settings.h"
+
+namespace d = velmora::design;
+
+namespace {
+
+QString Q(const std::string& s) { return QString::fromStdString(s); }
+
+// How an example is calculated: its key, the calculation's key and, for a
+// calculation with Uвх.ном given, the key it is run with afterwards, on the
+// Uвх.ном the first calculation found (typed into Edit1 as it is shown).
+struct Route {
+  Qt::Key example;
+  Qt::Key calculation;
+  Qt::Key retypedAs = Qt::Key_unknown;  // Ctrl+<key> with the chosen Uвх.ном in Edit1
+};
+
+}  // namespace
+
+Q_DECLARE_METATYPE(Route)
+
+class SynthesisWindowTest : public QObject {
+  Q_OBJECT
+
+ private:
+  FakePlatform platform;
+  std::unique_ptr<TBase_window> w;
+
+  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(w->Edit(1), key, mods); }
+  QString Sep() const { return QLocale().decimalPoint(); }
+
+  SynthesisWindow* Open() {
+    Key(Qt::Key_G, Qt::ControlModifier);
+    return static_cast<SynthesisWindow*>(w->SynthesisWindow());
+  }
+
+  // The example calculated along the route; the synthesis window open on it.
+  SynthesisWindow* Calculated(const Route& r) {
+    Key(r.example);
+    Key(r.calculation, Qt::ControlModifier);
+    if (r.retypedAs == Qt::Key_unknown) return Open();
+    const auto kind = velmora::KindFromFlag(Caption(w->Control("LabelFlag")).toStdString());
+    if (!kind) return nullptr;
+    w->Edit(1)->setText(Q(d::Number(ModelOnScreen(*kind).UinComputed, 2, Sep().toStdString())));
+    Key(r.retypedAs, Qt::ControlModifier);
+    return Open();
+  }
+
+  // The model of the calculation on screen, from the main window's fields.
+  d::ModelSpec ModelOnScreen(velmora::CalculationKind kind) {
+    const auto m = d::ModelOfFields(kind, [this](int f) { return w->Edit(f)->text().toStdString(); },
+                                    Sep().toStdString());
+    return *m.result;
+  }
+
+  static void Routes() {
+    QTest::addColumn<Route>("route");
+    QTest::newRow("F4, Uн.ном given") << Route{Qt::Key_F4, Qt::Key_A};
+    QTest::newRow("F4, Uвх.ном given") << Route{Qt::Key_F4, Qt::Key_A, Qt::Key_B};
+    QTest::newRow("F5, Uвх.ном given") << Route{Qt::Key_F5, Qt::Key_D};
+    QTest::newRow("F6, Uн.ном given") << Route{Qt::Key_F6, Qt::Key_E};
+    QTest::newRow("F6, Uвх.ном given") << Route{Qt::Key_F6, Qt::Key_E, Qt::Key_F};
+  }
+
+ private slots:
+  void init() {
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    platform = FakePlatform{};
+    platform.answerYes = true;
+    ProgramSettings()->remove(kObjectiveKey);  // each case starts from the lowest Uвх.ном
+    w = std::make_unique<TBase_window>(platform);
+    w->show();
+  }
+  void cleanup() { w.reset(); }
+
+  void menuItemFollowsTheCalculation() {
+    QAction* item = w->MenuItem("Design_synthesis");
+    QCOMPARE(item->shortcut(), QKeySequence("Ctrl+G"));
+    QVERIFY(!item->isEnabled());
+    Key(Qt::Key_F4);
+    QVERIFY(!Open());
+    Key(Qt::Key_A, Qt::ControlModifier);
+    QVERIFY(item->isEnabled());
+    QVERIFY(Open());
+  }
+
+  // At E24 ±5 % the design shown passes every corner of the core's model of
+  // the circuit on screen, or nothing of the series passes and the window
+  // names what to relax.
+  void exampleAtE24_data() { Routes(); }
+  void exampleAtE24() {
+    QFETCH(Route, route);
+    SynthesisWindow* s = Calculated(route);
+    QVERIFY(s);
+    QCOMPARE(s->SeriesBox()->currentText(), QString("E24"));
+    QCOMPARE(s->ToleranceBox()->currentData().toDouble(), 5.0);
+    const velmora::CalculationKind kind = s->Kind();
+    const d::ModelSpec m = ModelOnScreen(kind);
+    const d::Synthesis& r = s->Result();
+    if (r.feasible) {
+      std::vector<d::Resistor> set;
+      for (const d::ChosenResistor& c : r.resistors) {
+        QCOMPARE(c.resistor.tolPct, 5.0);
+        QVERIFY(d::IsStandardValue(c.resistor.ohms, d::Series::E24));
+        QVERIFY(c.rating.has_value());
+        set.push_back(c.resistor);
+      }
+      const d::WorstCase worst = d::WorstCaseOf(m, set, r.UinNom);
+      for (const d::ElementExtremes& e : worst.elements)
+        QVERIFY2(e.min >= e.allowedMin && e.max <= e.allowedMax,
+                 qPrintable(QString("%1: %2…%3 mA").arg(Q(e.name)).arg(e.min).arg(e.max)));
+      QVERIFY(worst.strikes);
+      QVERIFY(s->CheckButton()->isEnabled());
+      QVERIFY(s->BindingText()->isHidden());
+      QVERIFY(s->Headline()->text().contains(Q(d::Ohms(set[0].ohms, Sep().toStdString()))));
+    } else {
+      QVERIFY(!d::AnyFeasible(m, s->Request()));
+      QVERIFY(!s->BindingText()->isHidden());
+      QVERIFY(!s->CheckButton()->isEnabled());
+      QVERIFY(s->Headline()->text().contains(QString("Ни один набор резисторов ряда E24")));
+    }
+    // With Uвх.ном given it stays; with Uн.ном given it is chosen.
+    if (!velmora::LoadVoltageGiven(kind)) {
+      QCOMPARE(s->Request().givenUin.value_or(-1), m.UinComputed);
+      if (r.feasible) QCOMPARE(r.UinNom, m.UinComputed);
+    } else {
+      QVERIFY(!s->Request().givenUin);
+    }
+  }
+
+  // The window words nothing itself: every cell is what the core says for
+  // the fields on screen, with the user's decimal separator.
+  void showsTheCoresTexts_data() { Routes(); }
+  void showsTheCoresTexts() {
+    QFETCH(Route, route);
+    SynthesisWindow* s = Calculated(route);
+    QVERIFY(s);
+    s->ObjectiveBox()->setCurrentIndex(1);  // the largest smallest margin
+    const d::ModelSpec m = ModelOnScreen(s->Kind());
+    const d::SynthesisRequest req =
+        d::RequestFor(s->Kind(), m, d::Series::E24, 5, 2, d::Objective::MaxMargin);
+    const d::SynthesisText text = d::DescribeSynthesis(m, req, d::Synthesize(m, req), Sep().toStdString());
+    QVERIFY(s->Headline()->text().contains(Q(text.headline).toHtmlEscaped()));
+    for (const std::string& b : text.binding) QVERIFY(s->BindingText()->text().contains(Q(b).toHtmlEscaped()));
+    for (size_t i = 0; i < text.tables.size(); ++i) {
+      QTableWidget* t = s->Table(static_cast<int>(i));
+      QCOMPARE(t->rowCount(), static_cast<int>(text.tables[i].rows.size()));
+      for (int row = 0; row < t->rowCount(); ++row)
+        for (int c = 0; c < t->columnCount(); ++c)
+          QCOMPARE(t->item(row, c)->text(), Q(text.tables[i].rows[row].cells[c]));
+    }
+  }
+
+  // One click: the check opens with the chosen standard values, series,
+  // tolerance and Uвх.ном, and its design sheet carries the synthesis.
+  void handoverToTheDesignCheck_data() {
+    QTest::addColumn<Route>("route");
+    QTest::newRow("F4") << Route{Qt::Key_F4, Qt::Key_A};
+    QTest::newRow("F6") << Route{Qt::Key_F6, Qt::Key_E};
+  }
+  void handoverToTheDesignCheck() {
+    QFETCH(Route, route);
+    SynthesisWindow* s = Calculated(route);
+    QVERIFY(s);
+    // Not the check's own start (E24 ±5 %), so the check shows it took them.
+    s->SeriesBox()->setCurrentText("E48");
+    s->ToleranceBox()->setCurrentIndex(s->ToleranceBox()->findData(2.0));
+    const auto chosen = s->Chosen();
+    QVERIFY(chosen);
+    QTest::mouseClick(s->CheckButton(), Qt::LeftButton);
+    const auto seen = SeenByCheck(*w);
+    QVERIFY(seen);
+    QCOMPARE(seen->ohms.size(), chosen->ohms.size());
+    for (size_t i = 0; i < chosen->ohms.size(); ++i)
+      QVERIFY2(std::abs(seen->ohms[i] - chosen->ohms[i]) <= 1e-6 * chosen->ohms[i],
+               qPrintable(QString("%1 Ω instead of %2 Ω").arg(seen->ohms[i]).arg(chosen->ohms[i])));
+    QCOMPARE(seen->series, QString("E48"));
+    QCOMPARE(seen->tolerance, QString("±2 %"));
+    QCOMPARE(seen->UinNom, chosen->UinNom);
+    QVERIFY(seen->sheetTables.contains("Подбор проекта"));
+    QVERIFY(seen->sheetPlots.size() >= 2);
+    QCOMPARE(seen->sheetPlots.back(), Q(d::RegionPlotOf(s->Model(), s->Request(), s->Result(),
+                                                        Sep().toStdString()).title));
+  }
+
+  // One click: ngspice simulates the synthesized design.
+  void handoverToTheSimulation() {
+    SynthesisWindow* s = Calculated({Qt::Key_F4, Qt::Key_A});
+    QVERIFY(s);
+    const auto chosen = s->Chosen();
+    QVERIFY(chosen);
+    QTest::mouseClick(s->SimulateButton(), Qt::LeftButton);
+    const auto seen = SeenBySimulation(*w);
+    QVERIFY(seen);
+    QVERIFY2(platform.messages.isEmpty(), qPrintable(platform.messages.value(0).text));
+    QVERIFY(seen->finished);
+    QVERIFY(seen->synthesized);
+    QCOMPARE(seen->UinNom, chosen->UinNom);
+    QCOMPARE(seen->Rg1, chosen->ohms[0]);
+    QVERIFY(seen->resistances.startsWith("Моделируется подобранный проект: Uвх.ном = " +
+                                         Q(d::VoltsFigure(chosen->UinNom, Sep().toStdString())) + " В"));
+    QVERIFY(seen->rows > 0);
+  }
+
+  // A changed field: the window says so, and its design goes nowhere.
+  void aChangedInputStopsTheWindow() {
+    SynthesisWindow* s = Calculated({Qt::Key_F4, Qt::Key_A});
+    QVERIFY(s);
+    w->Edit(3)->setText("11");
+    QVERIFY(s->ResultsChanged());
+    QVERIFY(s->findChild<QLabel*>("Banner")->isVisibleTo(s));
+    s->To_design_checkClick();
+    QVERIFY(!w->DesignCheckWindow());
+  }
+};
+
+VELMORA_GUI_TEST_MAIN(SynthesisWindowTest)
+#include "synthesis_window_test.moc"
