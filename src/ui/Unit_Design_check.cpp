@@ -116,6 +116,7 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
       platform_(platform),
       design_(design),
       op_(d::OperatingOf(design)),
+      model_(d::ModelOfScreen(design)),
       inputs_(std::move(inputs)),
       results_(std::move(results)) {
   setObjectName("Design_check");
@@ -157,7 +158,7 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
   title_ = new QLabel(TitleText(), left);
   title_->setWordWrap(true);
   lv->addWidget(title_);
-  auto* model = new QLabel(Q(d::ModelText(op_.circuit)), left);
+  auto* model = new QLabel(Q(d::PhysicalModelText(op_.circuit) + "\n" + d::ModelText(op_.circuit)), left);
   model->setObjectName("ModelText");
   model->setWordWrap(true);
   lv->addWidget(model);
@@ -458,7 +459,9 @@ void TDesign_check::Recompute() {
     ClearFigures();
     return;
   }
-  check_ = d::CheckDesign(op_, choices_, derating_ ? derating_->value() : 2);
+  const double derating = derating_ ? derating_->value() : 2;
+  check_ = d::CheckDesign(op_, choices_, derating);
+  modelCheck_ = d::CheckByModel(model_, choices_, op_.UinNom, derating);
   for (int r = 0; r < resistors_.size(); ++r) FillCandidates(r);
   FillCheck();
   plots_ = d::DesignPlots(op_, choices_, sep);
@@ -490,17 +493,21 @@ void TDesign_check::FillCandidates(int r) {
     values.append({chosen, d::IsStandardValue(chosen, series) ? "выбран" : "выбран, не из ряда"});
   QTableWidget* t = resistors_[r].candidates;
   t->setRowCount(static_cast<int>(values.size()));
+  const double derating = derating_ ? derating_->value() : 2;
   for (int row = 0; row < values.size(); ++row) {
-    const d::Candidate c = d::CheckCandidate(op_, choices_, r, values[row].first);
-    QStringList cells = {Q(d::Ohms(c.ohms, sep)) + " (" + values[row].second + ")"};
-    QStringList verdicts;
-    for (size_t e = 0; e < c.spans.size(); ++e) {
-      cells << Q(d::SpanText(c.spans[e], sep));
-      const QString v = Q(d::VerdictText(c.spans[e], sep));
-      verdicts << (c.spans.size() > 1 ? Q(op_.elements[e].name) + ": " + v : v);
+    const d::ModelCandidate c = d::CheckModelCandidate(op_, model_, choices_, r, values[row].first, derating);
+    QStringList cells = {Q(d::Ohms(c.calculation.ohms, sep)) + " (" + values[row].second + ")"};
+    QStringList verdicts, calculation;
+    for (size_t e = 0; e < c.model.elements.size(); ++e) {
+      const d::ModelElementCheck& m = c.model.elements[e];
+      cells << Q(d::SpanText(m.span, sep)) + "\n" + Q(d::CalculationLine(d::SpanText(c.calculation.spans[e], sep)));
+      const QString prefix = c.model.elements.size() > 1 ? Q(op_.elements[e].name) + ": " : QString();
+      verdicts << prefix + Q(d::VerdictText(m.span, sep));
+      calculation << prefix + Q(d::VerdictText(c.calculation.spans[e], sep));
     }
-    cells << verdicts.join("; ") << Q(d::RangeText(c.range, sep));
-    SetRow(t, row, cells, c.pass);
+    cells << verdicts.join("; ") + "\n" + Q(d::CalculationLine(calculation.join("; ").toStdString()))
+          << Q(d::RangeText(c.model.range, sep)) + "\n" + Q(d::CalculationLine(d::RangeText(c.calculation.range, sep)));
+    SetRow(t, row, cells, c.model.pass());
   }
   FitHeight(t);
 }
@@ -517,12 +524,16 @@ void TDesign_check::FillCheck() {
   for (size_t e = 0; e < op_.elements.size(); ++e) {
     const d::Element& el = op_.elements[e];
     const QString name = Q(el.name);
-    add("Ток " + name + " при Uвх.ном = " + Q(d::Number(op_.UinNom, 2, sep)) + " В, наихудший",
-        Q(d::SpanText(check_.nominal[e], sep)), Q(d::VerdictText(check_.nominal[e], sep)), check_.nominal[e].pass());
+    const d::ModelElementCheck& m = modelCheck_.elements[e];
+    add("Ток " + name + " при Uвх.ном = " + Q(d::Number(op_.UinNom, 2, sep)) + " В, наихудший по всем углам",
+        Q(d::SpanText(m.span, sep)), Q(d::ModelVerdictText(m, sep)), m.span.pass());
+    // The calculation's figures are for comparison only: no verdict colour.
+    add(Q(d::CalculationLine("ток " + std::string(el.name) + " без дрейфа Uст")), Q(d::SpanText(check_.nominal[e], sep)),
+        Q(d::VerdictText(check_.nominal[e], sep)), std::nullopt);
     if (op_.circuit != Circuit::Tube)
-      add("Ток " + name + " с дрейфом Uст от температуры (" + Q(d::Number(el.Ulow, 2, sep)) + "…" +
-              Q(d::Number(el.Uhigh, 2, sep)) + " В)",
-          Q(d::SpanText(check_.drift[e], sep)), Q(d::VerdictText(check_.drift[e], sep)), check_.drift[e].pass());
+      add(Q(d::CalculationLine("ток " + std::string(el.name) + " с дрейфом Uст (" + d::Number(el.Ulow, 2, sep) + "…" +
+                               d::Number(el.Uhigh, 2, sep) + " В)")),
+          Q(d::SpanText(check_.drift[e], sep)), Q(d::VerdictText(check_.drift[e], sep)), std::nullopt);
     const d::ElementDissipation& p = check_.elements[e];
     add("Мощность в " + name + ", наихудшая", Q(d::WattsText(p.watts, sep)),
         "при " + Q(d::Number(p.volts, 2, sep)) + " В и " + Q(d::Number(p.milliamps, d::CurrentDecimals(el.Imax), sep)) +
@@ -544,8 +555,8 @@ void TDesign_check::FillCheck() {
         "номинальная мощность: " + Q(d::RatingText(r, sep)) + " (запас ×" + Q(d::Number(derating_->value(), 1, sep)) + ")",
         r.rating.has_value());
   }
-  add("Uвх.ном, при котором годны выбранные резисторы с их допусками", Q(d::RangeText(check_.range, sep)), "",
-      check_.range.exists);
+  add("Uвх.ном, при котором годны выбранные резисторы с их допусками", Q(d::RangeText(modelCheck_.range, sep)),
+      Q(d::CalculationLine(d::RangeText(check_.range, sep))), modelCheck_.range.exists);
   if (check_.strike) {
     const d::TubeStrike& s = *check_.strike;
     add("Напряжение на VL1 до разряда при Uвх.мин, Iн.макс и Rг на верхней границе допуска",
@@ -559,15 +570,16 @@ void TDesign_check::FillCheck() {
   FitHeight(checkTable_);
 
   notes_.clear();
-  notes_ << Q(d::ModelText(op_.circuit));
+  notes_ << Q(d::PhysicalModelText(op_.circuit)) << Q(d::ModelText(op_.circuit));
   if (op_.circuit == Circuit::TwoCascade) {
     const QString note = Q(d::SecondCascadeNote(op_, sep));
     twoCascadeNote_->setText(note);
     notes_ << note;
   }
   if (op_.circuit != Circuit::Tube)
-    notes_ << "Баланс токов расчёта не учитывает дрейф Uст с температурой: строки «с дрейфом Uст» показывают токи "
-              "при напряжениях стабилитронов, сдвинутых на aст·(T − Tном) в худшую сторону.";
+    notes_ << "Баланс токов расчёта не учитывает дрейф Uст с температурой: строки «по расчётной модели: … с "
+              "дрейфом Uст» показывают токи при напряжениях стабилитронов, сдвинутых на aст·(T − Tном) в худшую сторону "
+              "так, как их сводит расчёт.";
 }
 
 void TDesign_check::RebuildCharts() {

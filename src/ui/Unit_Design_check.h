@@ -14,6 +14,7 @@
 
 #include "design/check.h"
 #include "design/curves.h"
+#include "design/model_check.h"
 #include "design_charts.h"
 #include "design_sheet.h"
 
@@ -68,6 +69,9 @@ class TDesign_check : public DesignCheckView {
   QChartView* ChartView(velmora::design::PlotId plot) const;
   QList<velmora::design::PlotId> PlotIds() const;
   const velmora::design::DesignCheck& Check() const { return check_; }
+  // The verdicts shown: the physical model at every corner.
+  const velmora::design::ModelCheck& ModelVerdicts() const { return modelCheck_; }
+  const velmora::design::ModelSpec& Model() const { return model_; }
 
   // Commands (buttons); file names go through the platform's save dialog.
   void Save_plotClick();
@@ -109,6 +113,8 @@ class TDesign_check : public DesignCheckView {
   QList<QStringList> inputs_, results_;
   std::vector<velmora::design::Choice> choices_;
   velmora::design::DesignCheck check_;
+  velmora::design::ModelSpec model_;
+  velmora::design::ModelCheck modelCheck_;
   std::vector<velmora::design::Plot> plots_;
   QMap<int, QList<PlotOverlay>> overlays_;  // by PlotId
   QList<RatedPart> ratedParts_;

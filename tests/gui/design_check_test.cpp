@@ -29,6 +29,9 @@
 
 #include "Unit_Base_window.h"
 #include "Unit_Design_check.h"
+#include "design/model.h"
+#include "design/series.h"
+#include "design/text.h"
 #include "fake_platform.h"
 
 namespace {
@@ -36,6 +39,9 @@ namespace {
 QString Cell(QTableWidget* t, int row, int column) {
   return t->item(row, column) ? t->item(row, column)->text() : QString();
 }
+
+// The line of a two-line cell: the verdict (0) or the calculation's figures (1).
+QString Line(const QString& cell, int line) { return cell.split('\n').value(line); }
 
 // Index of the tolerance item with this value, %.
 int Tolerance(QComboBox* box, double pct) { return box->findData(pct); }
@@ -91,32 +97,41 @@ class DesignCheckTest : public QObject {
     QCOMPARE(w->Label("L2")->text(), QString("926"));  // the main window is untouched
   }
 
-  // The check cases at Uвх.ном = 25,9 V.
+  // The check cases at Uвх.ном = 25,9 V. The first line of each cell is the
+  // physical model: it adds what the calculation leaves out, the Zener's
+  // coefficient anywhere in its range at both temperature ends and its slope
+  // rд, so the worst currents spread wider and 1000 Ω, which the balance at
+  // a constant Uст passes in a narrow range of Uвх.ном, passes at none. The
+  // calculation's figures stay as the second line, unchanged.
   void oneCascadeCandidatesAtTheComputedInputVoltage() {
     TDesign_check* c = OpenOneCascade();
     QCOMPARE(c->SeriesBox(0)->currentText(), QString("E24"));
     QCOMPARE(c->ToleranceBox(0)->currentText(), QString("±5 %"));
     c->ToleranceBox(0)->setCurrentIndex(Tolerance(c->ToleranceBox(0), 0));
     QTableWidget* t = c->CandidatesTable(0);
+    const QString calc = "по расчётной модели: ";
     QCOMPARE(Cell(t, 0, 0), QString("910 Ом (ниже)"));
-    QCOMPARE(Cell(t, 0, 1), QString("3,23…20,35 мА"));
-    QCOMPARE(Cell(t, 0, 2), QString("не годен: выше Iст.макс на 0,35 мА"));
-    QCOMPARE(Cell(t, 0, 3), QString("нет: ни при каком Uвх.ном"));
+    QCOMPARE(Cell(t, 0, 1), "3,16…20,67 мА\n" + calc + "3,23…20,35 мА");
+    QCOMPARE(Cell(t, 0, 2), "не годен: выше Iст.макс на 0,67 мА\n" + calc + "не годен: выше Iст.макс на 0,35 мА");
+    QCOMPARE(Cell(t, 0, 3), "нет: ни при каком Uвх.ном\n" + calc + "нет: ни при каком Uвх.ном");
     QCOMPARE(Cell(t, 1, 0), QString("1000 Ом (выше)"));
-    QCOMPARE(Cell(t, 1, 1), QString("2,04…18,52 мА"));
-    QCOMPARE(Cell(t, 1, 2), QString("не годен: ниже Iст.мин на 0,96 мА"));
-    QCOMPARE(Cell(t, 1, 3), QString("27,06…27,27 В"));
+    QCOMPARE(Cell(t, 1, 1), "1,99…18,83 мА\n" + calc + "2,04…18,52 мА");
+    QCOMPARE(Cell(t, 1, 2), "не годен: ниже Iст.мин на 1,01 мА\n" + calc + "не годен: ниже Iст.мин на 0,96 мА");
+    QCOMPARE(Cell(t, 1, 3), "нет: ни при каком Uвх.ном\n" + calc + "27,06…27,27 В");
   }
 
   void oneCascadeRangesWithTolerance_data() {
     QTest::addColumn<QString>("ohms");
     QTest::addColumn<double>("pct");
-    QTest::addColumn<QString>("range");
-    QTest::newRow("1000 ±1 %") << "1000" << 1.0 << "нет: ни при каком Uвх.ном";
+    QTest::addColumn<QString>("range");  // by the calculation's balance, the second line
+    // By the physical model none of these passes at any Uвх.ном: the drift
+    // and rд of the Zener widen its current beyond what 1100 Ω ±1 % leaves.
+    const QString none = "нет: ни при каком Uвх.ном";
+    QTest::newRow("1000 ±1 %") << "1000" << 1.0 << none;
     QTest::newRow("1100 ±1 %") << "1100" << 1.0 << "28,76…28,89 В";
-    QTest::newRow("910 ±5 %") << "910" << 5.0 << "нет: ни при каком Uвх.ном";
-    QTest::newRow("1000 ±5 %") << "1000" << 5.0 << "нет: ни при каком Uвх.ном";
-    QTest::newRow("1100 ±5 %") << "1100" << 5.0 << "нет: ни при каком Uвх.ном";
+    QTest::newRow("910 ±5 %") << "910" << 5.0 << none;
+    QTest::newRow("1000 ±5 %") << "1000" << 5.0 << none;
+    QTest::newRow("1100 ±5 %") << "1100" << 5.0 << none;
   }
   void oneCascadeRangesWithTolerance() {
     QFETCH(QString, ohms);
@@ -130,7 +145,66 @@ class DesignCheckTest : public QObject {
     for (int r = 0; r < t->rowCount(); ++r)
       if (Cell(t, r, 0).startsWith(ohms + " Ом")) row = r;
     QVERIFY(row >= 0);
-    QCOMPARE(Cell(t, row, 3), range);
+    QCOMPARE(Line(Cell(t, row, 3), 0), QString("нет: ни при каком Uвх.ном"));
+    QCOMPARE(Line(Cell(t, row, 3), 1), "по расчётной модели: " + range);
+  }
+
+  // The verdicts are the physical model's: the model is built again from
+  // the main window's fields, and every corner of it solved with each
+  // standard neighbour (±5 %, the others as chosen), at every element.
+  void neighbourVerdictsAreTheModelsWorstCase_data() {
+    QTest::addColumn<bool>("twoCascade");
+    QTest::newRow("F4, one cascade") << false;
+    QTest::newRow("F5, two cascades") << true;
+  }
+  void neighbourVerdictsAreTheModelsWorstCase() {
+    QFETCH(bool, twoCascade);
+    namespace d = velmora::design;
+    TDesign_check* c =
+        twoCascade ? Open(&TBase_window::Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick,
+                          &TBase_window::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick)
+                   : OpenOneCascade();
+    const auto read =
+        d::ModelOfFields(c->Kind(), [this](int n) { return w->Edit(n)->text().toStdString(); }, ",");
+    QVERIFY(read.ok());
+    const d::ModelSpec& m = *read.result;
+    std::vector<d::Resistor> chosen;
+    for (size_t k = 0; k < m.resistorNames.size(); ++k) chosen.push_back({m.resistorNames[k], c->chosenResistances()[k], 5});
+    const int verdictColumn = 1 + static_cast<int>(m.elements.size());
+    for (size_t r = 0; r < chosen.size(); ++r) {
+      const std::optional<d::Neighbours> n = d::StandardNeighbours(m.computedR[r], d::Series::E24);
+      QVERIFY(n);
+      const double values[2] = {n->below, n->above};
+      for (int row = 0; row < 2; ++row) {
+        std::vector<d::Resistor> set = chosen;
+        set[r].ohms = values[row];
+        const d::WorstCase worst = d::WorstCaseOf(m, set, m.UinComputed);
+        QStringList expected;
+        for (const d::ElementExtremes& e : worst.elements) {
+          const QString v = QString::fromStdString(
+              d::VerdictText({e.min, e.max, e.allowedMin, e.allowedMax}, ","));
+          expected << (worst.elements.size() > 1 ? QString::fromStdString(e.name) + ": " + v : v);
+        }
+        const QString cell = Cell(c->CandidatesTable(static_cast<int>(r)), row, verdictColumn);
+        QCOMPARE(Line(cell, 0), expected.join("; "));
+        QVERIFY2(Line(cell, 1).startsWith("по расчётной модели: "), qPrintable(cell));
+      }
+    }
+    // The check table: each element's worst current and the corners where it occurs.
+    const d::WorstCase worst = d::WorstCaseOf(m, chosen, m.UinComputed);
+    QTableWidget* t = c->CheckTable();
+    for (const d::ElementExtremes& e : worst.elements) {
+      int row = -1;
+      for (int i = 0; i < t->rowCount(); ++i)
+        if (Cell(t, i, 0).startsWith("Ток " + QString::fromStdString(e.name)) && Cell(t, i, 0).endsWith("по всем углам"))
+          row = i;
+      QVERIFY2(row >= 0, e.name.c_str());
+      QCOMPARE(Cell(t, row, 1),
+               QString::fromStdString(d::SpanText({e.min, e.max, e.allowedMin, e.allowedMax}, ",")));
+      QVERIFY(Cell(t, row, 2).contains(QString::fromStdString(d::CornerText(m, chosen, e.minCorner))));
+      QVERIFY(Cell(t, row, 2).contains(QString::fromStdString(d::CornerText(m, chosen, e.maxCorner))));
+      QVERIFY(Cell(t, row + 1, 0).startsWith("по расчётной модели: ток " + QString::fromStdString(e.name)));
+    }
   }
 
   void aTypedValueOutsideTheSeriesIsCheckedToo() {
@@ -269,8 +343,14 @@ class DesignCheckTest : public QObject {
     Choose(c, 0, "790", 0);
     Choose(c, 1, "1840", 0);
     QCOMPARE(c->chosenResistances(), (std::vector<double>{790, 1840}));
-    QCOMPARE(Cell(c->CheckTable(), 0, 1), QString("-1,30…22,71 мА"));
+    // As wired, VD1 stops conducting at the starving corner (no current, not
+    // a negative one) and its coefficient and slope raise the top: the first
+    // row is the model's; the calculation's balance follows it.
+    QCOMPARE(Cell(c->CheckTable(), 0, 1), QString("0,00…27,28 мА"));
     QVERIFY(Cell(c->CheckTable(), 0, 2).startsWith("не годен"));
+    QVERIFY(Cell(c->CheckTable(), 1, 0).startsWith("по расчётной модели: ток VD1"));
+    QCOMPARE(Cell(c->CheckTable(), 1, 1), QString("-1,30…22,71 мА"));
+    QVERIFY(Cell(c->CheckTable(), 1, 2).startsWith("не годен"));
     const QString note = c->findChild<QLabel*>("TwoCascadeNote")->text();
     QVERIFY2(note.contains("от -1,30 мА при Uвх.мин до 22,71 мА при Uвх.макс"), qPrintable(note));
     QVERIFY(note.contains("выходит из стабилизации"));
