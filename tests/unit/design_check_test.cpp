@@ -12,6 +12,8 @@
 #include "calc/examples.h"
 #include "design/check.h"
 #include "design/curves.h"
+#include "design/model_check.h"
+#include "design/synthesis.h"
 #include "design/series.h"
 #include "design/text.h"
 
@@ -20,15 +22,20 @@ namespace {
 
 const std::string kSep = ",";
 
-Operating Example(CalculationKind kind, const std::vector<ExampleField>& data,
-                  const std::map<int, std::string>& patch = {}) {
+ScreenDesign ExampleOnScreen(CalculationKind kind, const std::vector<ExampleField>& data,
+                             const std::map<int, std::string>& patch = {}) {
   std::map<int, std::string> texts;
   for (const ExampleField& f : data) texts[FieldNumber(f.field)] = ExampleFieldText(f.value, kSep);
   for (const auto& [f, t] : patch) texts[f] = t;
   const ScreenDesignOutcome out = ReadDesignOnScreen(
       kind, [&](int f) { return texts.count(f) ? texts[f] : std::string("0"); }, kSep);
   EXPECT_TRUE(out.design) << out.failure;
-  return OperatingOf(*out.design);
+  return out.design.value_or(ScreenDesign{});
+}
+
+Operating Example(CalculationKind kind, const std::vector<ExampleField>& data,
+                  const std::map<int, std::string>& patch = {}) {
+  return OperatingOf(ExampleOnScreen(kind, data, patch));
 }
 
 // The exact design of each calculation on its example data: the given
@@ -405,6 +412,57 @@ TEST(SecondCascade, CurrentAndNoteNeedAPositiveResistor) {
   EXPECT_NE(SecondCascadeNote(op, kSep).find("токи каскадов не определены"), std::string::npos);
   EXPECT_EQ(SecondCascadeNote(Example(CalculationKind::OneCascadeUout, OneCascadeExample()), kSep), "");
 }
+
+}  // namespace
+}  // namespace velmora::design
+
+namespace velmora::design {
+namespace {
+
+// The check's range of Uвх.ном and its verdicts agree: a design the
+// synthesis found for the example passes inside the range and fails just
+// outside either end (every element judged at every corner). The
+// two-cascade example has no E24 ±5 % set that passes, so it has no range
+// to probe.
+struct ModelCheckCase {
+  const char* name;
+  CalculationKind kind;
+  const std::vector<ExampleField>& (*data)();
+};
+
+class ModelCheckOfExample : public testing::TestWithParam<ModelCheckCase> {};
+
+TEST_P(ModelCheckOfExample, VerdictTurnsAtTheEndsOfTheRange) {
+  const ScreenDesign screen = ExampleOnScreen(GetParam().kind, GetParam().data());
+  const ModelSpec m = ModelOfScreen(screen);
+  SynthesisRequest req;
+  req.objective = Objective::MaxMargin;  // inside the range, not at its end
+  const Synthesis s = Synthesize(m, req);
+  ASSERT_TRUE(s.feasible);
+  std::vector<Choice> choices;
+  for (const ChosenResistor& r : s.resistors) choices.push_back({r.resistor.ohms, r.resistor.tolPct});
+  const ModelCheck at = CheckByModel(m, choices, s.UinNom);
+  EXPECT_TRUE(at.pass());
+  ASSERT_TRUE(at.range.exists);
+  EXPECT_LE(at.range.lo, s.UinNom);
+  EXPECT_GE(at.range.hi, s.UinNom);
+  // A thousandth beyond an end is well clear of the solver's rounding.
+  EXPECT_TRUE(CheckByModel(m, choices, at.range.lo * 1.0001).pass());
+  EXPECT_TRUE(CheckByModel(m, choices, at.range.hi * 0.9999).pass());
+  EXPECT_FALSE(CheckByModel(m, choices, at.range.lo * 0.999).pass());
+  EXPECT_FALSE(CheckByModel(m, choices, at.range.hi * 1.001).pass());
+  ASSERT_EQ(at.elements.size(), m.elements.size());
+  for (const ModelElementCheck& e : at.elements) {
+    EXPECT_FALSE(e.minCorner.empty());
+    EXPECT_FALSE(e.maxCorner.empty());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Examples, ModelCheckOfExample,
+    testing::Values(ModelCheckCase{"OneCascade", CalculationKind::OneCascadeUout, &OneCascadeExample},
+                    ModelCheckCase{"Tube", CalculationKind::TubeUout, &TubeExample}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace velmora::design
