@@ -20,7 +20,7 @@ std::optional<CheckSeen> SeenByCheck(const TBase_window& w) {
   s.tolerance = c->ToleranceBox(0)->currentText();
   const DesignSheet sheet = c->Sheet();
   for (const SheetTable& t : sheet.tables) s.sheetTables << t.title;
-  for (const auto& p : sheet.plots) s.sheetPlots << p.first;
+  for (const auto& p : sheet.plots) s.sheetPlots << p.title;
   return s;
 }
 
