@@ -855,11 +855,13 @@ void TBase_window::ApplyPart(const velmora::parts::Part& part, velmora::parts::E
                           Q(velmora::parts::ApplySummary(part, element, plan)));
     return;
   }
-  const bool overwrites = std::any_of(plan.writes.begin(), plan.writes.end(), [&](const velmora::parts::FieldWrite& w) {
-    return velmora::parts::WouldOverwrite(Edit(w.field)->text().toStdString(), w.text, sep.toStdString());
-  });
-  if (overwrites &&
-      !platform_.AskYesNo(parent, Q(velmora::kAttentionCaption), Q(MessageText("EXAMPLE.CONFIRM"))))
+  std::vector<std::string_view> replaced;
+  for (const velmora::parts::FieldWrite& w : plan.writes)
+    if (velmora::parts::WouldOverwrite(Edit(w.field)->text().toStdString(), w.text, sep.toStdString()))
+      replaced.push_back(w.quantity);
+  if (!replaced.empty() &&
+      !platform_.AskYesNo(parent, Q(velmora::kAttentionCaption),
+                          Q(velmora::parts::ReplaceQuestion(part, element, replaced))))
     return;
   for (const velmora::parts::FieldWrite& w : plan.writes) Edit(w.field)->setText(Q(w.text));
   ResetResults();

@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
+#include <QTableWidget>
 #include <QVBoxLayout>
 
 #include "window_settings.h"
@@ -37,6 +38,7 @@ namespace {
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
 constexpr int kMaxListedErrors = 15;
+constexpr size_t kPreviewRows = 20;  // rows of an import shown before it is done
 
 struct TableColumn {
   const char* title;
@@ -441,9 +443,12 @@ bool TParts_library::RunEditor(Part& part, const QString& title) {
 }
 
 void TParts_library::AddClick() {
+  // The form opens on the element the user is filling: a tube for VL1.
   Part part;
-  if (const Part* selected = SelectedPart()) part.kind = selected->kind;
-  if (!RunEditor(part, "Новый компонент")) return;
+  const QString element = element_->currentText();
+  if (element_->currentIndex() >= 0 && static_cast<Element>(element_->currentData().toInt()) == Element::VL1)
+    part.kind = PartKind::Tube;
+  if (!RunEditor(part, element.isEmpty() ? QStringLiteral("Новый компонент") : "Новый компонент для " + element)) return;
   std::vector<Part> user = UserParts();
   user.push_back(part);
   if (SaveUserParts(user)) SelectPart(Q(part.name));
@@ -481,15 +486,19 @@ void TParts_library::ImportClick() {
   }
   const velmora::parts::ParseResult r = velmora::parts::ParseParts(file.readAll().toStdString());
   std::vector<Part> user = UserParts();
-  int added = 0, known = 0;
+  const size_t before = user.size();
+  int known = 0;
   for (const Part& p : r.parts) {
     if (std::find(parts_.begin(), parts_.end(), p) != parts_.end() || std::find(user.begin(), user.end(), p) != user.end()) {
       ++known;
       continue;
     }
     user.push_back(p);
-    ++added;
   }
+  const int added = static_cast<int>(user.size() - before);
+  // The user sees how the file was understood before anything is stored.
+  if (r.headerOk && !RunImportPreview(r, {user.begin() + static_cast<std::ptrdiff_t>(before), user.end()}, known))
+    return;
   if (added > 0 && !SaveUserParts(user)) return;
   QString text = r.headerOk ? QStringLiteral("Добавлено компонентов: %1.").arg(added)
                             : QStringLiteral("Файл не прочитан.");
@@ -502,6 +511,57 @@ void TParts_library::ImportClick() {
       text += QStringLiteral("\n… и ещё %1.").arg(r.errors.size() - kMaxListedErrors);
   }
   ShowMessage(text);
+}
+
+bool TParts_library::RunImportPreview(const velmora::parts::ParseResult& read, std::span<const Part> adding,
+                                      int known) {
+  QDialog preview(this);
+  preview.setObjectName("Import_preview");
+  preview.setWindowTitle("Импорт компонентов");
+  preview.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+  auto* root = new QVBoxLayout(&preview);
+  auto* format = new QLabel(Q(velmora::parts::FormatDescription(read.format)));
+  format->setObjectName("Import_format");
+  root->addWidget(format);
+  QString summary = QStringLiteral("Будет добавлено компонентов: %1.").arg(adding.size());
+  if (known > 0) summary += QStringLiteral(" Уже есть в библиотеке: %1.").arg(known);
+  if (!read.errors.empty()) summary += QStringLiteral(" Строк с ошибками (будут пропущены): %1.").arg(read.errors.size());
+  if (adding.size() > kPreviewRows) summary += QStringLiteral("\nПоказаны первые %1.").arg(kPreviewRows);
+  auto* count = new QLabel(summary);
+  count->setObjectName("Import_summary");
+  root->addWidget(count);
+
+  const std::string sep = Separator().toStdString();
+  const size_t shown = std::min(adding.size(), kPreviewRows);
+  auto* rows = new QTableWidget(static_cast<int>(shown), 5);
+  rows->setObjectName("Import_rows");
+  rows->setHorizontalHeaderLabels({"Компонент", "Тип", "Uст.ном, В", "Iст.мин, мА", "Iст.макс, мА"});
+  rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  rows->verticalHeader()->hide();
+  for (size_t i = 0; i < shown; ++i) {
+    const Part& p = adding[i];
+    const QString cells[] = {Q(p.name), Q(velmora::parts::KindText(p.kind)), Q(velmora::parts::CellText(p.uNom, sep)),
+                             Q(velmora::parts::CellText(p.izMin, sep)), Q(velmora::parts::CellText(p.izMax, sep))};
+    for (int c = 0; c < 5; ++c) rows->setItem(static_cast<int>(i), c, new QTableWidgetItem(cells[c]));
+  }
+  rows->resizeColumnsToContents();
+  rows->horizontalHeader()->setStretchLastSection(true);
+  root->addWidget(rows, 1);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  auto* accept = new QPushButton("Импортировать");
+  accept->setObjectName("Import_accept");
+  accept->setDefault(true);
+  auto* cancel = new QPushButton("Отмена");
+  cancel->setObjectName("Import_cancel");
+  connect(accept, &QPushButton::clicked, &preview, &QDialog::accept);
+  connect(cancel, &QPushButton::clicked, &preview, &QDialog::reject);
+  buttons->addWidget(accept);
+  buttons->addWidget(cancel);
+  root->addLayout(buttons);
+  preview.resize(640, 400);
+  return platform_.RunDialog(preview);
 }
 
 void TParts_library::ExportClick() {
@@ -527,33 +587,43 @@ void TParts_library::ExportClick() {
 
 namespace {
 
+// Which kind of part a field belongs to: the form shows a tube's fields for a
+// tube and a Zener diode's for a Zener diode.
+enum class FieldOf { Both, Zener, Tube };
+
 struct EditorField {
   const char* column;  // object name of the field: the CSV column
   const char* label;
   std::optional<float> Part::*number;
   std::string Part::*text;
+  FieldOf of = FieldOf::Both;
+  const char* tubeLabel = nullptr;  // when a tube calls the quantity otherwise
 };
 
 const QList<EditorField>& EditorFields() {
   static const QList<EditorField> fields = {
       {"part", "Название", nullptr, &Part::name},
       {"series", "Серия", nullptr, &Part::series},
-      {"uz_nom_V", "Uст.ном (лампа: напряжение горения), В", &Part::uNom, nullptr},
-      {"uz_min_V", "Uст.мин, В", &Part::uMin, nullptr},
-      {"uz_max_V", "Uст.макс, В", &Part::uMax, nullptr},
+      {"uz_nom_V", "Uст.ном, В", &Part::uNom, nullptr, FieldOf::Both, "Uгор, напряжение горения, В"},
+      {"uz_min_V", "Uст.мин, В", &Part::uMin, nullptr, FieldOf::Zener},
+      {"uz_max_V", "Uст.макс, В", &Part::uMax, nullptr, FieldOf::Zener},
       {"iz_min_mA", "Iст.мин, мА", &Part::izMin, nullptr},
       {"iz_max_mA", "Iст.макс, мА", &Part::izMax, nullptr},
       {"pmax_W", "Pмакс, Вт", &Part::pmax, nullptr},
-      {"rd_ohm", "rд, Ом", &Part::rd, nullptr},
-      {"tc_min_pct_per_C", "aст.мин, %/°C", &Part::tcMin, nullptr},
-      {"tc_max_pct_per_C", "aст.макс, %/°C", &Part::tcMax, nullptr},
-      {"du_V", "ΔUн (лампа), В", &Part::deltaU, nullptr},
-      {"u_strike_V", "Uвх.разр, напряжение зажигания (лампа), В", &Part::uStrike, nullptr},
+      {"rd_ohm", "rд, Ом", &Part::rd, nullptr, FieldOf::Zener},
+      {"tc_min_pct_per_C", "aст.мин, %/°C", &Part::tcMin, nullptr, FieldOf::Zener},
+      {"tc_max_pct_per_C", "aст.макс, %/°C", &Part::tcMax, nullptr, FieldOf::Zener},
+      {"du_V", "ΔUн, В", &Part::deltaU, nullptr, FieldOf::Tube},
+      {"u_strike_V", "Uвх.разр, напряжение зажигания, В", &Part::uStrike, nullptr, FieldOf::Tube},
       {"package", "Корпус", nullptr, &Part::package},
       {"source", "Источник данных", nullptr, &Part::source},
       {"notes", "Примечания", nullptr, &Part::notes},
   };
   return fields;
+}
+
+QString Caption(const EditorField& f, PartKind kind) {
+  return QString::fromUtf8(kind == PartKind::Tube && f.tubeLabel ? f.tubeLabel : f.label);
 }
 
 }  // namespace
@@ -562,7 +632,7 @@ TPart_editor::TPart_editor(const Part& part, const QString& title, QWidget* pare
   setObjectName("Part_editor");
   setWindowTitle(title);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  auto* form = new QFormLayout(this);
+  auto* form = form_ = new QFormLayout(this);
   kind_ = new QComboBox;
   kind_->setObjectName("kind");
   kind_->addItem("Стабилитрон", static_cast<int>(PartKind::Zener));
@@ -576,11 +646,14 @@ TPart_editor::TPart_editor(const Part& part, const QString& title, QWidget* pare
     e->setMinimumWidth(260);
     if (f.text) e->setText(Q(part.*f.text));
     if (f.number && (part.*f.number)) e->setText(Q(velmora::parts::NumberText(*(part.*f.number), sep)));
-    // Numbers carry their file column, which the messages about a row name.
-    form->addRow(f.number ? QStringLiteral("%1 (%2)").arg(QString::fromUtf8(f.label), QString::fromUtf8(f.column))
-                          : QString::fromUtf8(f.label),
-                 e);
+    // The file column, which the messages about a row name, is at hand in the tip.
+    e->setToolTip(QStringLiteral("Столбец файла CSV: %1").arg(QString::fromUtf8(f.column)));
+    auto* caption = new QLabel;
+    caption->setBuddy(e);
+    form->addRow(caption, e);
   }
+  connect(kind_, &QComboBox::currentIndexChanged, this, &TPart_editor::ShowFieldsOfKind);
+  ShowFieldsOfKind();
   confidence_ = new QComboBox;
   confidence_->setObjectName("confidence");
   for (const char* c : {"", "high", "medium", "low"}) confidence_->addItem(Q(velmora::parts::ConfidenceText(c)), c);
@@ -603,9 +676,21 @@ TPart_editor::TPart_editor(const Part& part, const QString& title, QWidget* pare
   form->addRow(buttons);
 }
 
+PartKind TPart_editor::Kind() const { return static_cast<PartKind>(kind_->currentData().toInt()); }
+
+void TPart_editor::ShowFieldsOfKind() {
+  const PartKind kind = Kind();
+  for (const EditorField& f : EditorFields()) {
+    auto* e = findChild<QLineEdit*>(f.column);
+    if (auto* caption = qobject_cast<QLabel*>(form_->labelForField(e))) caption->setText(Caption(f, kind));
+    e->setAccessibleName(Caption(f, kind));
+    form_->setRowVisible(e, f.of == FieldOf::Both || (f.of == FieldOf::Tube) == (kind == PartKind::Tube));
+  }
+}
+
 void TPart_editor::accept() {
   Part p = part_;
-  p.kind = static_cast<PartKind>(kind_->currentData().toInt());
+  p.kind = Kind();
   p.confidence = confidence_->currentData().toString().toStdString();
   const QString sep = QLocale().decimalPoint();
   for (const EditorField& f : EditorFields()) {
@@ -617,7 +702,7 @@ void TPart_editor::accept() {
     bool ok = true;
     p.*f.number = ReadOptional(text, sep, ok);
     if (!ok) {
-      error_->setText(QStringLiteral("Поле «%1»: не число.").arg(QString::fromUtf8(f.label)));
+      error_->setText(QStringLiteral("Поле «%1»: не число.").arg(Caption(f, Kind())));
       return;
     }
   }

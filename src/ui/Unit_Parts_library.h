@@ -8,6 +8,7 @@
 #pragma once
 
 #include <functional>
+#include <span>
 #include <vector>
 
 #include <QAbstractTableModel>
@@ -20,6 +21,7 @@
 #include "parts/store.h"
 
 class QComboBox;
+class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -112,6 +114,8 @@ class TParts_library : public QDialog {
   std::optional<size_t> SelectedIndex() const;
   bool RunEditor(velmora::parts::Part& part, const QString& title);
   void ShowMessage(const QString& text);
+  // How the file was read and the first rows it adds; true: import them.
+  bool RunImportPreview(const velmora::parts::ParseResult& read, std::span<const velmora::parts::Part> adding, int known);
   QString Separator() const;
 
   Platform& platform_;
@@ -138,7 +142,8 @@ class TParts_library : public QDialog {
   QPushButton* deleteButton_;
 };
 
-// The form of one user part; field object names are the CSV column names.
+// The form of one user part, with the captions of the quantities (a tube's
+// or a Zener diode's); field object names are the CSV column names.
 class TPart_editor : public QDialog {
   Q_OBJECT
 
@@ -148,7 +153,12 @@ class TPart_editor : public QDialog {
   void accept() override;
 
  private:
+  velmora::parts::PartKind Kind() const;
+  // Captions and rows of the fields for the kind chosen.
+  void ShowFieldsOfKind();
+
   velmora::parts::Part part_;
+  QFormLayout* form_;
   QComboBox* kind_;
   QComboBox* confidence_;
   QLabel* error_;

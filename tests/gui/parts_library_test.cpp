@@ -12,6 +12,7 @@
 
 #include <QComboBox>
 #include <QDir>
+#include <QFormLayout>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QPushButton>
 #include <QStandardPaths>
 #include <QTableView>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -124,6 +126,23 @@ class PartsLibraryTest : public QObject {
       names << QString::fromStdString(Library()->Parts()[i].name);
     return names;
   }
+  // Accepts the preview of an import and keeps what it showed.
+  struct Preview {
+    QString format;
+    QStringList names;
+  };
+  void AcceptImport(bool accept = true) {
+    preview = {};
+    platform.dialogScript = [this, accept](QDialog& d) {
+      if (d.objectName() != "Import_preview") return false;
+      preview.format = d.findChild<QLabel*>("Import_format")->text();
+      const auto* rows = d.findChild<QTableWidget*>("Import_rows");
+      for (int r = 0; r < rows->rowCount(); ++r) preview.names << rows->item(r, 0)->text();
+      QTest::mouseClick(d.findChild<QPushButton*>(accept ? "Import_accept" : "Import_cancel"), Qt::LeftButton);
+      return d.result() == QDialog::Accepted;
+    };
+  }
+  Preview preview;
   void Search(const QString& text) {
     // Typed text; set directly, as the test keyboard knows no Cyrillic.
     Child<QLineEdit>("Filter_text")->setText(text);
@@ -170,7 +189,8 @@ class PartsLibraryTest : public QObject {
     // The example's data is replaced only after the examples' question.
     QCOMPARE(platform.questions.size(), 1);
     QCOMPARE(platform.questions[0].caption, Text("Внимание!"));
-    QCOMPARE(platform.questions[0].text, QString::fromStdString(velmora::MessageText("EXAMPLE.CONFIRM")));
+    QCOMPARE(platform.questions[0].text,
+             Text("Заменить данные VD1 (Iст.мин, Iст.макс, rд, aст.макс) данными BZX79-C10?"));  // Uн.ном is 10 already
     QCOMPARE(w->Edit(1)->text(), QString("10"));    // Uн.ном
     QCOMPARE(w->Edit(6)->text(), QString("1"));     // Iст.мин
     QCOMPARE(w->Edit(7)->text(), QString("50"));    // Iст.макс
@@ -247,7 +267,10 @@ class PartsLibraryTest : public QObject {
     Search("1N4740A");
     QVERIFY(Library()->SelectPart("1N4740A"));
     target->setCurrentIndex(1);
+    platform.questions.clear();
     Click("Apply_part");
+    QCOMPARE(platform.questions.size(), 1);
+    QCOMPARE(platform.questions[0].text, Text("Заменить данные VD2 (Iст2.мин, Iст2.макс, rд2) данными 1N4740A?"));
     QCOMPARE(w->Edit(1)->text(), QString("20"));  // Uвх.ном is not the Zener's voltage
     QCOMPARE(w->Edit(11)->text(), QString("7"));  // rд2
     QCOMPARE(w->Edit(10)->text(), QString("12"));  // VD1 untouched
@@ -393,7 +416,9 @@ class PartsLibraryTest : public QObject {
              "Д814Б,9,3,36,10\n"
              "BAD2,9,3\n");
     platform.openName = import;
+    AcceptImport();
     Click("Import_parts");
+    QCOMPARE(preview.names, (QStringList{Text("Д814А"), Text("Д814Б")}));
     QCOMPARE(platform.messages.size(), 1);
     const QString report = platform.messages[0].text;
     QVERIFY2(report.contains(Text("Добавлено компонентов: 2.")), qPrintable(report));
@@ -433,12 +458,108 @@ class PartsLibraryTest : public QObject {
     w = std::make_unique<TBase_window>(platform);
     OpenLibrary();
     platform.openName = exported;
+    AcceptImport();
     Click("Import_parts");
     QCOMPARE(Library()->Parts().size(), size_t(146));
     const velmora::parts::Part& back = Library()->Parts().back();
     QCOMPARE(QString::fromStdString(back.name), Text("СГ1П"));
     QCOMPARE(*back.uStrike, 175.0f);
     QCOMPARE(QString::fromStdString(back.source), Text("справочник, с. 12"));
+  }
+
+  // A file as a Russian spreadsheet writes it: the preview says how it was
+  // read and lists the names as they are meant; Cancel stores nothing.
+  void importPreviewNamesEncodingAndSeparator_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QString>("format");
+    QTest::newRow("Windows-1251, semicolons")
+        << QByteArray("part;series;uz_nom_V;iz_min_mA;iz_max_mA\r\n"
+                      "\xC4" "814\xC0;\xF1\xE2\xEE\xE8;8,5;3;40\r\n"
+                      "\xC4" "818\xC5;\xF1\xE2\xEE\xE8;9;3;33\r\n")
+        << Text("Кодировка: Windows-1251, разделитель: точка с запятой.");
+    QTest::newRow("UTF-8 with mark, commas")
+        << QByteArray("\xEF\xBB\xBFpart,series,uz_nom_V,iz_min_mA,iz_max_mA\n") + Text("Д814А,свои,8.5,3,40\nД818Е,свои,9,3,33\n").toUtf8()
+        << Text("Кодировка: UTF-8 с меткой порядка байтов (BOM), разделитель: запятая.");
+  }
+  void importPreviewNamesEncodingAndSeparator() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, format);
+    OpenLibrary();
+    QTemporaryDir dir;
+    platform.openName = dir.filePath("excel.csv");
+    WriteAll(platform.openName, content);
+    const QStringList names{Text("Д814А"), Text("Д818Е")};
+
+    AcceptImport(false);
+    Click("Import_parts");
+    QCOMPARE(platform.dialogs, QList<QString>{"Import_preview"});
+    QCOMPARE(preview.format, format);
+    QCOMPARE(preview.names, names);
+    QVERIFY(platform.messages.isEmpty());
+    QVERIFY(UserNames().isEmpty());
+    QVERIFY(!QFile::exists(UserFile()));
+
+    AcceptImport();
+    Click("Import_parts");
+    QCOMPARE(preview.format, format);
+    QCOMPARE(UserNames(), names);
+    QCOMPARE(*Library()->Parts().back().uNom, 9.0f);
+    QCOMPARE(*Library()->Parts()[Library()->ShippedCount()].uNom, 8.5f);
+    QCOMPARE(QString::fromStdString(Library()->Parts().back().series), Text("свои"));
+    QVERIFY(ReadAll(UserFile()).contains(Text("Д818Е").toUtf8()));
+  }
+
+  // "Добавить..." opens the form on the element being filled, with the
+  // captions of its quantities, not the file's column names.
+  void addFormOpensOnTheElementBeingFilled_data() {
+    QTest::addColumn<int>("layoutKey");
+    QTest::addColumn<int>("element");  // index in the element list
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QStringList>("captions");  // of the rows shown, after the name and series
+    const QStringList zener{Text("Uст.ном, В"), Text("Uст.мин, В"), Text("Uст.макс, В"), Text("Iст.мин, мА"),
+                            Text("Iст.макс, мА"), Text("Pмакс, Вт"), Text("rд, Ом"), Text("aст.мин, %/°C"),
+                            Text("aст.макс, %/°C")};
+    QTest::newRow("one cascade") << int(Qt::Key_F4) << 0 << Text("Новый компонент для VD1") << Text("Стабилитрон")
+                                 << zener;
+    QTest::newRow("two cascades, VD2") << int(Qt::Key_F5) << 1 << Text("Новый компонент для VD2")
+                                       << Text("Стабилитрон") << zener;
+    QTest::newRow("tube") << int(Qt::Key_F6) << 0 << Text("Новый компонент для VL1")
+                          << Text("Газоразрядный стабилитрон (лампа)")
+                          << QStringList{Text("Uгор, напряжение горения, В"), Text("Iст.мин, мА"),
+                                         Text("Iст.макс, мА"), Text("Pмакс, Вт"), Text("ΔUн, В"),
+                                         Text("Uвх.разр, напряжение зажигания, В")};
+  }
+  void addFormOpensOnTheElementBeingFilled() {
+    QFETCH(int, layoutKey);
+    QFETCH(int, element);
+    QFETCH(QString, title);
+    QFETCH(QString, kind);
+    QFETCH(QStringList, captions);
+    QTest::keyClick(w->Edit(1), Qt::Key(layoutKey));
+    OpenLibrary();
+    Search("BZX79-C10");  // a Zener selected does not decide the form of a tube
+    Child<QComboBox>("Target_element")->setCurrentIndex(element);
+    QStringList shown;
+    QString formTitle, formKind;
+    platform.dialogScript = [&](QDialog& d) {
+      formTitle = d.windowTitle();
+      formKind = d.findChild<QComboBox*>("kind")->currentText();
+      const auto* form = qobject_cast<QFormLayout*>(d.layout());
+      for (int r = 0; r < form->rowCount(); ++r) {
+        const QLayoutItem* label = form->itemAt(r, QFormLayout::LabelRole);
+        const QLayoutItem* field = form->itemAt(r, QFormLayout::FieldRole);
+        if (label && field && qobject_cast<QLineEdit*>(field->widget()) && !field->widget()->isHidden())
+          shown << qobject_cast<QLabel*>(label->widget())->text();
+      }
+      return false;
+    };
+    Click("Add_part");
+    QCOMPARE(formTitle, title);
+    QCOMPARE(formKind, kind);
+    const QStringList expected =
+        QStringList{Text("Название"), Text("Серия")} + captions + QStringList{Text("Корпус"), Text("Источник данных"), Text("Примечания")};
+    QCOMPARE(shown, expected);
   }
 
   void faultyRowInTheStoredFileIsReportedAndKeptAside() {

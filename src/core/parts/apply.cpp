@@ -5,6 +5,7 @@
 
 #include "calc/circuit.h"
 #include "numbers/numbers.h"
+#include "parts/store.h"
 
 namespace velmora::parts {
 namespace {
@@ -170,6 +171,13 @@ std::string ApplySummary(const Part& part, Element element, const ApplyPlan& pla
   }
   for (const std::string& a : plan.adjusted) text += "\n" + a;
   return text;
+}
+
+std::string ReplaceQuestion(const Part& part, Element element, const std::vector<std::string_view>& symbols) {
+  std::string fields;
+  for (size_t i = 0; i < symbols.size(); ++i) fields += (i ? ", " : "") + std::string(symbols[i]);
+  return FillMessage("PARTS.REPLACE_CONFIRM",
+                     {{"element", std::string(ElementName(element))}, {"fields", fields}, {"part", part.name}});
 }
 
 void AppliedParts::Record(Element element, const Part& part, const ApplyPlan& plan) {

@@ -51,6 +51,11 @@ bool WouldOverwrite(std::string_view current, std::string_view next, std::string
 // filled as the part gives it; for a plan that writes nothing, why.
 std::string ApplySummary(const Part& part, Element element, const ApplyPlan& plan);
 
+// The question before a part replaces what the user typed, naming the
+// element and the fields (`symbols`, as in FieldWrite::quantity):
+// "Заменить данные VD2 (Uн.ном, Iст2.мин) данными BZX79-C5V6?"
+std::string ReplaceQuestion(const Part& part, Element element, const std::vector<std::string_view>& symbols);
+
 struct AppliedPart {
   Element element;
   Part part;

@@ -75,6 +75,14 @@ std::string FillMessage(std::string_view id, const std::vector<std::pair<std::st
   return text;
 }
 
+std::string FormatDescription(const FileFormat& format) {
+  std::string encoding = "UTF-8";
+  if (format.encoding == TextEncoding::Utf8WithBom) encoding = "UTF-8 с меткой порядка байтов (BOM)";
+  if (format.encoding == TextEncoding::Windows1251) encoding = "Windows-1251";
+  return FillMessage("PARTS.IMPORT_FORMAT",
+                     {{"encoding", encoding}, {"separator", format.separator == ';' ? "точка с запятой" : "запятая"}});
+}
+
 PartsStore::PartsStore(std::string path, int lockWaitMs) : path_(std::move(path)), lockWaitMs_(lockWaitMs) {}
 
 std::string PartsStore::Quoted(std::string_view id) const { return FillMessage(id, {{"file", path_}}); }

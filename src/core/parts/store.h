@@ -61,4 +61,8 @@ class PartsStore {
 // The text of a message id with "{name}" fields filled in.
 std::string FillMessage(std::string_view id, const std::vector<std::pair<std::string_view, std::string>>& fields);
 
+// What the preview of an import says of the file: "Кодировка: Windows-1251,
+// разделитель: точка с запятой." The format is the one ParseParts found.
+std::string FormatDescription(const FileFormat& format);
+
 }  // namespace velmora::parts
