@@ -104,7 +104,7 @@ void FitHeight(QTableWidget* t) {
 
 }  // namespace
 
-TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, QList<QStringList> inputs,
+TDesign_check::TDesign_check(Platform& platform, const velmora::SolvedDesign& design, QList<QStringList> inputs,
                              QList<QStringList> results, QWidget* parent)
     : DesignCheckView(parent, Qt::Window),
       platform_(platform),

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "calc/examples.h"
+#include "example_texts.h"
 #include "design/check.h"
 #include "design/curves.h"
 #include "design/series.h"
@@ -21,13 +22,9 @@ const std::string kSep = ",";
 
 Operating Example(CalculationKind kind, const std::vector<ExampleField>& data,
                   const std::map<int, std::string>& patch = {}) {
-  std::map<int, std::string> texts;
-  for (const ExampleField& f : data) texts[FieldNumber(f.field)] = ExampleFieldText(f.value, kSep);
-  for (const auto& [f, t] : patch) texts[f] = t;
-  const ScreenDesignOutcome out = ReadDesignOnScreen(
-      kind, [&](int f) { return texts.count(f) ? texts[f] : std::string("0"); }, kSep);
-  EXPECT_TRUE(out.design) << out.failure;
-  return OperatingOf(*out.design);
+  const Outcome<SolvedDesign> out = DesignOnScreen(kind, test::FieldReader(test::ExampleTexts(data, kSep, patch)), kSep);
+  EXPECT_TRUE(out) << out.failure;
+  return OperatingOf(*out);
 }
 
 // The exact design of each calculation on its example data: the given
@@ -65,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 500·(0,1 + 0,065 − 0,003 − 0,07)/(0,95·0,165 − 1,05·0,073) and back from 500 V.
         OperatingCase{"TubeUout", CalculationKind::TubeUout, &TubeExample, "574,282", {"500,000"}},
         OperatingCase{"TubeUin", CalculationKind::TubeUin, &TubeExample, "500,000", {"435,326"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(StandardSeries, DecadesHoldTheValuesOfTheStandard) {
   const std::map<Series, size_t> counts = {{Series::E6, 6},   {Series::E12, 12}, {Series::E24, 24},
@@ -100,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NeighbourCase{"E96_926", Series::E96, 926, 909, 931},
                     NeighbourCase{"E192_624220", Series::E192, 624220, 619000, 626000},
                     NeighbourCase{"E12_4_7", Series::E12, 4.75, 4.7, 5.6}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(PowerRatings, SmallestThatCarriesTheDeratedPower) {
   EXPECT_EQ(PowerRating(0.06, 2), 0.125);
@@ -144,7 +141,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OneCase{"R910_5pct", 910, 5, "2,60…21,42 мА", false, kNone},
                     OneCase{"R1000_5pct", 1000, 5, "1,46…19,49 мА", false, kNone},
                     OneCase{"R1100_5pct", 1100, 5, "0,42…17,72 мА", false, kNone}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(OneCascadeCheck, VerdictNamesTheSideAndTheMargin) {
   const Operating op = Example(CalculationKind::OneCascadeUout, OneCascadeExample());

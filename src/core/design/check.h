@@ -15,8 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/design.h"
 #include "calc/kind.h"
-#include "design/screen.h"
 
 namespace velmora::design {
 
@@ -48,7 +48,7 @@ struct Operating {
   double UinMax() const { return (1 + dRise) * UinNom; }
 };
 
-Operating OperatingOf(const ScreenDesign& d);
+Operating OperatingOf(const SolvedDesign& d);
 
 // A resistor as bought: nominal value and tolerance.
 struct Choice {

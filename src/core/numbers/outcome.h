@@ -15,6 +15,11 @@ struct Outcome {
   std::string_view failure;  // message id; empty on success
 
   bool ok() const { return result.has_value(); }
+  explicit operator bool() const { return ok(); }
+  const T& operator*() const { return *result; }
+  T& operator*() { return *result; }
+  const T* operator->() const { return &*result; }
+  T* operator->() { return &*result; }
   static Outcome Fail(std::string_view id) { return {std::nullopt, id}; }
   static Outcome Ok(T value) { return {std::move(value), {}}; }
 };
