@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "window_settings.h"
 #include "numbers/messages.h"
 #include "numbers/numbers.h"
 #include "platform.h"
@@ -175,8 +176,11 @@ TParts_library::TParts_library(Platform& platform, const QString& userFile, QWid
 
   auto* filters = new QHBoxLayout;
   auto addEdit = [&](const char* label, const char* name, int width) {
-    filters->addWidget(new QLabel(QString::fromUtf8(label)));
+    auto* caption = new QLabel(QString::fromUtf8(label));
+    filters->addWidget(caption);
     auto* e = new QLineEdit;
+    caption->setBuddy(e);
+    e->setAccessibleName(caption->text());
     e->setObjectName(name);
     if (width) e->setFixedWidth(width);
     filters->addWidget(e);
@@ -184,14 +188,17 @@ TParts_library::TParts_library(Platform& platform, const QString& userFile, QWid
   };
   uFrom_ = addEdit("Uст.ном от", "Filter_u_from", 50);
   uTo_ = addEdit("до", "Filter_u_to", 50);
+  uTo_->setAccessibleName("Uст.ном до");
   filters->addWidget(new QLabel("В"));
   minPower_ = addEdit("Pмакс не менее", "Filter_power", 50);
   filters->addWidget(new QLabel("Вт"));
   series_ = new QComboBox;
   series_->setObjectName("Filter_series");
+  series_->setAccessibleName("Серия");
   filters->addWidget(series_);
   kind_ = new QComboBox;
   kind_->setObjectName("Filter_kind");
+  kind_->setAccessibleName("Тип компонента");
   kind_->addItem("Все типы", -1);
   kind_->addItem("Стабилитроны", static_cast<int>(PartKind::Zener));
   kind_->addItem("Газоразрядные стабилитроны", static_cast<int>(PartKind::Tube));
@@ -228,8 +235,11 @@ TParts_library::TParts_library(Platform& platform, const QString& userFile, QWid
   root->addWidget(details_);
 
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(new QLabel("Элемент схемы:"));
+  auto* elementCaption = new QLabel("Элемент схемы:");
+  buttons->addWidget(elementCaption);
   element_ = new QComboBox;
+  elementCaption->setBuddy(element_);
+  element_->setAccessibleName("Элемент схемы");
   element_->setObjectName("Target_element");
   buttons->addWidget(element_);
   auto addButton = [&](const char* caption, const char* name, void (TParts_library::*handler)()) {
@@ -264,7 +274,8 @@ TParts_library::TParts_library(Platform& platform, const QString& userFile, QWid
 
   SetCircuitOnScreen(velmora::Circuit::OneCascade);
   LoadUserParts();
-  resize(1240, 600);
+  KeepGeometry(this, objectName(), QSize(1240, 600));
+  InstallWindowKeys(this, "parts.html");
 }
 
 QString TParts_library::Separator() const { return QLocale().decimalPoint(); }

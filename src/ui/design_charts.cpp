@@ -93,6 +93,9 @@ QChart* BuildChart(const Plot& plot, const QLocale& locale, const QList<PlotOver
       upper->append({{x0, plot.band->to}, {x1, plot.band->to}});
     }
     auto* area = new QAreaSeries(upper, lower);
+    // The area does not own its bounding lines; they go with it.
+    upper->setParent(area);
+    lower->setParent(area);
     area->setName(Q(plot.band->name));
     area->setColor(QColor(60, 190, 90, 60));
     area->setBorderColor(QColor(40, 150, 70));

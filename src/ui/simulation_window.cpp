@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "window_settings.h"
 #include "numbers/messages.h"
 #include "platform.h"
 #include "report/report_file.h"
@@ -43,18 +44,6 @@ QString JudgementText(Judgement j) {
       return "на границе";
     case Judgement::Fail:
       return "не годен";
-  }
-  return {};
-}
-
-QColor JudgementColor(Judgement j) {
-  switch (j) {
-    case Judgement::Pass:
-      return QColor(0, 110, 0);
-    case Judgement::Borderline:
-      return QColor(160, 100, 0);
-    case Judgement::Fail:
-      return QColor(190, 0, 0);
   }
   return {};
 }
@@ -114,7 +103,8 @@ TSimulation_window::TSimulation_window(Platform& platform, const Design& design,
   layout->addLayout(row);
   layout->addWidget(table_, 1);
   layout->addWidget(chart_, 1);
-  resize(820, 780);
+  KeepGeometry(this, objectName(), QSize(820, 780));
+  InstallWindowKeys(this, "spice.html");
   connect(cancel_, &QPushButton::clicked, this, &TSimulation_window::Cancel);
   timeout_.setSingleShot(true);
   connect(&timeout_, &QTimer::timeout, this, &TSimulation_window::OnTimeout);
@@ -241,14 +231,19 @@ void TSimulation_window::OnFinished() {
   emit Finished();
 }
 
-void TSimulation_window::ShowVerdict(const SimulationData& data) {
-  verdict_ = Evaluate(design_, data);
+void TSimulation_window::ShowVerdict(const SimulationData& simulated) {
+  verdict_ = Evaluate(design_, simulated);
   auto add = [this](const QStringList& cells, Judgement judgement) {
     const int r = table_->rowCount();
     table_->insertRow(r);
     for (int c = 0; c < cells.size(); ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
-      if (c == cells.size() - 1) item->setForeground(JudgementColor(judgement));
+      const RowVerdict verdict = judgement == Judgement::Pass         ? RowVerdict::Pass
+                                 : judgement == Judgement::Borderline ? RowVerdict::Borderline
+                                                                      : RowVerdict::Fail;
+      const RowColours colours = VerdictColours(table_->palette(), verdict);
+      item->setBackground(colours.background);
+      item->setForeground(colours.text);
       table_->setItem(r, c, item);
     }
   };
@@ -294,7 +289,7 @@ void TSimulation_window::ShowVerdict(const SimulationData& data) {
   }
 }
 
-void TSimulation_window::Plot(const SimulationData& data) {
+void TSimulation_window::Plot(const SimulationData& simulated) {
   // The element's current against the supply voltage at Tном, both load
   // extremes, with its window as two lines.
   auto* chart = new QChart;
@@ -324,7 +319,7 @@ void TSimulation_window::Plot(const SimulationData& data) {
     yhi = std::max(yhi, v);
   };
   for (const auto& [vec, name] : elements) {
-    for (const SweepData& sd : data.sweeps) {
+    for (const SweepData& sd : simulated.sweeps) {
       if (sd.sweep.corner != Corner::Nominal ||
           (sd.sweep.kind != SweepKind::InputAtLoadMin && sd.sweep.kind != SweepKind::InputAtLoadMax))
         continue;

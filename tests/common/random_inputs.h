@@ -4,12 +4,13 @@
 // for the caller to ask.
 #pragma once
 
-#include <random>
+#include <gtest/gtest.h>
 
-#include "calc/one_cascade.h"
-#include "calc/shunt.h"
-#include "calc/tube.h"
-#include "calc/two_cascade.h"
+#include <random>
+#include <string>
+#include <type_traits>
+
+#include "calc/circuits.h"
 
 namespace velmora::test {
 
@@ -77,6 +78,30 @@ inline TTubeInput RandomTubeInput(Dice& r, Given given) {
   const double Ul = given == Given::LoadVoltage ? in.Unom : in.Unom * 0.6;
   in.Uign = float(Ul * r(1.02, 1.4));
   return in;
+}
+
+// f(a random input of the kind's circuit, specified in the kind's direction).
+template <class F>
+decltype(auto) WithRandomInput(Dice& r, CalculationKind kind, F&& f) {
+  const Given given = GivenOf(kind);
+  return VisitCircuit(CircuitOf(kind), [&](const auto& descriptor) -> decltype(auto) {
+    using Input = typename std::decay_t<decltype(descriptor)>::InputRecord;
+    if constexpr (std::is_same_v<Input, TOneCascadeInput>) return f(RandomOneCascadeInput(r, given));
+    else if constexpr (std::is_same_v<Input, TTwoCascadeInput>) return f(RandomTwoCascadeInput(r, given));
+    else return f(RandomTubeInput(r, given));
+  });
+}
+
+// The six calculations, for the tests that run each on random designs.
+inline const auto kAllKinds = testing::Values(CalculationKind::OneCascadeUout, CalculationKind::OneCascadeUin,
+                                              CalculationKind::TwoCascadeUout, CalculationKind::TwoCascadeUin,
+                                              CalculationKind::TubeUout, CalculationKind::TubeUin);
+
+inline std::string KindCaseName(const testing::TestParamInfo<CalculationKind>& c) {
+  static const char* const names[] = {"None",          "OneCascadeLoadGiven", "OneCascadeInputGiven",
+                                      "TwoCascadeLoadGiven", "TwoCascadeInputGiven", "TubeLoadGiven",
+                                      "TubeInputGiven"};
+  return names[static_cast<int>(c.param)];
 }
 
 }  // namespace velmora::test

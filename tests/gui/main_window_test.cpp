@@ -217,7 +217,7 @@ class MainWindowTest : public QObject {
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
     QCOMPARE(platform.messages.size(), 1);
     QCOMPARE(platform.messages[0].caption, QString("Velmora"));
-    QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText("RD1.ZERO")));
+    QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText(velmora::MessageIdOf("RD1.ZERO"))));
     QVERIFY(!AnyResultShown());
     QCOMPARE(Flag(), QString("0"));
     QCOMPARE(w->Edit(10)->text(), QString("0"));
@@ -228,7 +228,7 @@ class MainWindowTest : public QObject {
     w->Edit(10)->setText("500");
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
     QCOMPARE(platform.messages.size(), 1);
-    QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText("ONE.K_BELOW_1")));
+    QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText(velmora::MessageIdOf("ONE.K_BELOW_1"))));
     QVERIFY(!AnyResultShown());
     QCOMPARE(Flag(), QString("0"));
   }
@@ -249,6 +249,23 @@ class MainWindowTest : public QObject {
     QStatusTipEvent tip(w->Edit(2)->statusTip());
     QApplication::sendEvent(w.get(), &tip);
     QCOMPARE(w->statusBar()->currentMessage(), Text("Минимальный паспортный ток нагрузки Iн.мин, мА"));
+  }
+
+  // Whatever a command throws ends in the general error message; the window
+  // stays with its data, whether the command came by a key or from the menu.
+  void anExceptionInACommandEndsInTheGeneralMessage() {
+    Fill(kOneCascadeExample);
+    w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    platform.questionThrows = true;
+    QTest::keyClick(w->Edit(1), Qt::Key_F5);  // the example asks first
+    w->MenuItem("Clearing_of_data")->trigger();
+    QCOMPARE(platform.messages.size(), 2);
+    for (const FakePlatform::Message& m : platform.messages)
+      QCOMPARE(m.text, QString::fromStdString(velmora::MessageText(velmora::msg::GEN_CALCFAIL)));
+    QVERIFY(w->isVisible());
+    QCOMPARE(Flag(), QString("1"));
+    QCOMPARE(w->Label("L2")->text(), QString("926"));
+    QCOMPARE(w->Edit(3)->text(), QString("10"));
   }
 
   void exitClosesTheWindow() {

@@ -81,7 +81,7 @@ void HandOver(const QString& path) {
   if (geteuid() == 0) QVERIFY(chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
 }
 
-QString MessageText(const char* id) { return QString::fromStdString(velmora::MessageText(id)); }
+QString MessageText(const char* id) { return QString::fromStdString(velmora::MessageText(velmora::MessageIdOf(id))); }
 
 const QByteArray kTubeCsv =
     "part,series,uz_nom_V,iz_min_mA,iz_max_mA,kind,du_V,u_strike_V,source,confidence\n"
@@ -170,7 +170,7 @@ class PartsLibraryTest : public QObject {
     // The example's data is replaced only after the examples' question.
     QCOMPARE(platform.questions.size(), 1);
     QCOMPARE(platform.questions[0].caption, Text("Внимание!"));
-    QCOMPARE(platform.questions[0].text, QString::fromStdString(velmora::MessageText("EXAMPLE.CONFIRM")));
+    QCOMPARE(platform.questions[0].text, QString::fromStdString(velmora::MessageText(velmora::MessageIdOf("EXAMPLE.CONFIRM"))));
     QCOMPARE(w->Edit(1)->text(), QString("10"));    // Uн.ном
     QCOMPARE(w->Edit(6)->text(), QString("1"));     // Iст.мин
     QCOMPARE(w->Edit(7)->text(), QString("50"));    // Iст.макс

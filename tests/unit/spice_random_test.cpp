@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "calc/solved.h"
 #include "random_inputs.h"
 #include "spice_checks.h"
 
@@ -20,34 +19,27 @@ namespace {
 using namespace spice;
 
 // A design the calculation accepts, with ballast resistors of at least 20 Ω.
-template <auto RandomInput>
 std::optional<Design> RandomDesign(test::Dice& r, CalculationKind kind) {
-  const Given given = LoadVoltageGiven(kind) ? Given::LoadVoltage : Given::InputVoltage;
-  const auto in = RandomInput(r, given);
-  const auto s = SolveCircuit(in, given);
-  if (!s.ok()) return std::nullopt;
-  const Design d = DesignFrom(kind, in, *s.result);
-  if (d.Rg1 < 20 || (d.circuit() == Circuit::TwoCascade && d.Rg2 < 20)) return std::nullopt;
-  return d;
+  return test::WithRandomInput(r, kind, [kind](const auto& in) -> std::optional<Design> {
+    const auto s = SolveCircuit(in, GivenOf(kind));
+    if (!s.ok()) return std::nullopt;
+    const Design d = DesignFrom(kind, in, *s.result);
+    if (d.Rg1 < 20 || (d.circuit() == Circuit::TwoCascade && d.Rg2 < 20)) return std::nullopt;
+    return d;
+  });
 }
-
-struct RandomCase {
-  const char* name;
-  CalculationKind kind;
-  std::optional<Design> (*make)(test::Dice&, CalculationKind);
-};
 
 // Per direction, so 200 designs per circuit.
 constexpr int kRandomDesigns = 100;
 
-class RandomDesigns : public testing::TestWithParam<RandomCase> {};
+class RandomDesigns : public testing::TestWithParam<CalculationKind> {};
 
 TEST_P(RandomDesigns, SimulateAsPromised) {
-  const RandomCase& c = GetParam();
-  test::Dice dice{std::mt19937(20261215u + unsigned(c.kind))};
+  const CalculationKind kind = GetParam();
+  test::Dice dice{std::mt19937(20261215u + unsigned(kind))};
   std::vector<Design> designs;
   for (int attempt = 0; designs.size() < kRandomDesigns && attempt < 100 * kRandomDesigns; ++attempt)
-    if (auto d = c.make(dice, c.kind)) designs.push_back(*d);
+    if (auto d = RandomDesign(dice, kind)) designs.push_back(*d);
   ASSERT_EQ(designs.size(), std::size_t(kRandomDesigns));
   std::string err;
   const std::vector<std::string> outputs = test::RunNgspiceBatch(designs, &err);
@@ -59,19 +51,7 @@ TEST_P(RandomDesigns, SimulateAsPromised) {
   }
 }
 
-constexpr auto RandomOneCascade = &RandomDesign<test::RandomOneCascadeInput>;
-constexpr auto RandomTwoCascade = &RandomDesign<test::RandomTwoCascadeInput>;
-constexpr auto RandomTube = &RandomDesign<test::RandomTubeInput>;
-
-INSTANTIATE_TEST_SUITE_P(
-    Spice, RandomDesigns,
-    testing::Values(RandomCase{"OneCascadeLoadGiven", CalculationKind::OneCascadeUout, RandomOneCascade},
-                    RandomCase{"OneCascadeInputGiven", CalculationKind::OneCascadeUin, RandomOneCascade},
-                    RandomCase{"TwoCascadeLoadGiven", CalculationKind::TwoCascadeUout, RandomTwoCascade},
-                    RandomCase{"TwoCascadeInputGiven", CalculationKind::TwoCascadeUin, RandomTwoCascade},
-                    RandomCase{"TubeLoadGiven", CalculationKind::TubeUout, RandomTube},
-                    RandomCase{"TubeInputGiven", CalculationKind::TubeUin, RandomTube}),
-    [](const testing::TestParamInfo<RandomCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Spice, RandomDesigns, test::kAllKinds, test::KindCaseName);
 
 }  // namespace
 }  // namespace velmora

@@ -18,17 +18,13 @@ namespace {
 constexpr int kSpecifications = 200;  // per circuit and direction
 
 // A specification the calculation accepts, as the physical model sees it.
-template <auto RandomInput>
-std::optional<ModelSpec> RandomSpecification(test::Dice& r, Given given) {
-  const auto in = RandomInput(r, given);
-  const auto s = SolveCircuit(in, given);
-  if (!s.ok()) return std::nullopt;
-  return ModelOf(in, *s.result);
+std::optional<ModelSpec> RandomSpecification(test::Dice& r, CalculationKind kind) {
+  return test::WithRandomInput(r, kind, [kind](const auto& in) -> std::optional<ModelSpec> {
+    const auto s = SolveCircuit(in, GivenOf(kind));
+    if (!s.ok()) return std::nullopt;
+    return ModelOf(in, *s.result);
+  });
 }
-
-constexpr auto RandomOneCascade = &RandomSpecification<test::RandomOneCascadeInput>;
-constexpr auto RandomTwoCascade = &RandomSpecification<test::RandomTwoCascadeInput>;
-constexpr auto RandomTube = &RandomSpecification<test::RandomTubeInput>;
 
 // The least and greatest currents at Uвх.ном by the exact piecewise solution
 // at the worst vertices.
@@ -112,21 +108,16 @@ std::vector<double> CurrentAllowance(const ModelSpec& m, const std::vector<Resis
   return {d / r[0].Low() + second, second};
 }
 
-struct ProofCase {
-  const char* name;
-  Given given;
-  std::optional<ModelSpec> (*make)(test::Dice&, Given);
-};
-
-class SynthesisProof : public testing::TestWithParam<ProofCase> {};
+class SynthesisProof : public testing::TestWithParam<CalculationKind> {};
 
 TEST_P(SynthesisProof, EveryChosenDesignHoldsInNgspiceAndEveryRefusalIsConfirmed) {
-  const ProofCase& c = GetParam();
-  test::Dice dice{std::mt19937(9000u + unsigned(c.given) * 7 + unsigned(c.make == RandomTwoCascade) * 3 +
-                         unsigned(c.make == RandomTube))};
+  const CalculationKind kind = GetParam();
+  const Circuit circuit = CircuitOf(kind);
+  test::Dice dice{std::mt19937(9000u + unsigned(GivenOf(kind)) * 7 + unsigned(circuit == Circuit::TwoCascade) * 3 +
+                               unsigned(circuit == Circuit::Tube))};
   std::vector<ModelSpec> models;
   for (int attempt = 0; models.size() < kSpecifications && attempt < 100 * kSpecifications; ++attempt)
-    if (auto m = c.make(dice, c.given)) models.push_back(*m);
+    if (auto m = RandomSpecification(dice, kind)) models.push_back(*m);
   ASSERT_EQ(models.size(), size_t(kSpecifications));
 
   std::vector<CornerJob> jobs;
@@ -135,7 +126,7 @@ TEST_P(SynthesisProof, EveryChosenDesignHoldsInNgspiceAndEveryRefusalIsConfirmed
   for (size_t k = 0; k < models.size(); ++k) {
     SynthesisRequest req;
     req.objective = k % 2 ? Objective::MaxMargin : Objective::MinUin;
-    if (c.given == Given::InputVoltage) req.givenUin = models[k].UinComputed;
+    if (GivenOf(kind) == Given::InputVoltage) req.givenUin = models[k].UinComputed;
     const Synthesis s = Synthesize(models[k], req);
     if (!s.feasible) {
       ++refused;
@@ -173,15 +164,7 @@ TEST_P(SynthesisProof, EveryChosenDesignHoldsInNgspiceAndEveryRefusalIsConfirmed
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Synthesis, SynthesisProof,
-    testing::Values(ProofCase{"OneCascadeLoadGiven", Given::LoadVoltage, RandomOneCascade},
-                    ProofCase{"OneCascadeInputGiven", Given::InputVoltage, RandomOneCascade},
-                    ProofCase{"TwoCascadeLoadGiven", Given::LoadVoltage, RandomTwoCascade},
-                    ProofCase{"TwoCascadeInputGiven", Given::InputVoltage, RandomTwoCascade},
-                    ProofCase{"TubeLoadGiven", Given::LoadVoltage, RandomTube},
-                    ProofCase{"TubeInputGiven", Given::InputVoltage, RandomTube}),
-    [](const testing::TestParamInfo<ProofCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Synthesis, SynthesisProof, test::kAllKinds, test::KindCaseName);
 
 }  // namespace
 }  // namespace velmora::design

@@ -17,8 +17,8 @@ using Out = CalcOutcome<Result>;
 struct Direction {
   Given given;
   bool currentDividedFirst;       // Iвх.макс: the quotient by Rг is taken before scaling to mA
-  std::string_view noIgnition;    // the tube does not strike
-  std::string_view factorBelow1;  // Кстаб.ном not above 1
+  MessageId noIgnition;    // the tube does not strike
+  MessageId factorBelow1;  // Кстаб.ном not above 1
 };
 
 constexpr Direction kLoadVoltageGiven{Given::LoadVoltage, false, msg::TUBE_NO_IGNITION_a, msg::TUBE_K_BELOW_1_a};

@@ -63,7 +63,7 @@ struct BadField {
   std::string path;
 };
 
-std::string Message(std::string_view id, std::string_view detail) {
+std::string Message(MessageId id, std::string_view detail) {
   return MessageText(id) + (detail.empty() ? "" : ": " + std::string(detail));
 }
 
