@@ -29,7 +29,7 @@
 #include <QVBoxLayout>
 
 #include "design/series.h"
-#include "design/text.h"
+#include "design/texts.h"
 #include "numbers/messages.h"
 #include "numbers/numbers.h"
 #include "platform.h"
@@ -110,7 +110,7 @@ void FitHeight(QTableWidget* t) {
 
 }  // namespace
 
-TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, QList<QStringList> inputs,
+TDesign_check::TDesign_check(Platform& platform, const velmora::SolvedDesign& design, QList<QStringList> inputs,
                              QList<QStringList> results, QWidget* parent)
     : DesignCheckView(parent, Qt::Window),
       platform_(platform),

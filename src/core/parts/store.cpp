@@ -66,7 +66,7 @@ bool BlankText(std::string_view bytes) { return bytes.find_first_not_of(" \t\r\n
 
 }  // namespace
 
-std::string FillMessage(std::string_view id, const std::vector<std::pair<std::string_view, std::string>>& fields) {
+std::string FillMessage(MessageId id, const std::vector<std::pair<std::string_view, std::string>>& fields) {
   std::string text = MessageText(id);
   for (const auto& [name, value] : fields) {
     const std::string key = "{" + std::string(name) + "}";
@@ -85,7 +85,7 @@ std::string FormatDescription(const FileFormat& format) {
 
 PartsStore::PartsStore(std::string path, int lockWaitMs) : path_(std::move(path)), lockWaitMs_(lockWaitMs) {}
 
-std::string PartsStore::Quoted(std::string_view id) const { return FillMessage(id, {{"file", path_}}); }
+std::string PartsStore::Quoted(MessageId id) const { return FillMessage(id, {{"file", path_}}); }
 
 PartsStore::Snapshot PartsStore::ReadFile() const {
   Snapshot s;
