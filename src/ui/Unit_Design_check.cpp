@@ -116,9 +116,9 @@ TDesign_check::TDesign_check(Platform& platform, const velmora::SolvedDesign& de
       platform_(platform),
       design_(design),
       op_(d::OperatingOf(design)),
-      model_(d::ModelOfScreen(design)),
       inputs_(std::move(inputs)),
-      results_(std::move(results)) {
+      results_(std::move(results)),
+      model_(d::ModelOfScreen(design)) {
   setObjectName("Design_check");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle("Проверка проекта — " + KindTitle(op_.kind));

@@ -16,6 +16,7 @@
 #include "Unit_Base_window.h"
 #include "calc/circuit.h"
 #include "fake_platform.h"
+#include "window_settings.h"
 #include "form.h"
 #include "gui_test_main.h"
 #include "shared/recent_projects.h"
@@ -63,7 +64,7 @@ class DesignFileTest : public QObject {
     qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
     QStandardPaths::setTestModeEnabled(true);
   }
-  void init() { QSettings("Velmora", "Velmora").clear(); }
+  void init() { ProgramSettings()->clear(); }
 
   void roundTrip_data() {
     QTest::addColumn<QString>("example");

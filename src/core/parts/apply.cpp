@@ -176,7 +176,7 @@ std::string ApplySummary(const Part& part, Element element, const ApplyPlan& pla
 std::string ReplaceQuestion(const Part& part, Element element, const std::vector<std::string_view>& symbols) {
   std::string fields;
   for (size_t i = 0; i < symbols.size(); ++i) fields += (i ? ", " : "") + std::string(symbols[i]);
-  return FillMessage("PARTS.REPLACE_CONFIRM",
+  return FillMessage(msg::PARTS_REPLACE_CONFIRM,
                      {{"element", std::string(ElementName(element))}, {"fields", fields}, {"part", part.name}});
 }
 

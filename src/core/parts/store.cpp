@@ -79,7 +79,7 @@ std::string FormatDescription(const FileFormat& format) {
   std::string encoding = "UTF-8";
   if (format.encoding == TextEncoding::Utf8WithBom) encoding = "UTF-8 с меткой порядка байтов (BOM)";
   if (format.encoding == TextEncoding::Windows1251) encoding = "Windows-1251";
-  return FillMessage("PARTS.IMPORT_FORMAT",
+  return FillMessage(msg::PARTS_IMPORT_FORMAT,
                      {{"encoding", encoding}, {"separator", format.separator == ';' ? "точка с запятой" : "запятая"}});
 }
 
