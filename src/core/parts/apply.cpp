@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "calc/circuit.h"
+#include "numbers/messages.h"
 #include "numbers/numbers.h"
 #include "parts/store.h"
 
