@@ -459,7 +459,7 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, ModelCheckOfExample,
     testing::Values(ModelCheckCase{"OneCascade", CalculationKind::OneCascadeUout, &OneCascadeExample},
                     ModelCheckCase{"Tube", CalculationKind::TubeUout, &TubeExample}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace velmora::design
