@@ -10,23 +10,18 @@
 #include "calc/circuit.h"
 #include "calc/commands.h"
 #include "calc/examples.h"
+#include "example_texts.h"
 
 namespace {
 
-using Texts = std::map<int, std::string>;
+using velmora::test::FieldTexts;
 
-Texts FromExample(const std::vector<velmora::ExampleField>& data, const Texts& patch = {}) {
-  Texts texts;
-  for (const velmora::ExampleField& f : data) texts[velmora::FieldNumber(f.field)] = velmora::ExampleFieldText(f.value, ",");
-  for (const auto& [field, text] : patch) texts[field] = text;
-  return texts;
+FieldTexts FromExample(const std::vector<velmora::ExampleField>& data, const FieldTexts& patch = {}) {
+  return velmora::test::ExampleTexts(data, ",", patch);
 }
 
-void RunCommand(benchmark::State& state, const velmora::CalculationCommand& command, const Texts& texts) {
-  const auto fieldText = [&texts](int field) {
-    const auto it = texts.find(field);
-    return it == texts.end() ? std::string("0") : it->second;
-  };
+void RunCommand(benchmark::State& state, const velmora::CalculationCommand& command, const FieldTexts& texts) {
+  const auto fieldText = velmora::test::FieldReader(texts);
   if (!velmora::RunCalculationCommand(command, fieldText, ",").ok()) {
     state.SkipWithError("the example does not pass the checks");
     return;

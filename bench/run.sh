@@ -7,6 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build}
+cmake -S . -B "$build" -DVELMORA_BUILD_BENCHMARKS=ON >/dev/null
 cmake --build "$build" -j2 --target velmora bare_window commands_bench >/dev/null
 
 bench/startup.sh "$build"

@@ -7,6 +7,7 @@
 
 #include "calc/examples.h"
 #include "spice/verdict.h"
+#include "example_texts.h"
 #include "spice_harness.h"
 
 namespace {
@@ -15,14 +16,7 @@ using namespace velmora;
 using namespace velmora::spice;
 
 Design ExampleDesign(CalculationKind kind, const std::vector<ExampleField>& ex) {
-  return *DesignFromFields(
-      kind,
-      [&](int f) {
-        for (const ExampleField& e : ex)
-          if (FieldNumber(e.field) == f) return ExampleFieldText(e.value, ",");
-        return std::string("0");
-      },
-      ",");
+  return *DesignFromFields(kind, test::ExampleReader(ex), ",");
 }
 
 void SweepSet(benchmark::State& state, CalculationKind kind, const std::vector<ExampleField>& (*data)()) {

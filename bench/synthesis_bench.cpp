@@ -6,6 +6,7 @@
 
 #include "calc/examples.h"
 #include "design/synthesis.h"
+#include "example_texts.h"
 
 namespace {
 
@@ -13,9 +14,7 @@ using namespace velmora;
 using namespace velmora::design;
 
 ModelSpec ExampleModel(CalculationKind kind, const std::vector<ExampleField>& fields) {
-  std::map<int, std::string> texts;
-  for (const ExampleField& f : fields) texts[FieldNumber(f.field)] = ExampleFieldText(f.value, ",");
-  return *ModelOfFields(kind, [&texts](int n) { return texts.count(n) ? texts[n] : std::string(); }, ",").result;
+  return *ModelOfFields(kind, test::ExampleReader(fields), ",");
 }
 
 void Run(benchmark::State& state, CalculationKind kind, const std::vector<ExampleField>& fields) {

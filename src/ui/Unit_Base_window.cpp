@@ -23,7 +23,7 @@
 #include <QStyleFactory>
 
 #include "Unit_About_program.h"
-#include "design/screen.h"
+#include "calc/design.h"
 #include "plot_windows.h"
 #include "spice/overlay.h"
 #include "spice/netlist.h"
@@ -414,9 +414,9 @@ DesignCheckView* TBase_window::DesignCheckWindow() const { return designCheck_.d
 void TBase_window::Design_checkClick() {
   const auto kind = velmora::KindFromFlag(Caption(Control("LabelFlag")).toStdString());
   if (!kind || *kind == velmora::CalculationKind::None) return;
-  const velmora::design::ScreenDesignOutcome design = velmora::design::ReadDesignOnScreen(
+  const velmora::Outcome<velmora::SolvedDesign> design = velmora::DesignOnScreen(
       *kind, [this](int field) { return Edit(field)->text().toStdString(); }, DecimalSeparator().toStdString());
-  if (!design.design) {
+  if (!design) {
     ShowMessage(Q(MessageText(design.failure)));
     return;
   }
@@ -436,7 +436,7 @@ void TBase_window::Design_checkClick() {
     return;
   }
   if (designCheck_) designCheck_->close();
-  designCheck_ = windows->designCheck(platform_, *design.design, rows(velmora::ReportInputControls(*kind)),
+  designCheck_ = windows->designCheck(platform_, *design, rows(velmora::ReportInputControls(*kind)),
                                       rows(velmora::ReportResultControls(*kind)), this);
   QList<DesignCheckView::RatedPart> parts;
   for (const velmora::parts::AppliedPart& a : applied_.All())
@@ -665,9 +665,11 @@ void TBase_window::RefreshRecentMenu() {
 std::optional<velmora::spice::Design> TBase_window::DesignOnScreenForSpice() {
   const auto kind = velmora::KindFromFlag(Caption(Control("LabelFlag")).toStdString());
   std::optional<velmora::spice::Design> design;
-  if (kind && *kind != velmora::CalculationKind::None)
-    design = velmora::spice::DesignFromFields(
+  if (kind && *kind != velmora::CalculationKind::None) {
+    auto read = velmora::spice::DesignFromFields(
         *kind, [this](int f) { return Edit(f)->text().toStdString(); }, DecimalSeparator().toStdString());
+    if (read) design = std::move(*read);
+  }
   if (!design) {
     ShowMessage("Сначала выполните расчёт стабилизатора: моделируется схема, результаты которой на экране.");
     return design;

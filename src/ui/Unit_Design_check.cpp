@@ -29,7 +29,7 @@
 #include <QVBoxLayout>
 
 #include "design/series.h"
-#include "design/text.h"
+#include "design/texts.h"
 #include "numbers/messages.h"
 #include "numbers/numbers.h"
 #include "platform.h"
@@ -110,15 +110,15 @@ void FitHeight(QTableWidget* t) {
 
 }  // namespace
 
-TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, QList<QStringList> inputs,
+TDesign_check::TDesign_check(Platform& platform, const velmora::SolvedDesign& design, QList<QStringList> inputs,
                              QList<QStringList> results, QWidget* parent)
     : DesignCheckView(parent, Qt::Window),
       platform_(platform),
       design_(design),
       op_(d::OperatingOf(design)),
-      model_(d::ModelOfScreen(design)),
       inputs_(std::move(inputs)),
-      results_(std::move(results)) {
+      results_(std::move(results)),
+      model_(d::ModelOfScreen(design)) {
   setObjectName("Design_check");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle("Проверка проекта — " + KindTitle(op_.kind));

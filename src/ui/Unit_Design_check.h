@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "design/check.h"
+#include "design/worst_case.h"
 #include "design/curves.h"
 #include "design/model_check.h"
 #include "design_charts.h"
@@ -33,7 +33,7 @@ class TDesign_check : public DesignCheckView {
  public:
   // `inputs` and `results`: the hints and texts of the main window's fields
   // and result labels, for the design sheet.
-  TDesign_check(Platform& platform, const velmora::design::ScreenDesign& design,
+  TDesign_check(Platform& platform, const velmora::SolvedDesign& design,
                 QList<QStringList> inputs, QList<QStringList> results, QWidget* parent = nullptr);
 
   // The chosen standard values, Ω: Rг, or Rг1 and Rг2; none while a typed
@@ -108,7 +108,7 @@ class TDesign_check : public DesignCheckView {
   void SaveFile(const QString& path, const QByteArray& bytes);
 
   Platform& platform_;
-  velmora::design::ScreenDesign design_;
+  velmora::SolvedDesign design_;
   velmora::design::Operating op_;
   QList<QStringList> inputs_, results_;
   std::vector<velmora::design::Choice> choices_;

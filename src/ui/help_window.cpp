@@ -210,19 +210,19 @@ void ChmBrowser::doSetSource(const QUrl& name, QTextDocument::ResourceType type)
 QVariant ChmBrowser::loadResource(int type, const QUrl& name) {
   const QUrl url = name.isRelative() ? base_.resolved(name) : name;
   if (url.scheme() != kScheme) return {};
-  const QByteArray data = archive_.Read(url.path());
+  const QByteArray bytes = archive_.Read(url.path());
   switch (type) {
     case QTextDocument::HtmlResource:
-      if (data.isEmpty())
+      if (bytes.isEmpty())
         return QStringLiteral("<html><body><h1>Раздел не найден</h1><p>В файле справки нет страницы %1.</p></body></html>")
             .arg(url.path().toHtmlEscaped());
-      return DecodeHtml(data);
+      return DecodeHtml(bytes);
     case QTextDocument::StyleSheetResource:
-      return DecodeText(data);
+      return DecodeText(bytes);
     case QTextDocument::ImageResource:
-      return data.isEmpty() ? QVariant() : QVariant(QImage::fromData(data));
+      return bytes.isEmpty() ? QVariant() : QVariant(QImage::fromData(bytes));
     default:
-      return data.isEmpty() ? QVariant() : QVariant(data);
+      return bytes.isEmpty() ? QVariant() : QVariant(bytes);
   }
 }
 

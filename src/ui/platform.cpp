@@ -93,8 +93,8 @@ Platform::SaveChoice Platform::ChooseSaveFile(QWidget* parent, const SaveRequest
 }
 
 bool WriteFileOrSay(Platform& platform, QWidget* parent, const QString& path, const QByteArray& bytes,
-                    std::string_view failedId) {
-  std::string_view id;
+                    velmora::MessageId failedId) {
+  velmora::MessageId id;
   switch (velmora::WriteFileReplacing(QFile::encodeName(path).toStdString(), bytes.toStdString())) {
     case velmora::SaveResult::Ok: return true;
     case velmora::SaveResult::CannotCreate: id = velmora::msg::SAVE_CANNOT_CREATE; break;

@@ -10,6 +10,8 @@
 
 #include <string_view>
 
+#include "numbers/messages.h"
+
 class QDialog;
 class QWidget;
 
@@ -88,7 +90,7 @@ QStringList FilterSuffixes(const QString& filter);
 // says why when it fails, with the message of the table (`failedId` for a
 // failure that is neither of creating nor of writing); true when written.
 bool WriteFileOrSay(Platform& platform, QWidget* parent, const QString& path, const QByteArray& bytes,
-                    std::string_view failedId = "FILE.WRITE_FAIL");
+                    velmora::MessageId failedId = velmora::msg::FILE_WRITE_FAIL);
 
 // The folder a file dialog last ended in, kept between runs under the
 // dialog's name (its title); the user's Documents folder when there is none

@@ -16,7 +16,7 @@
 
 #include "calc/kind.h"
 #include "design/curves.h"
-#include "design/screen.h"
+#include "calc/design.h"
 #include "synthesis/synthesis_view.h"
 #include "spice/design.h"
 #include "spice/output.h"
@@ -65,7 +65,7 @@ class SimulationView : public QDialog {
 };
 
 struct PlotWindowFactories {
-  DesignCheckView* (*designCheck)(Platform& platform, const velmora::design::ScreenDesign& design,
+  DesignCheckView* (*designCheck)(Platform& platform, const velmora::SolvedDesign& design,
                                   const QList<QStringList>& inputs, const QList<QStringList>& results,
                                   QWidget* parent);
   SimulationView* (*simulation)(Platform& platform, const velmora::spice::Design& design, QWidget* parent);

@@ -5,7 +5,7 @@
 
 namespace {
 
-DesignCheckView* NewDesignCheck(Platform& platform, const velmora::design::ScreenDesign& design,
+DesignCheckView* NewDesignCheck(Platform& platform, const velmora::SolvedDesign& design,
                                 const QList<QStringList>& inputs, const QList<QStringList>& results,
                                 QWidget* parent) {
   return new TDesign_check(platform, design, inputs, results, parent);

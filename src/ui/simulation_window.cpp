@@ -50,18 +50,6 @@ QString JudgementText(Judgement j) {
   return {};
 }
 
-QColor JudgementColor(Judgement j) {
-  switch (j) {
-    case Judgement::Pass:
-      return QColor(0, 110, 0);
-    case Judgement::Borderline:
-      return QColor(160, 100, 0);
-    case Judgement::Fail:
-      return QColor(190, 0, 0);
-  }
-  return {};
-}
-
 QString Number(double x, int decimals) { return QLocale().toString(x, 'f', decimals); }
 
 }  // namespace
@@ -245,8 +233,8 @@ void TSimulation_window::OnFinished() {
   emit Finished();
 }
 
-void TSimulation_window::ShowVerdict(const SimulationData& data) {
-  verdict_ = Evaluate(design_, data);
+void TSimulation_window::ShowVerdict(const SimulationData& simulated) {
+  verdict_ = Evaluate(design_, simulated);
   auto add = [this](const QStringList& cells, Judgement judgement) {
     const int r = table_->rowCount();
     table_->insertRow(r);
@@ -303,7 +291,7 @@ void TSimulation_window::ShowVerdict(const SimulationData& data) {
   }
 }
 
-void TSimulation_window::Plot(const SimulationData& data) {
+void TSimulation_window::Plot(const SimulationData& simulated) {
   // The element's current against the supply voltage at Tном, both load
   // extremes, with its window as two lines.
   auto* chart = new QChart;
@@ -333,7 +321,7 @@ void TSimulation_window::Plot(const SimulationData& data) {
     yhi = std::max(yhi, v);
   };
   for (const auto& [vec, name] : elements) {
-    for (const SweepData& sd : data.sweeps) {
+    for (const SweepData& sd : simulated.sweeps) {
       if (sd.sweep.corner != Corner::Nominal ||
           (sd.sweep.kind != SweepKind::InputAtLoadMin && sd.sweep.kind != SweepKind::InputAtLoadMax))
         continue;

@@ -31,7 +31,7 @@
 #include "Unit_Design_check.h"
 #include "design/model.h"
 #include "design/series.h"
-#include "design/text.h"
+#include "design/texts.h"
 #include "fake_platform.h"
 
 namespace {

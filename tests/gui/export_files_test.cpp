@@ -26,7 +26,7 @@ namespace {
 
 enum class Export { SheetPdf, SheetHtml, PlotPng, PlotSvg, Netlist };
 
-QString Message(const char* id) { return QString::fromStdString(velmora::MessageText(id)); }
+QString Message(const char* id) { return QString::fromStdString(velmora::MessageText(velmora::MessageIdOf(id))); }
 
 // The names in a folder, sorted.
 QStringList Entries(const QString& folder) {

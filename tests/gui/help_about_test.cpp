@@ -212,7 +212,7 @@ class HelpAboutTest : public QObject {
     QFile::remove(dataFile);
     QCOMPARE(w->HelpWindow() != nullptr, message.isEmpty());
     QCOMPARE(platform.messages.size(), message.isEmpty() ? 0 : 1);
-    if (!message.isEmpty()) QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText(message.toStdString())));
+    if (!message.isEmpty()) QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText(velmora::MessageIdOf(message.toStdString()))));
   }
 
   void unreadableHelpFileShowsAMessage() {
@@ -223,7 +223,7 @@ class HelpAboutTest : public QObject {
     w->File_of_the_informationClick();
     QVERIFY(!w->HelpWindow());
     QCOMPARE(platform.messages.size(), 1);
-    QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText("HELP.UNREADABLE")));
+    QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText(velmora::MessageIdOf("HELP.UNREADABLE"))));
   }
 
   void sitemapParsing_data() {
@@ -265,7 +265,7 @@ class HelpAboutTest : public QObject {
     QVERIFY(platform.opened.isEmpty());
     QCOMPARE(platform.messages.size(), 1);
     QCOMPARE(platform.messages[0].caption, QString("Velmora"));
-    QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText("HELP.NOT_FOUND")));
+    QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText(velmora::MessageIdOf("HELP.NOT_FOUND"))));
     QCOMPARE(QDir::currentPath(), QDir(start.path()).canonicalPath());
   }
 
@@ -310,7 +310,7 @@ class HelpAboutTest : public QObject {
     QCOMPARE(platform.opened, QList<QUrl>({QUrl(address)}));
     QCOMPARE(platform.addressOffers.size(), 1);
     QCOMPARE(platform.addressOffers[0].caption, QString("Velmora"));
-    QCOMPARE(platform.addressOffers[0].text, QString::fromStdString(velmora::MessageText("WEB.NO_BROWSER")));
+    QCOMPARE(platform.addressOffers[0].text, QString::fromStdString(velmora::MessageText(velmora::MessageIdOf("WEB.NO_BROWSER"))));
     QCOMPARE(platform.addressOffers[0].address, address);
     QCOMPARE(QGuiApplication::clipboard()->text(), copy ? address : QString("before"));
   }

@@ -146,7 +146,7 @@ class LayoutsTest : public QObject {
 
     (w.get()->*handlers[command])();
     QCOMPARE(platform.messages.size(), 1);
-    QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText(message.toStdString())));
+    QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText(velmora::MessageIdOf(message.toStdString()))));
     QCOMPARE(VisibleFields(), visible);
     QCOMPARE(Highlighted(), shape);
     QCOMPARE(w->Edit(13)->width(), edit13Width);

@@ -217,7 +217,7 @@ class MainWindowTest : public QObject {
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
     QCOMPARE(platform.messages.size(), 1);
     QCOMPARE(platform.messages[0].caption, QString("Velmora"));
-    QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText("RD1.ZERO")));
+    QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText(velmora::MessageIdOf("RD1.ZERO"))));
     QVERIFY(!AnyResultShown());
     QCOMPARE(Flag(), QString("0"));
     QCOMPARE(w->Edit(10)->text(), QString("0"));
@@ -228,7 +228,7 @@ class MainWindowTest : public QObject {
     w->Edit(10)->setText("500");
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
     QCOMPARE(platform.messages.size(), 1);
-    QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText("ONE.K_BELOW_1")));
+    QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText(velmora::MessageIdOf("ONE.K_BELOW_1"))));
     QVERIFY(!AnyResultShown());
     QCOMPARE(Flag(), QString("0"));
   }

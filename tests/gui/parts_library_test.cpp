@@ -83,7 +83,7 @@ void HandOver(const QString& path) {
   if (geteuid() == 0) QVERIFY(chown(QFile::encodeName(path).constData(), 65534, 65534) == 0);
 }
 
-QString MessageText(const char* id) { return QString::fromStdString(velmora::MessageText(id)); }
+QString MessageText(const char* id) { return QString::fromStdString(velmora::MessageText(velmora::MessageIdOf(id))); }
 
 const QByteArray kTubeCsv =
     "part,series,uz_nom_V,iz_min_mA,iz_max_mA,kind,du_V,u_strike_V,source,confidence\n"

@@ -342,7 +342,7 @@ class ReportSaveTest : public QObject {
     w->To_save_asClick();
     QCOMPARE(platform.messages.size(), 1);
     QCOMPARE(platform.messages[0].caption, QString("Velmora"));
-    QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText(message.toStdString())));
+    QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText(velmora::MessageIdOf(message.toStdString()))));
     if (target == "protected") {
       QFile f(name);
       QVERIFY(f.open(QIODevice::ReadOnly));
@@ -376,7 +376,7 @@ class ReportSaveTest : public QObject {
     w->To_save_asClick();
     velmora::test_hooks::SetSaveHook(nullptr);
     QCOMPARE(platform.messages.size(), 1);
-    QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText("SAVE.FAIL")));
+    QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText(velmora::MessageIdOf("SAVE.FAIL"))));
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(f.readAll(), QByteArray("old content"));
     QCOMPARE(QDir(dir->path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot), QStringList({"old.txt"}));

@@ -15,7 +15,7 @@
 #include "design/model.h"
 #include "design/synthesis.h"
 #include "design/synthesis_text.h"
-#include "design/text.h"
+#include "design/texts.h"
 #include "fake_platform.h"
 #include "form.h"
 #include "gui_test_main.h"

@@ -50,10 +50,10 @@ TEST_P(WorkedExampleTest, LabelsDigitForDigit) {
 
 INSTANTIATE_TEST_SUITE_P(Circuits, WorkedExampleTest,
                          ::testing::Combine(::testing::ValuesIn(AllExamples()), ::testing::Values(",", ".")),
-                         [](const auto& info) {
-                           const Example& e = std::get<0>(info.param);
+                         [](const auto& c) {
+                           const Example& e = std::get<0>(c.param);
                            return std::string(e.circuit->name) + "_" + e.example->name +
-                                  (std::get<1>(info.param) == "," ? "_comma" : "_point");
+                                  (std::get<1>(c.param) == "," ? "_comma" : "_point");
                          });
 
 // --- Computed-value failures -------------------------------------------------
@@ -80,8 +80,8 @@ TEST_P(ComputedFailureTest, StopsWithItsMessage) {
   EXPECT_TRUE(run.labels.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Circuits, ComputedFailureTest, ::testing::ValuesIn(AllFailures()), [](const auto& info) {
-  return std::string(info.param.circuit->name) + "_" + info.param.failure->name;
+INSTANTIATE_TEST_SUITE_P(Circuits, ComputedFailureTest, ::testing::ValuesIn(AllFailures()), [](const auto& c) {
+  return std::string(c.param.circuit->name) + "_" + c.param.failure->name;
 });
 
 // --- Input checks ------------------------------------------------------------
@@ -114,9 +114,9 @@ TEST_P(InputCheckTest, FailsExactlyThere) {
   EXPECT_TRUE(run.labels.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Circuits, InputCheckTest, ::testing::ValuesIn(AllChecks()), [](const auto& info) {
-  return std::string(info.param.circuit->name) + "_" + Direction(info.param.inputGiven) + "_" +
-         test::IdName(info.param.check->message);
+INSTANTIATE_TEST_SUITE_P(Circuits, InputCheckTest, ::testing::ValuesIn(AllChecks()), [](const auto& c) {
+  return std::string(c.param.circuit->name) + "_" + Direction(c.param.inputGiven) + "_" +
+         test::IdName(c.param.check->message);
 });
 
 class CheckPlanTest : public ::testing::TestWithParam<CircuitCases> {};
@@ -130,7 +130,7 @@ TEST_P(CheckPlanTest, RunsEveryCheckInTableOrder) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Circuits, CheckPlanTest, ::testing::ValuesIn(test::AllCircuitCases()),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace velmora

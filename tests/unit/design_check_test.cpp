@@ -10,27 +10,24 @@
 #include <string>
 
 #include "calc/examples.h"
-#include "design/check.h"
+#include "example_texts.h"
+#include "design/worst_case.h"
 #include "design/curves.h"
 #include "design/model_check.h"
 #include "design/synthesis.h"
 #include "design/series.h"
-#include "design/text.h"
+#include "design/texts.h"
 
 namespace velmora::design {
 namespace {
 
 const std::string kSep = ",";
 
-ScreenDesign ExampleOnScreen(CalculationKind kind, const std::vector<ExampleField>& data,
+SolvedDesign ExampleOnScreen(CalculationKind kind, const std::vector<ExampleField>& data,
                              const std::map<int, std::string>& patch = {}) {
-  std::map<int, std::string> texts;
-  for (const ExampleField& f : data) texts[FieldNumber(f.field)] = ExampleFieldText(f.value, kSep);
-  for (const auto& [f, t] : patch) texts[f] = t;
-  const ScreenDesignOutcome out = ReadDesignOnScreen(
-      kind, [&](int f) { return texts.count(f) ? texts[f] : std::string("0"); }, kSep);
-  EXPECT_TRUE(out.design) << out.failure;
-  return out.design.value_or(ScreenDesign{});
+  const Outcome<SolvedDesign> out = DesignOnScreen(kind, test::FieldReader(test::ExampleTexts(data, kSep, patch)), kSep);
+  EXPECT_TRUE(out) << out.failure;
+  return *out;
 }
 
 Operating Example(CalculationKind kind, const std::vector<ExampleField>& data,
@@ -73,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
         // 500·(0,1 + 0,065 − 0,003 − 0,07)/(0,95·0,165 − 1,05·0,073) and back from 500 V.
         OperatingCase{"TubeUout", CalculationKind::TubeUout, &TubeExample, "574,282", {"500,000"}},
         OperatingCase{"TubeUin", CalculationKind::TubeUin, &TubeExample, "500,000", {"435,326"}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(StandardSeries, DecadesHoldTheValuesOfTheStandard) {
   const std::map<Series, size_t> counts = {{Series::E6, 6},   {Series::E12, 12}, {Series::E24, 24},
@@ -118,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(
                     NeighbourCase{"E24_144_9M", Series::E24, 144.9e6, 130e6, 150e6},
                     NeighbourCase{"E96_2_37G", Series::E96, 2.37e9, 2.37e9, 2.43e9},
                     NeighbourCase{"E6_highest", Series::E6, 1e10, 1e10, 1.5e10}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(PowerRatings, SmallestThatCarriesTheDeratedPower) {
   EXPECT_EQ(PowerRating(0.06, 2), 0.125);
@@ -162,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OneCase{"R910_5pct", 910, 5, "2,60…21,42 мА", false, kNone},
                     OneCase{"R1000_5pct", 1000, 5, "1,46…19,49 мА", false, kNone},
                     OneCase{"R1100_5pct", 1100, 5, "0,42…17,72 мА", false, kNone}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(OneCascadeCheck, VerdictNamesTheSideAndTheMargin) {
   const Operating op = Example(CalculationKind::OneCascadeUout, OneCascadeExample());
@@ -327,7 +324,7 @@ INSTANTIATE_TEST_SUITE_P(Values, NoNeighbours,
                          testing::Values(OutsideCase{"BelowLowest", 0.0099}, OutsideCase{"Zero", 0},
                                          OutsideCase{"Negative", -1}, OutsideCase{"AboveHighest", 1.01e10},
                                          OutsideCase{"Tera", 1e12}, OutsideCase{"NotANumber", std::nan("")}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // Resistances as the check writes and reads them, beyond 1 Ω … 100 MΩ too.
 struct OhmsTextCase {
@@ -360,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
                     OhmsTextCase{"E24_150M", 150e6, "150,00 МОм", "150000000"},
                     OhmsTextCase{"E96_2_37G", 2.37e9, "2,370 ГОм", "2370000000"},
                     OhmsTextCase{"Highest", 1e10, "10,00 ГОм", "10000000000"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(ResistanceTexts, TypedValuesOutsideTheSeriesOrNotNumbersAreRefused) {
   for (const char* t : {"1,5k", "abc", "", "0,005", "0", "-10", "20000000000"})
@@ -391,7 +388,7 @@ INSTANTIATE_TEST_SUITE_P(Ratings, RatingTexts,
                                          RatingCase{"EighthPoint", 0.125, ".", "0.125 Вт"},
                                          RatingCase{"QuarterComma", 0.25, ",", "0,25 Вт"},
                                          RatingCase{"TenPoint", 10, ".", "10 Вт"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 // The check works on the resistors as computed; the main window shows them
 // rounded to whole ohms (926 Ω for 925,93 Ω).
@@ -433,7 +430,7 @@ struct ModelCheckCase {
 class ModelCheckOfExample : public testing::TestWithParam<ModelCheckCase> {};
 
 TEST_P(ModelCheckOfExample, VerdictTurnsAtTheEndsOfTheRange) {
-  const ScreenDesign screen = ExampleOnScreen(GetParam().kind, GetParam().data());
+  const SolvedDesign screen = ExampleOnScreen(GetParam().kind, GetParam().data());
   const ModelSpec m = ModelOfScreen(screen);
   SynthesisRequest req;
   req.objective = Objective::MaxMargin;  // inside the range, not at its end
@@ -462,7 +459,7 @@ INSTANTIATE_TEST_SUITE_P(
     Examples, ModelCheckOfExample,
     testing::Values(ModelCheckCase{"OneCascade", CalculationKind::OneCascadeUout, &OneCascadeExample},
                     ModelCheckCase{"Tube", CalculationKind::TubeUout, &TubeExample}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace
 }  // namespace velmora::design

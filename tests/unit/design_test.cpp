@@ -11,7 +11,7 @@ namespace {
 using test::Patched;
 using test::Texts;
 
-Outcome<Design> DesignOf(CalculationKind kind, const Texts& texts, std::string_view sep = ".") {
+Outcome<SolvedDesign> DesignOf(CalculationKind kind, const Texts& texts, std::string_view sep = ".") {
   return DesignOnScreen(
       kind,
       [&](int f) {
@@ -24,7 +24,7 @@ Outcome<Design> DesignOf(CalculationKind kind, const Texts& texts, std::string_v
 const Texts& Base(Circuit c) { return test::CasesOf(c).base; }
 
 TEST(DesignOnScreenTest, OneCascadeLoadVoltageGiven) {
-  const Outcome<Design> d = DesignOf(CalculationKind::OneCascadeUout, Base(Circuit::OneCascade));
+  const Outcome<SolvedDesign> d = DesignOf(CalculationKind::OneCascadeUout, Base(Circuit::OneCascade));
   ASSERT_TRUE(d.ok()) << d.failure;
   const auto& design = std::get<OneCascadeDesign>(*d.result);
   EXPECT_EQ(design.input.Unom, 10.0f);
@@ -39,7 +39,7 @@ TEST(DesignOnScreenTest, OneCascadeLoadVoltageGiven) {
 }
 
 TEST(DesignOnScreenTest, TwoCascadeInputVoltageGiven) {
-  const Outcome<Design> d = DesignOf(CalculationKind::TwoCascadeUin, Base(Circuit::TwoCascade));
+  const Outcome<SolvedDesign> d = DesignOf(CalculationKind::TwoCascadeUin, Base(Circuit::TwoCascade));
   ASSERT_TRUE(d.ok()) << d.failure;
   const auto& design = std::get<TwoCascadeDesign>(*d.result);
   EXPECT_EQ(design.input.tc2Min, -0.095f);
@@ -51,7 +51,7 @@ TEST(DesignOnScreenTest, TwoCascadeInputVoltageGiven) {
 }
 
 TEST(DesignOnScreenTest, TubeLoadVoltageGiven) {
-  const Outcome<Design> d = DesignOf(CalculationKind::TubeUout, Base(Circuit::Tube));
+  const Outcome<SolvedDesign> d = DesignOf(CalculationKind::TubeUout, Base(Circuit::Tube));
   ASSERT_TRUE(d.ok()) << d.failure;
   const auto& design = std::get<TubeDesign>(*d.result);
   EXPECT_EQ(design.input.dU, 3.0f);
@@ -62,14 +62,14 @@ TEST(DesignOnScreenTest, TubeLoadVoltageGiven) {
 }
 
 TEST(DesignOnScreenTest, FailedCheckNamesItsMessage) {
-  const Outcome<Design> d =
+  const Outcome<SolvedDesign> d =
       DesignOf(CalculationKind::OneCascadeUin, Patched(Base(Circuit::OneCascade), {{Field::Rd1, "0"}}));
   EXPECT_FALSE(d.ok());
   EXPECT_EQ(d.failure, "RD1.ZERO");
 }
 
 TEST(DesignOnScreenTest, FailedComputationNamesItsMessage) {
-  const Outcome<Design> d =
+  const Outcome<SolvedDesign> d =
       DesignOf(CalculationKind::OneCascadeUout, Patched(Base(Circuit::OneCascade), {{Field::Rd1, "500"}}));
   EXPECT_FALSE(d.ok());
   EXPECT_EQ(d.failure, "ONE.K_BELOW_1");
@@ -77,7 +77,7 @@ TEST(DesignOnScreenTest, FailedComputationNamesItsMessage) {
 
 TEST(DesignOnScreenTest, NothingCalculatedIsNoDesign) {
   bool read = false;
-  const Outcome<Design> d = DesignOnScreen(
+  const Outcome<SolvedDesign> d = DesignOnScreen(
       CalculationKind::None, [&](int) { read = true; return std::string("1"); }, ",");
   EXPECT_FALSE(d.ok());
   EXPECT_EQ(d.failure, "");

@@ -10,6 +10,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 
 #include "calc/one_cascade.h"
 #include "calc/tube.h"
@@ -94,29 +95,44 @@ Frozen RunDesigns(const D& d, Calculate calculate, unsigned seed) {
   return f;
 }
 
-void ExpectFrozen(const Frozen& now, const Frozen& frozen) {
-  EXPECT_EQ(now.shown, frozen.shown);
-  EXPECT_EQ(now.digest, frozen.digest) << std::hex << "0x" << now.digest;
+struct FrozenCase {
+  const char* name;
+  Frozen (*run)(unsigned seed);
+  unsigned seed;
+  Frozen frozen;
+};
+
+class FrozenResultsTest : public testing::TestWithParam<FrozenCase> {};
+
+TEST_P(FrozenResultsTest, SameMessagesAndResults) {
+  const FrozenCase& c = GetParam();
+  const Frozen now = c.run(c.seed);
+  EXPECT_EQ(now.shown, c.frozen.shown);
+  EXPECT_EQ(now.digest, c.frozen.digest) << std::hex << "0x" << now.digest;
 }
 
-TEST(FrozenResultsTest, OneCascadeLoadVoltageGiven) {
-  ExpectFrozen(RunDesigns(OneCascadeDescriptor(), CalculateOneCascadeUout, 1), {3773, 0x00344da11bc8753bull});
-}
-TEST(FrozenResultsTest, OneCascadeInputVoltageGiven) {
-  ExpectFrozen(RunDesigns(OneCascadeDescriptor(), CalculateOneCascadeUin, 2), {3426, 0xa4d15c33b9878920ull});
-}
-TEST(FrozenResultsTest, TwoCascadeLoadVoltageGiven) {
-  ExpectFrozen(RunDesigns(TwoCascadeDescriptor(), CalculateTwoCascadeUout, 3), {7316, 0xaaf0ff6287101ed0ull});
-}
-TEST(FrozenResultsTest, TwoCascadeInputVoltageGiven) {
-  ExpectFrozen(RunDesigns(TwoCascadeDescriptor(), CalculateTwoCascadeUin, 4), {5793, 0x360cf5657f0196f2ull});
-}
-TEST(FrozenResultsTest, TubeLoadVoltageGiven) {
-  ExpectFrozen(RunDesigns(TubeDescriptor(), CalculateTubeUout, 5), {18778, 0xeed2d71fef437972ull});
-}
-TEST(FrozenResultsTest, TubeInputVoltageGiven) {
-  ExpectFrozen(RunDesigns(TubeDescriptor(), CalculateTubeUin, 6), {9820, 0x10cc61c953df29baull});
-}
+INSTANTIATE_TEST_SUITE_P(
+    Frozen, FrozenResultsTest,
+    testing::Values(
+        FrozenCase{"OneCascadeLoadVoltageGiven",
+                   [](unsigned seed) { return RunDesigns(OneCascadeDescriptor(), CalculateOneCascadeUout, seed); }, 1,
+                   {3773, 0x00344da11bc8753bull}},
+        FrozenCase{"OneCascadeInputVoltageGiven",
+                   [](unsigned seed) { return RunDesigns(OneCascadeDescriptor(), CalculateOneCascadeUin, seed); }, 2,
+                   {3426, 0xa4d15c33b9878920ull}},
+        FrozenCase{"TwoCascadeLoadVoltageGiven",
+                   [](unsigned seed) { return RunDesigns(TwoCascadeDescriptor(), CalculateTwoCascadeUout, seed); }, 3,
+                   {7316, 0xaaf0ff6287101ed0ull}},
+        FrozenCase{"TwoCascadeInputVoltageGiven",
+                   [](unsigned seed) { return RunDesigns(TwoCascadeDescriptor(), CalculateTwoCascadeUin, seed); }, 4,
+                   {5793, 0x360cf5657f0196f2ull}},
+        FrozenCase{"TubeLoadVoltageGiven",
+                   [](unsigned seed) { return RunDesigns(TubeDescriptor(), CalculateTubeUout, seed); }, 5,
+                   {18778, 0xeed2d71fef437972ull}},
+        FrozenCase{"TubeInputVoltageGiven",
+                   [](unsigned seed) { return RunDesigns(TubeDescriptor(), CalculateTubeUin, seed); }, 6,
+                   {9820, 0x10cc61c953df29baull}}),
+    [](const testing::TestParamInfo<FrozenCase>& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace velmora

@@ -80,7 +80,12 @@ TEST(ModelTubeTest, BurningLineThroughItsWindow) {
   in.IzMax = 13;
   in.dU = 2;
   in.Uign = 160;
-  const ModelSpec m = ModelOf(in, SolvedTube{250, 150, 10000, 200, 0});
+  SolvedTube s;
+  s.Uin = 250;
+  s.Uout = 150;
+  s.exact.Rg = 10000;
+  s.exact.rd = 200;
+  const ModelSpec m = ModelOf(in, s);
   ASSERT_DOUBLE_EQ(m.elements[0].rd, 200);
   CornerPoint p;
   p.Uin = 250;

@@ -69,8 +69,8 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"1e-5000", ",", ReadStatus::Ok, 0}, ReadCase{"-0,001e-4990", ",", ReadStatus::Ok, -0.0},
         ReadCase{"0,000001e5000", ",", ReadStatus::NotANumber, 0},
         ReadCase{"1e99999999999999999999", ",", ReadStatus::NotANumber, 0}),
-    [](const ::testing::TestParamInfo<ReadCase>& info) {
-      return test::NameOfText(info.param.text) + "_sep" + test::NameOfText(info.param.sep);
+    [](const ::testing::TestParamInfo<ReadCase>& c) {
+      return test::NameOfText(c.param.text) + "_sep" + test::NameOfText(c.param.sep);
     });
 
 struct RoundCase {
@@ -93,8 +93,8 @@ INSTANTIATE_TEST_SUITE_P(HalfAwayFromZero, RoundTest,
                                            RoundCase{0.0137f, 2, static_cast<double>(0.01f)},
                                            RoundCase{0.016f, 2, static_cast<double>(0.02f)},
                                            RoundCase{-0.06f, 1, static_cast<double>(-0.1f)}),
-                         [](const ::testing::TestParamInfo<RoundCase>& info) {
-                           return test::NameOfFloat(info.param.x) + "_to_" + std::to_string(info.param.n);
+                         [](const ::testing::TestParamInfo<RoundCase>& c) {
+                           return test::NameOfFloat(c.param.x) + "_to_" + std::to_string(c.param.n);
                          });
 
 struct FormatCase {
@@ -131,9 +131,9 @@ INSTANTIATE_TEST_SUITE_P(
                       FormatCase{2.5f, 0, ",", "3"}, FormatCase{-2.5f, 0, ",", "-3"},
                       FormatCase{-0.001f, 2, ",", "0,00"}, FormatCase{-0.0f, 0, ",", "0"},
                       FormatCase{1.0e-45f, 2, ",", "0,00"}),
-    [](const ::testing::TestParamInfo<FormatCase>& info) {
-      return test::NameOfFloat(info.param.x) + "_" + std::to_string(info.param.n) + "_decimals_sep" +
-             test::NameOfText(info.param.sep);
+    [](const ::testing::TestParamInfo<FormatCase>& c) {
+      return test::NameOfFloat(c.param.x) + "_" + std::to_string(c.param.n) + "_decimals_sep" +
+             test::NameOfText(c.param.sep);
     });
 
 TEST(FormatFixedTest, RefusesDecimalsOutsideZeroToTwo) {
@@ -262,15 +262,6 @@ TEST(FormatPowerTest, SmallPowersShowText) {
   EXPECT_EQ(FormatPower(RoundToDecimals(0.0137f, 2), ","), "менее 1 мВт");  // rounds to 0.01
   EXPECT_EQ(FormatPower(RoundToDecimals(0.016f, 2), ","), "0,02");
   EXPECT_EQ(FormatPower(RoundToDecimals(5.647f, 2), "."), "5.65");
-}
-
-TEST(ArithmeticGuardTest, FaultsAreRaisedNotPassedOn) {
-  EXPECT_THROW(Div(1, 0), ArithmeticFault);
-  EXPECT_THROW(Div(0, 0), ArithmeticFault);
-  EXPECT_THROW(Store(1e39L), ArithmeticFault);
-  EXPECT_THROW(Store(-kFloatOverflow), ArithmeticFault);
-  EXPECT_NO_THROW(Store(3.4028234e38L));
-  EXPECT_EQ(Store(1e-50L), 0.0L);  // underflow is not a fault
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ INSTANTIATE_TEST_SUITE_P(
         PlanCase{"TubeLoadGiven", Tube(), K::TubeUout, E::VL1,
                  {{1, "150"}, {6, "5"}, {7, "30"}, {13, "2,5"}, {19, "175"}}, {}, 0},
         PlanCase{"TubeInputGiven", Tube(), K::TubeUin, E::VL1, {{6, "5"}, {7, "30"}, {13, "2,5"}, {19, "175"}}, {}, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(PlanApply, NegativeMaximumCoefficientWidenedToZero) {
   Part p = NegativeTc();
@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(Mismatches, RefusalTest,
                                            RefusalCase{"ZenerAsVd1OnTubeScreen", Bzx79C10(), K::TubeUout, E::VD1},
                                            RefusalCase{"TubeIntoOneCascade", Tube(), K::OneCascadeUout, E::VD1},
                                            RefusalCase{"TubeIntoTwoCascadeVd2", Tube(), K::TwoCascadeUin, E::VD2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 struct OverwriteCase {
   const char* name;
@@ -173,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(Texts, WouldOverwriteTest,
                                            OverwriteCase{"OtherNumber", "12", "10", true},
                                            OverwriteCase{"SameValueOtherText", "10,0", "10", true},
                                            OverwriteCase{"NotANumber", "abc", "10", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST(ApplySummary, NamesTheFieldsNotFilledAndTheWidenedOnes) {
   const ApplyPlan full = PlanApply(Tube(), K::TubeUout, E::VL1, ",");

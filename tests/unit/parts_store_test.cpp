@@ -62,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
         MergeCase{"IDeletedTheyAdded", Parts({"A", "B"}), Parts({"B"}), Parts({"A", "B", "T"}), Parts({"B", "T"})},
         MergeCase{"TheyDeletedIAdded", Parts({"A", "B"}), Parts({"A", "B", "M"}), Parts({"B"}), Parts({"B", "M"})},
         MergeCase{"IEditedTheyAdded", Parts({"A"}), {Edited("A")}, Parts({"A", "T"}), {Named("T"), Edited("A")}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 // --- The file ------------------------------------------------------------------
 

@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         CsvCase{"BlankLinesSkipped", "a\n\n\r\nb\n", {{"a"}, {"b"}}, {1, 4}},
         CsvCase{"ByteOrderMark", "\xEF\xBB\xBFpart\nX\n", {{"part"}, {"X"}}, {1, 2}},
         CsvCase{"Cyrillic", "part\nД814А\n", {{"part"}, {"Д814А"}}, {1, 2}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(ReadCsv, MarksBrokenQuotes) {
   const std::vector<CsvRecord> stray = ReadCsv("a,b\nx\"y,2\n\"z\"w,3\n");
@@ -157,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadRowCase{"CoefficientsSwapped", "Z,S,5,1,2,0.5,10,0.1,-0.1,src,high\n", 3, "tc_min_pct_per_C больше"},
         BadRowCase{"NoName", " ,S,5,1,2,0.5,10,,,src,high\n", 3, "не указано название"},
         BadRowCase{"StrayQuote", "Z\"x,S,5,1,2,0.5,10,,,src,high\n", 3, "кавычка"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 // A quoted cell spanning lines is kept whole and moves the next row's line on.
 TEST(ParseParts, MultiLineCellIsKeptAndCounted) {
@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(
                         {TextEncoding::Windows1251, ','}, "\xEF\xBB\xBFpart,series,"},
         ForeignFileCase{"SpreadsheetSemicolons", "part;uz_nom_V\n\xC4\x38\x31\x34\xC0;8,5\n", "Д814А", 8.5f,
                         {TextEncoding::Windows1251, ';'}, "\xEF\xBB\xBFpart;series;"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 // A byte Windows-1251 has no character for: nothing is read, nothing guessed.
 TEST(ParseParts, TextInNoKnownEncodingReadsNothing) {
@@ -362,7 +362,7 @@ INSTANTIATE_TEST_SUITE_P(
                       NumberCase{"FractionPoint", 0.08f, ".", "0.08"}, NumberCase{"Negative", -0.095f, ",", "-0,095"},
                       NumberCase{"NegativeZero", -0.0f, ",", "0"}, NumberCase{"Derived", 208.3f, ",", "208,3"},
                       NumberCase{"Small", 1e-5f, ",", "0,00001"}, NumberCase{"Large", 12000.0f, ",", "12000"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(CellText, UnknownIsADash) {
   EXPECT_EQ(CellText(std::nullopt, ","), "—");
@@ -454,7 +454,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"TextCyrillicUpperNeedle", Text("СПРАВОЧНИК"), {4}},
                       FilterCase{"KindTube", Kind(PartKind::Tube), {5}},
                       FilterCase{"NoMatch", Text("KC133"), {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(Filter, ConditionsCombine) {
   PartFilter f = Volts(5.0f, 6.0f);

@@ -159,9 +159,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LongNameCase{124, "", true}, LongNameCase{125, "", true}, LongNameCase{126, "", true},
                       LongNameCase{127, "", true}, LongNameCase{127, "a", true},
                       LongNameCase{124, "", false}, LongNameCase{127, "a", false}),
-    [](const ::testing::TestParamInfo<LongNameCase>& info) {
-      return std::to_string(info.param.letters * 2 + std::string(info.param.tail).size()) + "_bytes" +
-             (info.param.unnamedFiles ? "" : "_named_temporary");
+    [](const ::testing::TestParamInfo<LongNameCase>& c) {
+      return std::to_string(c.param.letters * 2 + std::string(c.param.tail).size()) + "_bytes" +
+             (c.param.unnamedFiles ? "" : "_named_temporary");
     });
 
 TEST(ReportFileTest, PipeWithoutReaderDoesNotHang) {
@@ -229,7 +229,7 @@ TEST_P(ReportFileKillTest, KilledSaveLeavesNothingBehind) {
 
 INSTANTIATE_TEST_SUITE_P(Kill, ReportFileKillTest,
                          ::testing::Values(KillCase{"new_file", false}, KillCase{"existing_file", true}),
-                         [](const ::testing::TestParamInfo<KillCase>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<KillCase>& c) { return c.param.name; });
 
 }  // namespace
 }  // namespace velmora

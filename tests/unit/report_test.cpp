@@ -64,8 +64,8 @@ INSTANTIATE_TEST_SUITE_P(
                       KindCase{CalculationKind::TwoCascadeUin, 21, 13, 46, "Двухкаскадный стабилизатор на полупроводниковых стабилитронах"},
                       KindCase{CalculationKind::TubeUout, 9, 9, 30, "Стабилизатор на лампе газоразрядного стабилитрона"},
                       KindCase{CalculationKind::TubeUin, 9, 9, 30, "Стабилизатор на лампе газоразрядного стабилитрона"}),
-    [](const ::testing::TestParamInfo<KindCase>& info) {
-      return "kind" + std::to_string(static_cast<int>(info.param.kind));
+    [](const ::testing::TestParamInfo<KindCase>& c) {
+      return "kind" + std::to_string(static_cast<int>(c.param.kind));
     });
 
 TEST(ReportTest, HeadersAreSixtySixCharactersAndRulesSixtySeven) {

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "calc/examples.h"
+#include "example_texts.h"
 #include "spice/netlist.h"
 #include "spice/overlay.h"
 #include "spice/output.h"
@@ -14,27 +15,15 @@ namespace {
 
 using namespace spice;
 
-std::string FieldText(const std::vector<ExampleField>& ex, int f) {
-  for (const ExampleField& e : ex)
-    if (FieldNumber(e.field) == f) return ExampleFieldText(e.value, ",");
-  return "0";
-}
-
 Design Example(CalculationKind kind, const std::vector<ExampleField>& ex) {
-  return *DesignFromFields(
-      kind, [&](int f) { return FieldText(ex, f); }, ",");
+  return *DesignFromFields(kind, test::ExampleReader(ex), ",");
 }
 
 // An example with some fields typed over.
 Design Edited(CalculationKind kind, const std::vector<ExampleField>& ex, std::vector<std::pair<Field, std::string>> typed) {
-  return *DesignFromFields(
-      kind,
-      [&](int f) {
-        for (const auto& [field, text] : typed)
-          if (FieldNumber(field) == f) return text;
-        return FieldText(ex, f);
-      },
-      ",");
+  test::FieldTexts patch;
+  for (const auto& [field, text] : typed) patch[FieldNumber(field)] = text;
+  return *DesignFromFields(kind, test::FieldReader(test::ExampleTexts(ex, ",", patch)), ",");
 }
 
 // ---- Zener model ----------------------------------------------------------

@@ -1,6 +1,6 @@
-// The designs cross-checked by ngspice: the example designs and random valid
-// designs of every circuit in both directions are simulated over the supply
-// and load sweeps at Tном and at the temperature extremes.
+// The example designs cross-checked by ngspice: simulated over the supply
+// and load sweeps at Tном and at the temperature extremes (random designs:
+// spice_random_test.cpp, with the same checks from spice_checks.h).
 //
 // What is asserted:
 //  * everywhere, the simulator agrees with a hand solution of the same
@@ -18,157 +18,22 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <random>
 
 #include "calc/examples.h"
-#include "spice/verdict.h"
-#include "spice_harness.h"
+#include "example_texts.h"
+#include "spice_checks.h"
 
 namespace velmora {
 namespace {
 
 using namespace spice;
+using namespace test;
 
-// The netlist has ngspice accept a DC solution when successive Newton steps
-// agree within RELTOL = 1e-6 of the node voltages and branch currents (plus
-// VNTOL 1 nV, ABSTOL 1 fA), and its printed vectors carry 6 significant
-// digits, half a unit of the last being 5e-6 relative. So the simulator and
-// the hand solution of the same laws may differ by that much.
-constexpr double kRelTol = 1e-6 + 5e-6;
-constexpr double kVnTol = 1e-9;
-constexpr double kAbsTol = 1e-15;
-// The hand solution runs at the printed supply voltage, itself rounded to 6
-// digits; the load voltage follows the supply with a slope below one.
-double VoltageAgreement(double U, double Uin) { return kRelTol * (std::fabs(U) + std::fabs(Uin)) + kVnTol; }
-// A node voltage off by its own allowance moves a current through the
-// resistance that feeds the node by that much more.
-double CurrentAgreement(double I, double U, double R) {
-  return kRelTol * std::fabs(I) + kAbsTol + VoltageAgreement(U, U) / R;
-}
-
-struct Case {
-  std::string name;
-  Design design;
-};
-
-// The knee of the Zener model lowers its voltage below the straight line
-// Uz + rd·(I − I0) of the calculation by e(I) = NBV·Vt·(I/I0 − 1 − ln(I/I0)),
-// never above it; through the ballast this raises the current by e/(Rг + rd).
-double KneeDrop(const ZenerModel& z, double I) {
-  const double x = std::max(I, 1e-30) / z.I0;
-  return z.NBV * ThermalVoltage(z.Tnom) * (x - 1 - std::log(x));
-}
-
-void CheckAgainstHandModel(const Design& d, const SimulationData& data) {
-  for (const SweepData& sd : data.sweeps) {
-    if (sd.sweep.kind == SweepKind::Strike) {
-      // The dark tube and the load resistor divide the lowest supply.
-      const double R = d.UlNom / d.IlMax;
-      const double expected = d.UinMin * R / (R + d.Rg1);
-      EXPECT_NEAR(sd.at("ut")[0], expected, VoltageAgreement(expected, d.UinMin)) << "striking check";
-      continue;
-    }
-    const auto& uin = sd.at("uin");
-    for (std::size_t i = 0; i < uin.size(); ++i) {
-      const test::HandPoint h = test::SolveByHand(d, sd.sweep.corner, uin[i], sd.at("il")[i]);
-      const std::string where = SweepCaption(d, sd.sweep) + ", point " + std::to_string(i);
-      EXPECT_NEAR(sd.at("ul")[i], h.Ul, VoltageAgreement(h.Ul, uin[i])) << where;
-      EXPECT_NEAR(sd.at("i1")[i], h.I1, CurrentAgreement(h.I1, uin[i], d.Rg1)) << where;
-      if (d.zeners.size() == 2) {
-        EXPECT_NEAR(sd.at("i2")[i], h.I2, CurrentAgreement(h.I2, uin[i], d.Rg2)) << where;
-      }
-    }
-  }
-}
-
-// What the calculation leaves out, at one simulated point of the nominal corner.
-struct Allowance {
-  double current;  // A, beyond either end of the element's window
-  double voltage;  // V, beyond either end of the promised load voltage
-};
-
-Allowance AllowanceAt(const Design& d, double Iel, double Rth, double rd, double knee) {
-  // The design is simulated with the values as computed, not as shown, so
-  // nothing is lost to the display's rounding: the values are floats, good
-  // to a few parts in 10^7 (kFloat of the input current through Rг).
-  constexpr double kFloat = 1e-6;
-  const double current = knee / (Rth + rd) + kFloat * (d.IlMax + Iel) + kRelTol * Iel + kAbsTol;
-  // The computed Uн.мин and Uн.макс follow the supply only; the load current
-  // moves the voltage too, by rd‖Rг times its swing from the middle of the
-  // range where the element sits at Uн.ном. Add the knee's drop and the
-  // current allowance through rd.
-  const double loadRegulation = rd * Rth / (rd + Rth) * (d.IlMax - d.IlMin) / 2;
-  const double voltage = loadRegulation + knee + rd * current + (kRelTol + kFloat) * d.UlNom;
-  return {current, voltage};
-}
-
-void CheckPromises(const Design& d, const SimulationData& data) {
-  for (const SweepData& sd : data.sweeps) {
-    if (sd.sweep.corner != Corner::Nominal || sd.sweep.kind == SweepKind::Strike) continue;
-    const auto& ul = sd.at("ul");
-    for (std::size_t i = 0; i < ul.size(); ++i) {
-      const std::string where = "sweep " + std::to_string(int(sd.sweep.kind)) + ", point " + std::to_string(i);
-      if (d.tube) {
-        const TubeModel& t = *d.tube;
-        const double I = sd.at("i1")[i];
-        const Allowance a = AllowanceAt(d, I, d.Rg1, t.rd, 0);
-        EXPECT_GE(I, t.Imin - a.current) << where;
-        EXPECT_LE(I, t.Imax + a.current) << where;
-        EXPECT_GE(ul[i], d.UlLow - a.voltage) << where;
-        EXPECT_LE(ul[i], d.UlHigh + a.voltage) << where;
-        continue;
-      }
-      if (d.zeners.size() == 1) {
-        const ZenerModel& z = d.zeners[0];
-        const double I = sd.at("i1")[i];
-        const Allowance a = AllowanceAt(d, I, d.Rg1, z.rd, KneeDrop(z, I));
-        EXPECT_GE(I, z.Imin - a.current) << where;
-        EXPECT_LE(I, z.Imax + a.current) << where;
-        EXPECT_GE(ul[i], d.UlLow - a.voltage) << where;
-        EXPECT_LE(ul[i], d.UlHigh + a.voltage) << where;
-        continue;
-      }
-      const ZenerModel& z1 = d.zeners[0];
-      const ZenerModel& z2 = d.zeners[1];
-      const double I2 = sd.at("i2")[i];
-      // The second cascade is sized for a source of Uст1 swinging with the
-      // supply by −δпон..+δпов behind rд1. Its window is promised where the
-      // simulated source, VD1's voltage plus rд1 times the current it feeds,
-      // stays within that swing.
-      const double Ifeed = I2 + sd.at("il")[i];
-      const double source = ul[i] + d.Rg2 * Ifeed + z1.rd * Ifeed;
-      if (source < z1.Uz * d.UinMin / d.UinNom || source > z1.Uz * d.UinMax / d.UinNom) continue;
-      // The second cascade's source is VD1 behind rд1, fed through Rг2.
-      const Allowance a = AllowanceAt(d, I2, d.Rg2 + z1.rd, z2.rd, KneeDrop(z2, I2));
-      EXPECT_GE(I2, z2.Imin - a.current) << where;
-      EXPECT_LE(I2, z2.Imax + a.current) << where;
-      // The computed Uн.мин and Uн.макс divide the supply's swing by
-      // Кстаб1·Кстаб2: they count on VD1 regulating as well.
-      const double I1 = sd.at("i1")[i];
-      if (I1 < z1.Imin || I1 > z1.Imax) continue;
-      EXPECT_GE(ul[i], d.UlLow - a.voltage) << where;
-      EXPECT_LE(ul[i], d.UlHigh + a.voltage) << where;
-    }
-  }
-}
-
-void Check(const Design& d, const std::string& output, const std::string& err) {
-  const ParsedOutput parsed = ParseSpiceOutput(d, output);
-  ASSERT_TRUE(parsed.data) << parsed.error << "\n" << err;
-  CheckAgainstHandModel(d, *parsed.data);
-  CheckPromises(d, *parsed.data);
-}
 
 void Simulate(const Design& d) {
   const test::NgspiceRun run = test::RunNgspice(WriteNetlist(d));
   ASSERT_EQ(run.status, 0) << run.err;
   Check(d, run.out, run.err);
-}
-
-std::string FieldText(const std::vector<ExampleField>& ex, int f) {
-  for (const ExampleField& e : ex)
-    if (FieldNumber(e.field) == f) return ExampleFieldText(e.value, ",");
-  return "0";
 }
 
 struct ExampleCase {
@@ -182,7 +47,7 @@ class ExampleDesign : public testing::TestWithParam<ExampleCase> {};
 TEST_P(ExampleDesign, SimulatesAsPromised) {
   const ExampleCase& c = GetParam();
   const auto d = DesignFromFields(
-      c.kind, [&](int f) { return FieldText(c.data(), f); }, ",");
+      c.kind, test::ExampleReader(c.data()), ",");
   ASSERT_TRUE(d);
   Simulate(*d);
 }
@@ -201,7 +66,7 @@ INSTANTIATE_TEST_SUITE_P(
 // says so; VD2 stays inside.
 TEST(SpiceTwoCascadeExample, Vd1LeavesItsWindowAndVd2StaysInside) {
   const auto d = DesignFromFields(
-      CalculationKind::TwoCascadeUout, [&](int f) { return FieldText(TwoCascadeExample(), f); }, ",");
+      CalculationKind::TwoCascadeUout, test::ExampleReader(TwoCascadeExample()), ",");
   ASSERT_TRUE(d);
   const test::NgspiceRun run = test::RunNgspice(WriteNetlist(*d));
   const ParsedOutput parsed = ParseSpiceOutput(*d, run.out);
@@ -226,7 +91,7 @@ std::optional<ParsedOutput> SimulateAndRead(const Design& d) {
 // any corner where the two share a coefficient end.
 TEST(SpiceTwoCascadeExample, MixedCoefficientsFeedVd2TheMost) {
   const auto d = DesignFromFields(
-      CalculationKind::TwoCascadeUout, [&](int f) { return FieldText(TwoCascadeExample(), f); }, ",");
+      CalculationKind::TwoCascadeUout, test::ExampleReader(TwoCascadeExample()), ",");
   ASSERT_TRUE(d);
   const auto parsed = SimulateAndRead(*d);
   ASSERT_TRUE(parsed && parsed->data) << (parsed ? parsed->error : "ngspice failed");
@@ -253,7 +118,7 @@ TEST(SpiceTwoCascadeExample, MixedCoefficientsFeedVd2TheMost) {
 // "на границе", and the uncertainty it states covers the other knee.
 TEST(SpiceOneCascadeExample, MissWithinTheKneeUncertaintyIsBorderline) {
   const auto d = DesignFromFields(
-      CalculationKind::OneCascadeUout, [&](int f) { return FieldText(OneCascadeExample(), f); }, ",");
+      CalculationKind::OneCascadeUout, test::ExampleReader(OneCascadeExample()), ",");
   ASSERT_TRUE(d);
   const auto parsed = SimulateAndRead(*d);
   ASSERT_TRUE(parsed && parsed->data) << (parsed ? parsed->error : "ngspice failed");
@@ -284,7 +149,7 @@ TEST(SpiceOneCascadeExample, MissWithinTheKneeUncertaintyIsBorderline) {
 // says it leaves its window.
 TEST(SpiceTubeExample, HeavyBallastSolvesEverySweep) {
   auto d = DesignFromFields(
-      CalculationKind::TubeUout, [&](int f) { return FieldText(TubeExample(), f); }, ",");
+      CalculationKind::TubeUout, test::ExampleReader(TubeExample()), ",");
   ASSERT_TRUE(d);
   UseResistances(*d, 1100000, std::nullopt);
   const auto parsed = SimulateAndRead(*d);
@@ -295,116 +160,6 @@ TEST(SpiceTubeExample, HeavyBallastSolvesEverySweep) {
   EXPECT_LT(tube.simulated.lo, d->tube->Ihold);
   EXPECT_EQ(tube.judgement(), Judgement::Fail);
 }
-
-// ---- Random valid designs -------------------------------------------------
-
-struct Dice {
-  std::mt19937 gen;
-  double operator()(double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(gen); }
-};
-
-std::optional<Design> RandomOneCascade(Dice& r, CalculationKind kind) {
-  TOneCascadeInput in{};
-  in.Unom = float(LoadVoltageGiven(kind) ? r(3, 150) : r(6, 250));
-  in.IlMin = float(r(0, 40));
-  in.IlMax = float(in.IlMin + r(0.5, 40));
-  in.dropPct = float(r(1, 20));
-  in.risePct = float(r(1, 20));
-  in.IzMin = float(r(0.5, 10));
-  in.IzMax = float(in.IzMin + r(10, 150));
-  in.Tmin = float(r(-60, 0));
-  in.Tnom = float(r(15, 45));
-  in.Tmax = float(r(50, 125));
-  in.tcMin = float(r(-0.1, 0));
-  in.tcMax = float(r(0, 0.1));
-  in.rd = float(r(0.5, 40));
-  const auto o = LoadVoltageGiven(kind) ? CalculateOneCascadeUoutExact(in) : CalculateOneCascadeUinExact(in);
-  if (!o.result || o.result->Rg < 20) return std::nullopt;
-  return DesignFromOneCascade(kind, in, *o.result);
-}
-
-std::optional<Design> RandomTwoCascade(Dice& r, CalculationKind kind) {
-  TTwoCascadeInput in{};
-  in.Unom = float(LoadVoltageGiven(kind) ? r(3, 100) : r(15, 250));
-  in.IlMin = float(r(0, 30));
-  in.IlMax = float(in.IlMin + r(0.5, 30));
-  in.dropPct = float(r(1, 20));
-  in.risePct = float(r(1, 20));
-  in.Iz1Min = float(r(0.5, 10));
-  in.Iz1Max = float(in.Iz1Min + r(10, 150));
-  in.Iz2Min = float(r(0.5, 10));
-  in.Iz2Max = float(in.Iz2Min + r(10, 150));
-  in.T1min = float(r(-60, 0));
-  in.T1nom = float(r(15, 45));
-  in.T1max = float(r(50, 125));
-  in.T2min = float(r(-60, 0));
-  in.T2nom = float(r(15, 45));
-  in.T2max = float(r(50, 125));
-  in.tc1Min = float(r(-0.1, 0));
-  in.tc1Max = float(r(0, 0.1));
-  in.tc2Min = float(r(-0.1, 0));
-  in.tc2Max = float(r(0, 0.1));
-  in.rd1 = float(r(0.5, 30));
-  in.rd2 = float(r(0.5, 30));
-  const auto o = LoadVoltageGiven(kind) ? CalculateTwoCascadeUoutExact(in) : CalculateTwoCascadeUinExact(in);
-  if (!o.result || o.result->Rg1 < 20 || o.result->Rg2 < 20) return std::nullopt;
-  return DesignFromTwoCascade(kind, in, *o.result);
-}
-
-std::optional<Design> RandomTube(Dice& r, CalculationKind kind) {
-  TTubeInput in{};
-  in.Unom = float(LoadVoltageGiven(kind) ? r(70, 400) : r(100, 700));
-  in.IlMin = float(r(0, 30));
-  in.IlMax = float(in.IlMin + r(0.5, 30));
-  in.dropPct = float(r(1, 20));
-  in.risePct = float(r(1, 20));
-  in.IzMin = float(r(1, 10));
-  in.IzMax = float(in.IzMin + r(10, 60));
-  in.dU = float(r(0.5, 10));
-  const double Ul = LoadVoltageGiven(kind) ? in.Unom : in.Unom * 0.6;
-  in.Uign = float(Ul * r(1.02, 1.4));
-  const auto o = LoadVoltageGiven(kind) ? CalculateTubeUoutExact(in) : CalculateTubeUinExact(in);
-  if (!o.result || o.result->Rg < 20) return std::nullopt;
-  return DesignFromTube(kind, in, *o.result);
-}
-
-struct RandomCase {
-  const char* name;
-  CalculationKind kind;
-  std::optional<Design> (*make)(Dice&, CalculationKind);
-};
-
-// Per direction, so 200 designs per circuit.
-constexpr int kRandomDesigns = 100;
-
-class RandomDesigns : public testing::TestWithParam<RandomCase> {};
-
-TEST_P(RandomDesigns, SimulateAsPromised) {
-  const RandomCase& c = GetParam();
-  Dice dice{std::mt19937(20261215u + unsigned(c.kind))};
-  std::vector<Design> designs;
-  for (int attempt = 0; designs.size() < kRandomDesigns && attempt < 100 * kRandomDesigns; ++attempt)
-    if (auto d = c.make(dice, c.kind)) designs.push_back(*d);
-  ASSERT_EQ(designs.size(), std::size_t(kRandomDesigns));
-  std::string err;
-  const std::vector<std::string> outputs = test::RunNgspiceBatch(designs, &err);
-  ASSERT_EQ(outputs.size(), designs.size()) << err;
-  for (std::size_t k = 0; k < designs.size(); ++k) {
-    SCOPED_TRACE("design " + std::to_string(k) + "\n" + WriteNetlist(designs[k]));
-    Check(designs[k], outputs[k], err);
-    if (testing::Test::HasFailure()) return;
-  }
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Spice, RandomDesigns,
-    testing::Values(RandomCase{"OneCascadeLoadGiven", CalculationKind::OneCascadeUout, &RandomOneCascade},
-                    RandomCase{"OneCascadeInputGiven", CalculationKind::OneCascadeUin, &RandomOneCascade},
-                    RandomCase{"TwoCascadeLoadGiven", CalculationKind::TwoCascadeUout, &RandomTwoCascade},
-                    RandomCase{"TwoCascadeInputGiven", CalculationKind::TwoCascadeUin, &RandomTwoCascade},
-                    RandomCase{"TubeLoadGiven", CalculationKind::TubeUout, &RandomTube},
-                    RandomCase{"TubeInputGiven", CalculationKind::TubeUin, &RandomTube}),
-    [](const testing::TestParamInfo<RandomCase>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace velmora

@@ -40,7 +40,7 @@ INSTANTIATE_TEST_SUITE_P(
         StemCase{"Voltage", {"напряжение", "напряжения", "напряжением", "напряжений"}, "нагрузка"},
         StemCase{"Current", {"ток", "тока", "токи", "токов"}, "точка"},
         StemCase{"LatinKeptAsIs", {"Windows", "windows", "WINDOWS"}, "window"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 TEST(FoldCaseTest, LowersCapitalsFoldsYoAndKeepsBytes) {
   const std::string text = "ЁЛКА Ёж Δпон Uвх.НОМ 1N4742A ×";
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(
         FindCase{"NumberAsTyped", "windows-1251", {2}, {"Windows-1251"}},
         FindCase{"MissingWord", "стабилитрон абракадабра", {}, {}},
         FindCase{"EmptyQuery", "  ", {}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& c) { return std::string(c.param.name); });
 
 }  // namespace
 }  // namespace velmora::text

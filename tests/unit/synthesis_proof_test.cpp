@@ -9,6 +9,7 @@
 
 #include "design/corner_simulation.h"
 #include "design/synthesis.h"
+#include "random_inputs.h"
 #include "spice/design.h"
 
 namespace velmora::design {
@@ -16,74 +17,13 @@ namespace {
 
 constexpr int kSpecifications = 200;  // per circuit and direction
 
-struct Dice {
-  std::mt19937 gen;
-  float operator()(double lo, double hi) { return float(std::uniform_real_distribution<double>(lo, hi)(gen)); }
-};
-
-std::optional<ModelSpec> RandomOneCascade(Dice& r, Given given) {
-  TOneCascadeInput in{};
-  in.Unom = given == Given::LoadVoltage ? r(3, 150) : r(6, 250);
-  in.IlMin = r(0, 40);
-  in.IlMax = in.IlMin + r(0.5, 40);
-  in.dropPct = r(1, 20);
-  in.risePct = r(1, 20);
-  in.IzMin = r(0.5, 10);
-  in.IzMax = in.IzMin + r(10, 150);
-  in.Tmin = r(-60, 0);
-  in.Tnom = r(15, 45);
-  in.Tmax = r(50, 125);
-  in.tcMin = r(-0.1, 0);
-  in.tcMax = r(0, 0.1);
-  in.rd = r(0.5, 40);
-  const auto s = SolveOneCascade(in, given);
-  if (!s.ok()) return std::nullopt;
-  return ModelOf(in, *s.result);
-}
-
-std::optional<ModelSpec> RandomTwoCascade(Dice& r, Given given) {
-  TTwoCascadeInput in{};
-  in.Unom = given == Given::LoadVoltage ? r(3, 100) : r(15, 250);
-  in.IlMin = r(0, 30);
-  in.IlMax = in.IlMin + r(0.5, 30);
-  in.dropPct = r(1, 20);
-  in.risePct = r(1, 20);
-  in.Iz1Min = r(0.5, 10);
-  in.Iz1Max = in.Iz1Min + r(10, 150);
-  in.Iz2Min = r(0.5, 10);
-  in.Iz2Max = in.Iz2Min + r(10, 150);
-  in.T1min = r(-60, 0);
-  in.T1nom = r(15, 45);
-  in.T1max = r(50, 125);
-  in.T2min = r(-60, 0);
-  in.T2nom = r(15, 45);
-  in.T2max = r(50, 125);
-  in.tc1Min = r(-0.1, 0);
-  in.tc1Max = r(0, 0.1);
-  in.tc2Min = r(-0.1, 0);
-  in.tc2Max = r(0, 0.1);
-  in.rd1 = r(0.5, 30);
-  in.rd2 = r(0.5, 30);
-  const auto s = SolveTwoCascade(in, given);
-  if (!s.ok()) return std::nullopt;
-  return ModelOf(in, *s.result);
-}
-
-std::optional<ModelSpec> RandomTube(Dice& r, Given given) {
-  TTubeInput in{};
-  in.Unom = given == Given::LoadVoltage ? r(70, 400) : r(100, 700);
-  in.IlMin = r(0, 30);
-  in.IlMax = in.IlMin + r(0.5, 30);
-  in.dropPct = r(1, 20);
-  in.risePct = r(1, 20);
-  in.IzMin = r(1, 10);
-  in.IzMax = in.IzMin + r(10, 60);
-  in.dU = r(0.5, 10);
-  const double Ul = given == Given::LoadVoltage ? in.Unom : in.Unom * 0.6;
-  in.Uign = float(Ul * r(1.02, 1.4));
-  const auto s = SolveTube(in, given);
-  if (!s.ok()) return std::nullopt;
-  return ModelOf(in, *s.result);
+// A specification the calculation accepts, as the physical model sees it.
+std::optional<ModelSpec> RandomSpecification(test::Dice& r, CalculationKind kind) {
+  return test::WithRandomInput(r, kind, [kind](const auto& in) -> std::optional<ModelSpec> {
+    const auto s = SolveCircuit(in, GivenOf(kind));
+    if (!s.ok()) return std::nullopt;
+    return ModelOf(in, *s.result);
+  });
 }
 
 // The least and greatest currents at Uвх.ном by the exact piecewise solution
@@ -168,21 +108,16 @@ std::vector<double> CurrentAllowance(const ModelSpec& m, const std::vector<Resis
   return {d / r[0].Low() + second, second};
 }
 
-struct ProofCase {
-  const char* name;
-  Given given;
-  std::optional<ModelSpec> (*make)(Dice&, Given);
-};
-
-class SynthesisProof : public testing::TestWithParam<ProofCase> {};
+class SynthesisProof : public testing::TestWithParam<CalculationKind> {};
 
 TEST_P(SynthesisProof, EveryChosenDesignHoldsInNgspiceAndEveryRefusalIsConfirmed) {
-  const ProofCase& c = GetParam();
-  Dice dice{std::mt19937(9000u + unsigned(c.given) * 7 + unsigned(c.make == &RandomTwoCascade) * 3 +
-                         unsigned(c.make == &RandomTube))};
+  const CalculationKind kind = GetParam();
+  const Circuit circuit = CircuitOf(kind);
+  test::Dice dice{std::mt19937(9000u + unsigned(GivenOf(kind)) * 7 + unsigned(circuit == Circuit::TwoCascade) * 3 +
+                               unsigned(circuit == Circuit::Tube))};
   std::vector<ModelSpec> models;
   for (int attempt = 0; models.size() < kSpecifications && attempt < 100 * kSpecifications; ++attempt)
-    if (auto m = c.make(dice, c.given)) models.push_back(*m);
+    if (auto m = RandomSpecification(dice, kind)) models.push_back(*m);
   ASSERT_EQ(models.size(), size_t(kSpecifications));
 
   std::vector<CornerJob> jobs;
@@ -191,7 +126,7 @@ TEST_P(SynthesisProof, EveryChosenDesignHoldsInNgspiceAndEveryRefusalIsConfirmed
   for (size_t k = 0; k < models.size(); ++k) {
     SynthesisRequest req;
     req.objective = k % 2 ? Objective::MaxMargin : Objective::MinUin;
-    if (c.given == Given::InputVoltage) req.givenUin = models[k].UinComputed;
+    if (GivenOf(kind) == Given::InputVoltage) req.givenUin = models[k].UinComputed;
     const Synthesis s = Synthesize(models[k], req);
     if (!s.feasible) {
       ++refused;
@@ -229,15 +164,7 @@ TEST_P(SynthesisProof, EveryChosenDesignHoldsInNgspiceAndEveryRefusalIsConfirmed
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Synthesis, SynthesisProof,
-    testing::Values(ProofCase{"OneCascadeLoadGiven", Given::LoadVoltage, &RandomOneCascade},
-                    ProofCase{"OneCascadeInputGiven", Given::InputVoltage, &RandomOneCascade},
-                    ProofCase{"TwoCascadeLoadGiven", Given::LoadVoltage, &RandomTwoCascade},
-                    ProofCase{"TwoCascadeInputGiven", Given::InputVoltage, &RandomTwoCascade},
-                    ProofCase{"TubeLoadGiven", Given::LoadVoltage, &RandomTube},
-                    ProofCase{"TubeInputGiven", Given::InputVoltage, &RandomTube}),
-    [](const testing::TestParamInfo<ProofCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Synthesis, SynthesisProof, test::kAllKinds, test::KindCaseName);
 
 }  // namespace
 }  // namespace velmora::design

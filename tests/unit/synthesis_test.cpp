@@ -7,21 +7,13 @@
 #include <random>
 
 #include "circuit_case_name.h"
+#include "example_texts.h"
 
 #include "calc/examples.h"
 #include "design/synthesis.h"
 
 namespace velmora::design {
 namespace {
-
-std::function<std::string(int)> ExampleTexts(const std::vector<ExampleField>& fields) {
-  std::map<int, std::string> texts;
-  for (const ExampleField& f : fields) texts[FieldNumber(f.field)] = ExampleFieldText(f.value, ",");
-  return [texts](int n) {
-    const auto it = texts.find(n);
-    return it == texts.end() ? std::string() : it->second;
-  };
-}
 
 ModelSpec RandomModel(std::mt19937& g, Circuit c) {
   auto u = [&g](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(g); };
@@ -112,7 +104,7 @@ class SynthesisExample : public testing::TestWithParam<ExampleCase> {};
 // values, or the limits that would make one feasible.
 TEST_P(SynthesisExample, PassesEveryCornerOrNamesTheBindingLimit) {
   const ExampleCase& c = GetParam();
-  const Outcome<ModelSpec> m = ModelOfFields(c.kind, ExampleTexts(c.fields()), ",");
+  const Outcome<ModelSpec> m = ModelOfFields(c.kind, test::ExampleReader(c.fields()), ",");
   ASSERT_TRUE(m.ok()) << m.failure;
   for (Objective o : {Objective::MinUin, Objective::MaxMargin}) {
     SynthesisRequest req;

@@ -71,20 +71,20 @@ constexpr std::string_view ControlName(ResultLabel l) {
 // The checks of one field, written without the field they belong to: the
 // plan fills it in from the row.
 namespace check {
-constexpr CheckStep Read(std::string_view msg) { return {CheckKind::Read, 0, 0, 0, msg}; }
-constexpr CheckStep Above(ext limit, std::string_view msg) { return {CheckKind::Above, 0, limit, 0, msg}; }
-constexpr CheckStep Below(ext limit, std::string_view msg) { return {CheckKind::Below, 0, limit, 0, msg}; }
-constexpr CheckStep Negative(std::string_view msg) { return {CheckKind::Below, 0, 0, 0, msg}; }
-constexpr CheckStep Positive(std::string_view msg) { return {CheckKind::Above, 0, 0, 0, msg}; }
-constexpr CheckStep Zero(std::string_view msg) { return {CheckKind::EqualsZero, 0, 0, 0, msg}; }
+constexpr CheckStep Read(MessageId msg) { return {CheckKind::Read, 0, 0, 0, msg}; }
+constexpr CheckStep Above(ext limit, MessageId msg) { return {CheckKind::Above, 0, limit, 0, msg}; }
+constexpr CheckStep Below(ext limit, MessageId msg) { return {CheckKind::Below, 0, limit, 0, msg}; }
+constexpr CheckStep Negative(MessageId msg) { return {CheckKind::Below, 0, 0, 0, msg}; }
+constexpr CheckStep Positive(MessageId msg) { return {CheckKind::Above, 0, 0, 0, msg}; }
+constexpr CheckStep Zero(MessageId msg) { return {CheckKind::EqualsZero, 0, 0, 0, msg}; }
 // Cross-field checks: `other` has been read before.
-constexpr CheckStep LessThan(Field other, std::string_view msg) {
+constexpr CheckStep LessThan(Field other, MessageId msg) {
   return {CheckKind::FieldLess, 0, 0, FieldNumber(other), msg};
 }
-constexpr CheckStep GreaterThan(Field other, std::string_view msg) {
+constexpr CheckStep GreaterThan(Field other, MessageId msg) {
   return {CheckKind::FieldGreater, 0, 0, FieldNumber(other), msg};
 }
-constexpr CheckStep EqualTo(Field other, std::string_view msg) {
+constexpr CheckStep EqualTo(Field other, MessageId msg) {
   return {CheckKind::FieldEqual, 0, 0, FieldNumber(other), msg};
 }
 // A check of an earlier field that can only run once this one is known.

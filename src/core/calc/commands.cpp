@@ -2,6 +2,8 @@
 // each circuit's result rows say.
 #include "calc/commands.h"
 
+#include "calc/circuits.h"
+
 namespace velmora {
 namespace {
 
@@ -12,14 +14,8 @@ std::vector<LabelText> LabelTexts(const D& descriptor, const R& result, std::str
   return labels;
 }
 
-std::vector<LabelText> LabelTexts(const Design& design, std::string_view sep) {
-  struct {
-    std::string_view sep;
-    auto operator()(const OneCascadeDesign& d) const { return LabelTexts(OneCascadeDescriptor(), d.result, sep); }
-    auto operator()(const TwoCascadeDesign& d) const { return LabelTexts(TwoCascadeDescriptor(), d.result, sep); }
-    auto operator()(const TubeDesign& d) const { return LabelTexts(TubeDescriptor(), d.result, sep); }
-  } visitor{sep};
-  return std::visit(visitor, design);
+std::vector<LabelText> LabelTexts(const SolvedDesign& design, std::string_view sep) {
+  return std::visit([sep](const auto& d) { return LabelTexts(DescriptorOf(d.input), d.result, sep); }, design);
 }
 
 }  // namespace
@@ -53,7 +49,7 @@ Outcome<std::vector<LabelText>> RunCalculationCommand(const CalculationCommand& 
                                                       const std::function<std::string(int)>& fieldText,
                                                       std::string_view sep) {
   using Shown = Outcome<std::vector<LabelText>>;
-  const Outcome<Design> design = DesignOnScreen(command.kind, fieldText, sep);
+  const Outcome<SolvedDesign> design = DesignOnScreen(command.kind, fieldText, sep);
   if (!design.ok()) return Shown::Fail(design.failure);
   return Shown::Ok(LabelTexts(*design.result, sep));
 }

@@ -1,27 +1,9 @@
 // The design on screen (see design.h).
 #include "calc/design.h"
 
+#include "calc/circuits.h"
+
 namespace velmora {
-namespace {
-
-template <class D, class R>
-Outcome<Design> Assemble(const D& descriptor, const CalculationKind kind, Outcome<FieldValues> checked,
-                         CalcOutcome<R> (*loadGiven)(const typename D::InputRecord&),
-                         CalcOutcome<R> (*inputGiven)(const typename D::InputRecord&),
-                         CalcOutcome<R> (*loadGivenExact)(const typename D::InputRecord&),
-                         CalcOutcome<R> (*inputGivenExact)(const typename D::InputRecord&), bool exactShown) {
-  if (!checked.ok()) return Outcome<Design>::Fail(checked.failure);
-  const auto input = InputFrom(descriptor, *checked.result);
-  const bool loadVoltage = LoadVoltageGiven(kind);
-  const CalcOutcome<R> calculated = loadVoltage ? loadGiven(input) : inputGiven(input);
-  if (!calculated.ok()) return Outcome<Design>::Fail(calculated.failure);
-  const CalcOutcome<R> exact = loadVoltage ? loadGivenExact(input) : inputGivenExact(input);
-  if (!exact.ok()) return Outcome<Design>::Fail(exact.failure);
-  const R& shown = exactShown ? *exact.result : *calculated.result;
-  return Outcome<Design>::Ok(CircuitDesign<typename D::InputRecord, R>{input, shown, *exact.result});
-}
-
-}  // namespace
 
 const CheckPlan& CheckPlanOf(CalculationKind kind) {
   static const CheckPlan plans[] = {
@@ -33,49 +15,35 @@ const CheckPlan& CheckPlanOf(CalculationKind kind) {
   return plans[static_cast<int>(kind)];
 }
 
-Outcome<Design> DesignOnScreen(CalculationKind kind, const std::function<std::string(int)>& fieldText,
-                               std::string_view sep, Results results) {
-  if (kind == CalculationKind::None) return Outcome<Design>::Fail({});
+Outcome<SolvedDesign> DesignOnScreen(CalculationKind kind, const std::function<std::string(int)>& fieldText,
+                               std::string_view sep) {
+  if (kind == CalculationKind::None) return Outcome<SolvedDesign>::Fail({});
   const Outcome<FieldValues> checked = RunInputChecks(CheckPlanOf(kind), fieldText, sep);
-  const bool exact = results == Results::Exact;
-  switch (CircuitOf(kind)) {
-    case Circuit::OneCascade:
-      return Assemble(OneCascadeDescriptor(), kind, checked, &CalculateOneCascadeUout, &CalculateOneCascadeUin,
-                      &CalculateOneCascadeUoutExact, &CalculateOneCascadeUinExact, exact);
-    case Circuit::TwoCascade:
-      return Assemble(TwoCascadeDescriptor(), kind, checked, &CalculateTwoCascadeUout, &CalculateTwoCascadeUin,
-                      &CalculateTwoCascadeUoutExact, &CalculateTwoCascadeUinExact, exact);
-    case Circuit::Tube:
-      return Assemble(TubeDescriptor(), kind, checked, &CalculateTubeUout, &CalculateTubeUin,
-                      &CalculateTubeUoutExact, &CalculateTubeUinExact, exact);
-  }
-  return Outcome<Design>::Fail({});
+  if (!checked.ok()) return Outcome<SolvedDesign>::Fail(checked.failure);
+  return VisitCircuit(CircuitOf(kind), [&](const auto& descriptor) {
+    const auto input = InputFrom(descriptor, *checked.result);
+    const auto solved = SolveCircuit(input, GivenOf(kind));
+    if (!solved.ok()) return Outcome<SolvedDesign>::Fail(solved.failure);
+    // Rounded as the calculation command rounds its record for display.
+    const auto shown = Rounded(descriptor, Outcome<decltype(solved.result->exact)>::Ok(solved.result->exact));
+    return Outcome<SolvedDesign>::Ok(CircuitDesign{kind, input, *shown.result, *solved.result});
+  });
 }
 
 std::vector<Field> FieldsOf(Circuit c) {
-  auto fields = [](const auto& d) {
+  return VisitCircuit(c, [](const auto& d) {
     std::vector<Field> out;
     for (const auto& row : d.fields) out.push_back(row.field);
     return out;
-  };
-  switch (c) {
-    case Circuit::TwoCascade: return fields(TwoCascadeDescriptor());
-    case Circuit::Tube: return fields(TubeDescriptor());
-    default: return fields(OneCascadeDescriptor());
-  }
+  });
 }
 
 std::vector<ResultLabel> ResultLabelsOf(Circuit c) {
-  auto labels = [](const auto& d) {
+  return VisitCircuit(c, [](const auto& d) {
     std::vector<ResultLabel> out;
     for (const auto& row : d.results) out.push_back(row.label);
     return out;
-  };
-  switch (c) {
-    case Circuit::TwoCascade: return labels(TwoCascadeDescriptor());
-    case Circuit::Tube: return labels(TubeDescriptor());
-    default: return labels(OneCascadeDescriptor());
-  }
+  });
 }
 
 }  // namespace velmora

@@ -1,8 +1,9 @@
-// The design on screen: the checked input record and the rounded result
-// record of one calculation, read from the field texts exactly as the
-// calculation command reads them. Whatever builds on a design (the design
-// check, simulation, the parts library) starts here, so it sees the numbers
-// the window shows.
+// The design on screen: the checked input record, the rounded result record
+// and the unrounded solution of one calculation, read from the field texts
+// exactly as the calculation command reads them. Whatever builds on a design
+// (the design check, the simulation, the synthesis, the parts library) starts
+// here, so it sees the numbers the window shows and the exact values behind
+// them.
 #pragma once
 
 #include <functional>
@@ -11,36 +12,37 @@
 #include <variant>
 
 #include "calc/kind.h"
-#include "calc/one_cascade.h"
-#include "calc/tube.h"
-#include "calc/two_cascade.h"
+#include "calc/solved.h"
 #include "numbers/input_checks.h"
 
 namespace velmora {
 
 template <class Input, class Result>
 struct CircuitDesign {
-  Input input;    // the field values as checked
-  Result result;  // rounded as shown
-  Result exact;   // the same results before rounding
+  CalculationKind kind;    // the calculation that gave it
+  Input input;             // the field values as checked
+  Result result;           // rounded as shown
+  Solved<Result> solved;   // before rounding, with both nominal voltages
 };
 
 using OneCascadeDesign = CircuitDesign<TOneCascadeInput, TOneCascadeResult>;
 using TwoCascadeDesign = CircuitDesign<TTwoCascadeInput, TTwoCascadeResult>;
 using TubeDesign = CircuitDesign<TTubeInput, TTubeResult>;
 
-// One alternative per circuit, in the order of `Circuit`.
-using Design = std::variant<OneCascadeDesign, TwoCascadeDesign, TubeDesign>;
+// The solved design of the calculation on screen: one alternative per
+// circuit, in the order of `Circuit`.
+using SolvedDesign = std::variant<OneCascadeDesign, TwoCascadeDesign, TubeDesign>;
 
 // `fieldText(n)` gives the text of Edit<n>; it is called in the calculation's
 // read order and not after the first failed check. The failure is the id of
 // the message the calculation would show; CalculationKind::None gives no
 // design and an empty failure (nothing has been calculated).
-// `Results::Exact` keeps the result record as computed, before the rounding
-// for display (the checks and failures are the same).
-enum class Results { Shown, Exact };
-Outcome<Design> DesignOnScreen(CalculationKind kind, const std::function<std::string(int)>& fieldText,
-                               std::string_view decimalSeparator, Results results = Results::Shown);
+Outcome<SolvedDesign> DesignOnScreen(CalculationKind kind, const std::function<std::string(int)>& fieldText,
+                               std::string_view decimalSeparator);
+
+inline CalculationKind KindOf(const SolvedDesign& d) {
+  return std::visit([](const auto& c) { return c.kind; }, d);
+}
 
 // The checks of a calculation, in the order they run (none for None).
 const CheckPlan& CheckPlanOf(CalculationKind kind);

@@ -115,12 +115,8 @@ const OneCascadeDescriptorT& OneCascadeDescriptor() {
   return d;
 }
 
-Outcome<SolvedOneCascade> SolveOneCascade(const TOneCascadeInput& in, Given given) {
-  const Out o = Calculate(in, given);
-  if (!o.ok()) return Outcome<SolvedOneCascade>::Fail(o.failure);
-  const bool loadGiven = given == Given::LoadVoltage;
-  return Outcome<SolvedOneCascade>::Ok({loadGiven ? o.result->U : in.Unom, loadGiven ? in.Unom : o.result->U,
-                                        o.result->Rg, o.result->EffNom});
+Outcome<SolvedOneCascade> SolveCircuit(const TOneCascadeInput& in, Given given) {
+  return SolvedFrom(in, given, Calculate(in, given));
 }
 
 CalcOutcome<TOneCascadeResult> CalculateOneCascadeUout(const TOneCascadeInput& in) {
@@ -130,9 +126,5 @@ CalcOutcome<TOneCascadeResult> CalculateOneCascadeUout(const TOneCascadeInput& i
 CalcOutcome<TOneCascadeResult> CalculateOneCascadeUin(const TOneCascadeInput& in) {
   return Rounded(OneCascadeDescriptor(), Calculate(in, Given::InputVoltage));
 }
-
-CalcOutcome<TOneCascadeResult> CalculateOneCascadeUoutExact(const TOneCascadeInput& in) { return Calculate(in, Given::LoadVoltage); }
-
-CalcOutcome<TOneCascadeResult> CalculateOneCascadeUinExact(const TOneCascadeInput& in) { return Calculate(in, Given::InputVoltage); }
 
 }  // namespace velmora

@@ -39,10 +39,7 @@ struct TOneCascadeResult {
 
 CalcOutcome<TOneCascadeResult> CalculateOneCascadeUout(const TOneCascadeInput& in);
 CalcOutcome<TOneCascadeResult> CalculateOneCascadeUin(const TOneCascadeInput& in);
-// The same computations before their results are rounded for display: every
-// quantity as computed and stored, for models of the design (the simulator).
-CalcOutcome<TOneCascadeResult> CalculateOneCascadeUoutExact(const TOneCascadeInput& in);
-CalcOutcome<TOneCascadeResult> CalculateOneCascadeUinExact(const TOneCascadeInput& in);
+// The results before rounding: SolveCircuit (calc/solved.h).
 
 using OneCascadeDescriptorT = CircuitDescriptor<TOneCascadeInput, TOneCascadeResult>;
 const OneCascadeDescriptorT& OneCascadeDescriptor();

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "numbers/extended.h"
+#include "numbers/message_id.h"
 
 namespace velmora {
 
@@ -38,8 +39,8 @@ inline ext Ballast(Deviation d, ext U, ext largest, ext smallest) {
 
 // Iвх.макс must lie strictly between Iн.макс + Iст.мин and Iн.макс + Iст.макс;
 // the id of the bound it misses, or empty.
-inline std::string_view CurrentWindowFailure(ext IlMax, ext IzMin, ext IzMax, ext IinMax, std::string_view notAboveMin,
-                                             std::string_view notBelowMax) {
+inline MessageId CurrentWindowFailure(ext IlMax, ext IzMin, ext IzMax, ext IinMax, MessageId notAboveMin,
+                                      MessageId notBelowMax) {
   if (IlMax + IzMin >= IinMax) return notAboveMin;
   if (IlMax + IzMax <= IinMax) return notBelowMax;
   return {};

@@ -1,7 +1,8 @@
-// The unrounded solution of a calculation: the nominal voltages and ballast
-// resistances exactly as the formulas produce them, before rounding to the
-// shown decimals. Whatever builds on a calculation (the physical model, the
-// synthesis) starts from these, so no formula is written twice.
+// The unrounded solution of a calculation: both nominal voltages and every
+// result exactly as the formulas produce and store them, before rounding to
+// the shown decimals. Whatever builds on a calculation (the design check, the
+// simulator, the physical model, the synthesis) starts from this one export
+// of each circuit, so no formula is written twice.
 #pragma once
 
 #include "calc/one_cascade.h"
@@ -12,30 +13,31 @@
 
 namespace velmora {
 
-struct SolvedOneCascade {
-  double Uin = 0;     // Uвх.ном, V
-  double Uout = 0;    // Uн.ном, the Zener voltage, V
-  double Rg = 0;      // Ω
-  double EffNom = 0;  // %
+template <class Result>
+struct Solved {
+  float Uin = 0;   // Uвх.ном, V: given, or computed and stored
+  float Uout = 0;  // Uн.ном, V: given, or computed and stored
+  Result exact{};  // every result before rounding for display
 };
 
-struct SolvedTwoCascade {
-  double Uin = 0, Uz1 = 0, Uout = 0;  // Uвх.ном, Uст1.опт, Uн.ном, V
-  double Rg1 = 0, Rg2 = 0;            // Ω
-  double EffNom = 0;                  // %
-};
+using SolvedOneCascade = Solved<TOneCascadeResult>;
+using SolvedTwoCascade = Solved<TTwoCascadeResult>;
+using SolvedTube = Solved<TTubeResult>;
 
-struct SolvedTube {
-  double Uin = 0, Uout = 0;  // V
-  double Rg = 0;             // Ω
-  double rd = 0;             // Ω, the slope of the burning line
-  double EffNom = 0;         // %
-};
+// The same checks and failures as the Calculate… pair, which round this
+// solution for display.
+Outcome<SolvedOneCascade> SolveCircuit(const TOneCascadeInput& in, Given given);
+Outcome<SolvedTwoCascade> SolveCircuit(const TTwoCascadeInput& in, Given given);
+Outcome<SolvedTube> SolveCircuit(const TTubeInput& in, Given given);
 
-// The same checks and failures as the Calculate… pair; on success the values
-// before rounding.
-Outcome<SolvedOneCascade> SolveOneCascade(const TOneCascadeInput& in, Given given);
-Outcome<SolvedTwoCascade> SolveTwoCascade(const TTwoCascadeInput& in, Given given);
-Outcome<SolvedTube> SolveTube(const TTubeInput& in, Given given);
+// The solution of a computation in a direction: the result record's U is the
+// voltage that was not given.
+template <class Input, class Result>
+Outcome<Solved<Result>> SolvedFrom(const Input& in, Given given, const Outcome<Result>& computed) {
+  if (!computed.ok()) return Outcome<Solved<Result>>::Fail(computed.failure);
+  const Result& r = *computed.result;
+  const bool loadGiven = given == Given::LoadVoltage;
+  return Outcome<Solved<Result>>::Ok({loadGiven ? r.U : in.Unom, loadGiven ? in.Unom : r.U, r});
+}
 
 }  // namespace velmora

@@ -17,8 +17,8 @@ using Out = CalcOutcome<Result>;
 struct Direction {
   Given given;
   bool currentDividedFirst;       // Iвх.макс: the quotient by Rг is taken before scaling to mA
-  std::string_view noIgnition;    // the tube does not strike
-  std::string_view factorBelow1;  // Кстаб.ном not above 1
+  MessageId noIgnition;    // the tube does not strike
+  MessageId factorBelow1;  // Кстаб.ном not above 1
 };
 
 constexpr Direction kLoadVoltageGiven{Given::LoadVoltage, false, msg::TUBE_NO_IGNITION_a, msg::TUBE_K_BELOW_1_a};
@@ -126,12 +126,8 @@ const TubeDescriptorT& TubeDescriptor() {
   return d;
 }
 
-Outcome<SolvedTube> SolveTube(const TTubeInput& in, Given given) {
-  const Out o = Calculate(in, given == Given::LoadVoltage ? kLoadVoltageGiven : kInputVoltageGiven);
-  if (!o.ok()) return Outcome<SolvedTube>::Fail(o.failure);
-  const bool loadGiven = given == Given::LoadVoltage;
-  const Result& r = *o.result;
-  return Outcome<SolvedTube>::Ok({loadGiven ? r.U : in.Unom, loadGiven ? in.Unom : r.U, r.Rg, r.rd, r.EffNom});
+Outcome<SolvedTube> SolveCircuit(const TTubeInput& in, Given given) {
+  return SolvedFrom(in, given, Calculate(in, given == Given::LoadVoltage ? kLoadVoltageGiven : kInputVoltageGiven));
 }
 
 CalcOutcome<TTubeResult> CalculateTubeUout(const TTubeInput& in) {
@@ -141,9 +137,5 @@ CalcOutcome<TTubeResult> CalculateTubeUout(const TTubeInput& in) {
 CalcOutcome<TTubeResult> CalculateTubeUin(const TTubeInput& in) {
   return Rounded(TubeDescriptor(), Calculate(in, kInputVoltageGiven));
 }
-
-CalcOutcome<TTubeResult> CalculateTubeUoutExact(const TTubeInput& in) { return Calculate(in, kLoadVoltageGiven); }
-
-CalcOutcome<TTubeResult> CalculateTubeUinExact(const TTubeInput& in) { return Calculate(in, kInputVoltageGiven); }
 
 }  // namespace velmora

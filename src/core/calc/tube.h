@@ -29,10 +29,7 @@ struct TTubeResult {
 
 CalcOutcome<TTubeResult> CalculateTubeUout(const TTubeInput& in);
 CalcOutcome<TTubeResult> CalculateTubeUin(const TTubeInput& in);
-// The same computations before their results are rounded for display: every
-// quantity as computed and stored, for models of the design (the simulator).
-CalcOutcome<TTubeResult> CalculateTubeUoutExact(const TTubeInput& in);
-CalcOutcome<TTubeResult> CalculateTubeUinExact(const TTubeInput& in);
+// The results before rounding: SolveCircuit (calc/solved.h).
 
 using TubeDescriptorT = CircuitDescriptor<TTubeInput, TTubeResult>;
 const TubeDescriptorT& TubeDescriptor();

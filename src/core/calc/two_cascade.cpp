@@ -194,13 +194,8 @@ const TwoCascadeDescriptorT& TwoCascadeDescriptor() {
   return d;
 }
 
-Outcome<SolvedTwoCascade> SolveTwoCascade(const TTwoCascadeInput& in, Given given) {
-  const Out o = Calculate(in, given == Given::LoadVoltage ? kLoadVoltageGiven : kInputVoltageGiven);
-  if (!o.ok()) return Outcome<SolvedTwoCascade>::Fail(o.failure);
-  const bool loadGiven = given == Given::LoadVoltage;
-  const Result& r = *o.result;
-  return Outcome<SolvedTwoCascade>::Ok(
-      {loadGiven ? r.U : in.Unom, r.Uz1Opt, loadGiven ? in.Unom : r.U, r.Rg1, r.Rg2, r.EffNom});
+Outcome<SolvedTwoCascade> SolveCircuit(const TTwoCascadeInput& in, Given given) {
+  return SolvedFrom(in, given, Calculate(in, given == Given::LoadVoltage ? kLoadVoltageGiven : kInputVoltageGiven));
 }
 
 CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUout(const TTwoCascadeInput& in) {
@@ -210,9 +205,5 @@ CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUout(const TTwoCascadeInput& i
 CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUin(const TTwoCascadeInput& in) {
   return Rounded(TwoCascadeDescriptor(), Calculate(in, kInputVoltageGiven));
 }
-
-CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUoutExact(const TTwoCascadeInput& in) { return Calculate(in, kLoadVoltageGiven); }
-
-CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUinExact(const TTwoCascadeInput& in) { return Calculate(in, kInputVoltageGiven); }
 
 }  // namespace velmora

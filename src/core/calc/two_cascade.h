@@ -34,10 +34,7 @@ struct TTwoCascadeResult {
 
 CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUout(const TTwoCascadeInput& in);
 CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUin(const TTwoCascadeInput& in);
-// The same computations before their results are rounded for display: every
-// quantity as computed and stored, for models of the design (the simulator).
-CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUoutExact(const TTwoCascadeInput& in);
-CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUinExact(const TTwoCascadeInput& in);
+// The results before rounding: SolveCircuit (calc/solved.h).
 
 using TwoCascadeDescriptorT = CircuitDescriptor<TTwoCascadeInput, TTwoCascadeResult>;
 const TwoCascadeDescriptorT& TwoCascadeDescriptor();

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "design/check.h"
+#include "design/worst_case.h"
 
 namespace velmora::design {
 

@@ -236,17 +236,17 @@ ModelSpec ModelOf(const TOneCascadeInput& in, const SolvedOneCascade& s) {
   ModelSpec m = Common(Circuit::OneCascade, in, 1000);
   m.elements = {Zener("VD1", s.Uout, in.IzMin, in.IzMax, in.rd, in.Tmin, in.Tnom, in.Tmax, in.tcMin, in.tcMax)};
   m.resistorNames = {"Rг"};
-  m.computedR = {s.Rg};
+  m.computedR = {s.exact.Rg};
   m.UinComputed = s.Uin;
   return m;
 }
 
 ModelSpec ModelOf(const TTwoCascadeInput& in, const SolvedTwoCascade& s) {
   ModelSpec m = Common(Circuit::TwoCascade, in, 2000);
-  m.elements = {Zener("VD1", s.Uz1, in.Iz1Min, in.Iz1Max, in.rd1, in.T1min, in.T1nom, in.T1max, in.tc1Min, in.tc1Max),
+  m.elements = {Zener("VD1", s.exact.Uz1Opt, in.Iz1Min, in.Iz1Max, in.rd1, in.T1min, in.T1nom, in.T1max, in.tc1Min, in.tc1Max),
                 Zener("VD2", s.Uout, in.Iz2Min, in.Iz2Max, in.rd2, in.T2min, in.T2nom, in.T2max, in.tc2Min, in.tc2Max)};
   m.resistorNames = {"Rг1", "Rг2"};
-  m.computedR = {s.Rg1, s.Rg2};
+  m.computedR = {s.exact.Rg1, s.exact.Rg2};
   m.UinComputed = s.Uin;
   return m;
 }
@@ -263,28 +263,16 @@ ModelSpec ModelOf(const TTubeInput& in, const SolvedTube& s) {
   m.elements = {t};
   m.Uign = in.Uign;
   m.resistorNames = {"Rг"};
-  m.computedR = {s.Rg};
+  m.computedR = {s.exact.Rg};
   m.UinComputed = s.Uin;
   return m;
 }
 
 Outcome<ModelSpec> ModelOfFields(CalculationKind kind, const std::function<std::string(int)>& fieldText,
                                  std::string_view sep) {
-  const Outcome<Design> d = DesignOnScreen(kind, fieldText, sep);
+  const Outcome<SolvedDesign> d = DesignOnScreen(kind, fieldText, sep);
   if (!d.ok()) return Outcome<ModelSpec>::Fail(d.failure);
-  const Given given = LoadVoltageGiven(kind) ? Given::LoadVoltage : Given::InputVoltage;
-  return std::visit(
-      [given](const auto& c) -> Outcome<ModelSpec> {
-        using D = std::decay_t<decltype(c)>;
-        auto model = [](const auto& in, const auto& solved) {
-          if (!solved.ok()) return Outcome<ModelSpec>::Fail(solved.failure);
-          return Outcome<ModelSpec>::Ok(ModelOf(in, *solved.result));
-        };
-        if constexpr (std::is_same_v<D, OneCascadeDesign>) return model(c.input, SolveOneCascade(c.input, given));
-        else if constexpr (std::is_same_v<D, TwoCascadeDesign>) return model(c.input, SolveTwoCascade(c.input, given));
-        else return model(c.input, SolveTube(c.input, given));
-      },
-      *d.result);
+  return Outcome<ModelSpec>::Ok(std::visit([](const auto& c) { return ModelOf(c.input, c.solved); }, *d.result));
 }
 
 }  // namespace velmora::design

@@ -2,10 +2,11 @@
 #include "design/model_check.h"
 
 #include <algorithm>
+#include <variant>
 
 #include "calc/solved.h"
 #include "design/synthesis.h"
-#include "design/text.h"
+#include "design/texts.h"
 
 namespace velmora::design {
 namespace {
@@ -19,15 +20,8 @@ std::vector<Resistor> ResistorsOf(const ModelSpec& m, const std::vector<Choice>&
 
 }  // namespace
 
-ModelSpec ModelOfScreen(const ScreenDesign& d) {
-  const Given given = LoadVoltageGiven(d.kind) ? Given::LoadVoltage : Given::InputVoltage;
-  // The design on screen was calculated already, so each solution succeeds.
-  switch (CircuitOf(d.kind)) {
-    case Circuit::OneCascade: return ModelOf(d.one, SolveOneCascade(d.one, given).result.value());
-    case Circuit::TwoCascade: return ModelOf(d.two, SolveTwoCascade(d.two, given).result.value());
-    case Circuit::Tube: return ModelOf(d.tube, SolveTube(d.tube, given).result.value());
-  }
-  return {};
+ModelSpec ModelOfScreen(const SolvedDesign& d) {
+  return std::visit([](const auto& c) { return ModelOf(c.input, c.solved); }, d);
 }
 
 bool ModelCheck::pass() const {

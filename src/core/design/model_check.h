@@ -9,15 +9,15 @@
 #include <string_view>
 #include <vector>
 
-#include "design/check.h"
+#include "calc/design.h"
+#include "design/worst_case.h"
 #include "design/model.h"
-#include "design/screen.h"
 
 namespace velmora::design {
 
 // The physical model of the design on screen: the same calculation solved
 // again, unrounded.
-ModelSpec ModelOfScreen(const ScreenDesign& d);
+ModelSpec ModelOfScreen(const SolvedDesign& d);
 
 // One element over every corner of the box.
 struct ModelElementCheck {

@@ -96,9 +96,9 @@ Constraints ConstraintsOf(const ModelSpec& m, const std::vector<Resistor>& r, do
   }
   for (size_t e = 0; e < m.elements.size(); ++e)
     for (bool least : {true, false}) {
-      const Corner c = WorstVertex(m, e, least);
-      const double I0 = SolveConducting(m, PointOf(m, r, c, 0)).I[e];
-      const double I1 = SolveConducting(m, PointOf(m, r, c, 1)).I[e];
+      const Corner worst = WorstVertex(m, e, least);
+      const double I0 = SolveConducting(m, PointOf(m, r, worst, 0)).I[e];
+      const double I1 = SolveConducting(m, PointOf(m, r, worst, 1)).I[e];
       (least ? k.least : k.greatest).push_back({I0, I1 - I0});
     }
   if (m.circuit == Circuit::Tube) {

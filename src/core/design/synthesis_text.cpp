@@ -4,7 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "design/text.h"
+#include "design/texts.h"
 
 namespace velmora::design {
 namespace {

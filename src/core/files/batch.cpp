@@ -8,6 +8,7 @@
 #include <sstream>
 #include <vector>
 
+#include "calc/circuits.h"
 #include "calc/commands.h"
 #include "design/corner_simulation.h"
 #include "numbers/messages.h"
@@ -35,11 +36,7 @@ std::vector<Symbol> SymbolsOf(const D& d, bool inputGiven) {
 
 std::vector<Symbol> SymbolsOf(CalculationKind kind) {
   const bool inputGiven = !LoadVoltageGiven(kind);
-  switch (CircuitOf(kind)) {
-    case Circuit::TwoCascade: return SymbolsOf(TwoCascadeDescriptor(), inputGiven);
-    case Circuit::Tube: return SymbolsOf(TubeDescriptor(), inputGiven);
-    default: return SymbolsOf(OneCascadeDescriptor(), inputGiven);
-  }
+  return VisitCircuit(CircuitOf(kind), [inputGiven](const auto& d) { return SymbolsOf(d, inputGiven); });
 }
 
 // The symbol of a result label.
@@ -52,11 +49,7 @@ std::string LabelSymbol(const D& d, std::string_view label, bool inputGiven) {
 
 std::string LabelSymbol(CalculationKind kind, std::string_view label) {
   const bool inputGiven = !LoadVoltageGiven(kind);
-  switch (CircuitOf(kind)) {
-    case Circuit::TwoCascade: return LabelSymbol(TwoCascadeDescriptor(), label, inputGiven);
-    case Circuit::Tube: return LabelSymbol(TubeDescriptor(), label, inputGiven);
-    default: return LabelSymbol(OneCascadeDescriptor(), label, inputGiven);
-  }
+  return VisitCircuit(CircuitOf(kind), [label, inputGiven](const auto& d) { return LabelSymbol(d, label, inputGiven); });
 }
 
 struct BadField {
@@ -67,7 +60,7 @@ struct Refused {
   std::string detail;
 };
 
-std::string Message(std::string_view id, std::string_view detail) {
+std::string Message(MessageId id, std::string_view detail) {
   return MessageText(id) + (detail.empty() ? "" : ": " + std::string(detail));
 }
 

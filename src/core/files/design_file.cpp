@@ -6,7 +6,7 @@
 namespace velmora::files {
 namespace {
 
-std::string Message(std::string_view id, std::string_view detail) {
+std::string Message(MessageId id, std::string_view detail) {
   return MessageText(id) + (detail.empty() ? "." : ": «" + std::string(detail) + "».");
 }
 

@@ -32,19 +32,19 @@ struct CheckStep {
   int field;
   ext limit = 0;  // exact constant of Above / Below
   int other = 0;  // second field of the cross-field checks
-  std::string_view message;
+  MessageId message;
 };
 
 // Small constructors so a plan reads like the table of checks it implements.
-constexpr CheckStep Read(int f, std::string_view msg) { return {CheckKind::Read, f, 0, 0, msg}; }
-constexpr CheckStep Above(int f, ext l, std::string_view msg) { return {CheckKind::Above, f, l, 0, msg}; }
-constexpr CheckStep Below(int f, ext l, std::string_view msg) { return {CheckKind::Below, f, l, 0, msg}; }
-constexpr CheckStep Negative(int f, std::string_view msg) { return {CheckKind::Below, f, 0, 0, msg}; }
-constexpr CheckStep Positive(int f, std::string_view msg) { return {CheckKind::Above, f, 0, 0, msg}; }
-constexpr CheckStep Zero(int f, std::string_view msg) { return {CheckKind::EqualsZero, f, 0, 0, msg}; }
-constexpr CheckStep LessThanField(int f, int o, std::string_view msg) { return {CheckKind::FieldLess, f, 0, o, msg}; }
-constexpr CheckStep GreaterThanField(int f, int o, std::string_view msg) { return {CheckKind::FieldGreater, f, 0, o, msg}; }
-constexpr CheckStep EqualToField(int f, int o, std::string_view msg) { return {CheckKind::FieldEqual, f, 0, o, msg}; }
+constexpr CheckStep Read(int f, MessageId msg) { return {CheckKind::Read, f, 0, 0, msg}; }
+constexpr CheckStep Above(int f, ext l, MessageId msg) { return {CheckKind::Above, f, l, 0, msg}; }
+constexpr CheckStep Below(int f, ext l, MessageId msg) { return {CheckKind::Below, f, l, 0, msg}; }
+constexpr CheckStep Negative(int f, MessageId msg) { return {CheckKind::Below, f, 0, 0, msg}; }
+constexpr CheckStep Positive(int f, MessageId msg) { return {CheckKind::Above, f, 0, 0, msg}; }
+constexpr CheckStep Zero(int f, MessageId msg) { return {CheckKind::EqualsZero, f, 0, 0, msg}; }
+constexpr CheckStep LessThanField(int f, int o, MessageId msg) { return {CheckKind::FieldLess, f, 0, o, msg}; }
+constexpr CheckStep GreaterThanField(int f, int o, MessageId msg) { return {CheckKind::FieldGreater, f, 0, o, msg}; }
+constexpr CheckStep EqualToField(int f, int o, MessageId msg) { return {CheckKind::FieldEqual, f, 0, o, msg}; }
 
 using CheckPlan = std::vector<CheckStep>;
 

@@ -8,13 +8,13 @@ namespace velmora {
 namespace {
 
 struct Message {
-  std::string_view id;
+  MessageId id;
   std::string text;
 };
 
 const std::vector<Message>& Table() {
   static const std::vector<Message> table = {
-#define VELMORA_MESSAGE(name, id, text) {id, text},
+#define VELMORA_MESSAGE(name, id, text) {msg::name, text},
 #include "numbers/message_table.inc"
 #undef VELMORA_MESSAGE
   };
@@ -23,10 +23,16 @@ const std::vector<Message>& Table() {
 
 }  // namespace
 
-const std::string& MessageText(std::string_view id) {
+const std::string& MessageText(MessageId id) {
   for (const auto& m : Table())
     if (m.id == id) return m.text;
   throw std::out_of_range("unknown message id: " + std::string(id));
+}
+
+MessageId MessageIdOf(std::string_view dotted) {
+  for (const auto& m : Table())
+    if (m.id == dotted) return m.id;
+  throw std::out_of_range("unknown message id: " + std::string(dotted));
 }
 
 bool HasMessage(std::string_view id) {
@@ -35,8 +41,8 @@ bool HasMessage(std::string_view id) {
   return false;
 }
 
-std::vector<std::string_view> AllMessageIds() {
-  std::vector<std::string_view> ids;
+std::vector<MessageId> AllMessageIds() {
+  std::vector<MessageId> ids;
   for (const auto& m : Table()) ids.push_back(m.id);
   return ids;
 }

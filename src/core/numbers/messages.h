@@ -6,24 +6,29 @@
 #include <string_view>
 #include <vector>
 
+#include "numbers/message_id.h"
+
 namespace velmora {
 
 // The names of the message ids, one per row of message_table.inc:
 // msg::UOUT_NONNUM is "UOUT.NONNUM", msg::UIN_ZERO_a is "UIN.ZERO.a".
 namespace msg {
-#define VELMORA_MESSAGE(name, id, text) inline constexpr std::string_view name = id;
+#define VELMORA_MESSAGE(name, id, text) inline constexpr MessageId name = MessageTable::Row(id);
 #include "numbers/message_table.inc"
 #undef VELMORA_MESSAGE
 }  // namespace msg
 
-// The text of a message id; throws std::out_of_range for an unknown id, so a
-// mistyped id fails loudly in the tests instead of showing an empty box.
-const std::string& MessageText(std::string_view id);
+// The text of a message id.
+const std::string& MessageText(MessageId id);
 
 bool HasMessage(std::string_view id);
 
+// The id of a dotted text read back (from a file, a test's table); throws
+// std::out_of_range for a text the table does not have.
+MessageId MessageIdOf(std::string_view dotted);
+
 // All ids in table order (for the tests that walk the table).
-std::vector<std::string_view> AllMessageIds();
+std::vector<MessageId> AllMessageIds();
 
 // The overwrite question wraps the full file name.
 std::string OverwriteQuestion(std::string_view fullFileName);

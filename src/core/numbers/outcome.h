@@ -7,15 +7,22 @@
 #include <string_view>
 #include <utility>
 
+#include "numbers/message_id.h"
+
 namespace velmora {
 
 template <class T>
 struct Outcome {
   std::optional<T> result;
-  std::string_view failure;  // message id; empty on success
+  MessageId failure;  // empty on success
 
   bool ok() const { return result.has_value(); }
-  static Outcome Fail(std::string_view id) { return {std::nullopt, id}; }
+  explicit operator bool() const { return ok(); }
+  const T& operator*() const { return *result; }
+  T& operator*() { return *result; }
+  const T* operator->() const { return &*result; }
+  T* operator->() { return &*result; }
+  static Outcome Fail(MessageId id) { return {std::nullopt, id}; }
   static Outcome Ok(T value) { return {std::move(value), {}}; }
 };
 

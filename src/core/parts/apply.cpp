@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "calc/circuit.h"
+#include "numbers/messages.h"
 #include "numbers/numbers.h"
 #include "parts/store.h"
 
@@ -176,7 +177,7 @@ std::string ApplySummary(const Part& part, Element element, const ApplyPlan& pla
 std::string ReplaceQuestion(const Part& part, Element element, const std::vector<std::string_view>& symbols) {
   std::string fields;
   for (size_t i = 0; i < symbols.size(); ++i) fields += (i ? ", " : "") + std::string(symbols[i]);
-  return FillMessage("PARTS.REPLACE_CONFIRM",
+  return FillMessage(msg::PARTS_REPLACE_CONFIRM,
                      {{"element", std::string(ElementName(element))}, {"fields", fields}, {"part", part.name}});
 }
 

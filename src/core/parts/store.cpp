@@ -66,7 +66,7 @@ bool BlankText(std::string_view bytes) { return bytes.find_first_not_of(" \t\r\n
 
 }  // namespace
 
-std::string FillMessage(std::string_view id, const std::vector<std::pair<std::string_view, std::string>>& fields) {
+std::string FillMessage(MessageId id, const std::vector<std::pair<std::string_view, std::string>>& fields) {
   std::string text = MessageText(id);
   for (const auto& [name, value] : fields) {
     const std::string key = "{" + std::string(name) + "}";
@@ -79,13 +79,13 @@ std::string FormatDescription(const FileFormat& format) {
   std::string encoding = "UTF-8";
   if (format.encoding == TextEncoding::Utf8WithBom) encoding = "UTF-8 с меткой порядка байтов (BOM)";
   if (format.encoding == TextEncoding::Windows1251) encoding = "Windows-1251";
-  return FillMessage("PARTS.IMPORT_FORMAT",
+  return FillMessage(msg::PARTS_IMPORT_FORMAT,
                      {{"encoding", encoding}, {"separator", format.separator == ';' ? "точка с запятой" : "запятая"}});
 }
 
 PartsStore::PartsStore(std::string path, int lockWaitMs) : path_(std::move(path)), lockWaitMs_(lockWaitMs) {}
 
-std::string PartsStore::Quoted(std::string_view id) const { return FillMessage(id, {{"file", path_}}); }
+std::string PartsStore::Quoted(MessageId id) const { return FillMessage(id, {{"file", path_}}); }
 
 PartsStore::Snapshot PartsStore::ReadFile() const {
   Snapshot s;

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "numbers/message_id.h"
 #include "parts/parts.h"
 
 namespace velmora::parts {
@@ -45,7 +46,7 @@ class PartsStore {
   // Whether the file as read may be replaced; when not, `message` says why.
   // A partly read file gets its copy first (once per content).
   bool MayReplace(const std::string& bytes, const ParseResult& parsed, std::string& message);
-  std::string Quoted(std::string_view id) const;
+  std::string Quoted(MessageId id) const;
 
   std::string path_;
   int lockWaitMs_;
@@ -59,7 +60,7 @@ class PartsStore {
 };
 
 // The text of a message id with "{name}" fields filled in.
-std::string FillMessage(std::string_view id, const std::vector<std::pair<std::string_view, std::string>>& fields);
+std::string FillMessage(MessageId id, const std::vector<std::pair<std::string_view, std::string>>& fields);
 
 // What the preview of an import says of the file: "Кодировка: Windows-1251,
 // разделитель: точка с запятой." The format is the one ParseParts found.

@@ -8,7 +8,7 @@
 #include <variant>
 
 #include "calc/design.h"
-#include "design/text.h"
+#include "design/texts.h"
 
 namespace velmora::spice {
 namespace {
@@ -93,12 +93,11 @@ ZenerModel MakeZener(std::string name, double Uz, double I0, double rd, double I
 // What every circuit shares: the nominal voltages (one given, one computed),
 // the supply's swing and the load's range.
 template <class Input, class Result>
-Design SupplyAndLoad(CalculationKind kind, const Input& in, const Result& r) {
+Design SupplyAndLoad(CalculationKind kind, const Input& in, const Solved<Result>& s) {
   Design d;
   d.kind = kind;
-  const bool loadGiven = LoadVoltageGiven(kind);
-  d.UlNom = loadGiven ? Decimal(in.Unom) : Decimal(r.U);
-  d.UinNom = loadGiven ? Decimal(r.U) : Decimal(in.Unom);
+  d.UlNom = Decimal(s.Uout);
+  d.UinNom = Decimal(s.Uin);
   d.UinMin = (1 - Decimal(in.dropPct) / 100.0) * d.UinNom;
   d.UinMax = (1 + Decimal(in.risePct) / 100.0) * d.UinNom;
   d.IlMin = Amperes(in.IlMin);
@@ -106,8 +105,9 @@ Design SupplyAndLoad(CalculationKind kind, const Input& in, const Result& r) {
   return d;
 }
 
-Design DesignFromOneCascade(CalculationKind kind, const TOneCascadeInput& in, const TOneCascadeResult& r) {
-  Design d = SupplyAndLoad(kind, in, r);
+Design DesignFrom(CalculationKind kind, const TOneCascadeInput& in, const SolvedOneCascade& s) {
+  Design d = SupplyAndLoad(kind, in, s);
+  const TOneCascadeResult& r = s.exact;
   d.Rg1 = Decimal(r.Rg);
   const double Imin = Amperes(in.IzMin), Imax = Amperes(in.IzMax);
   const double I0 = WorkingCurrent((d.UinNom - d.UlNom) / d.Rg1 - d.IlMid(), Imin, Imax);
@@ -118,8 +118,9 @@ Design DesignFromOneCascade(CalculationKind kind, const TOneCascadeInput& in, co
   return d;
 }
 
-Design DesignFromTwoCascade(CalculationKind kind, const TTwoCascadeInput& in, const TTwoCascadeResult& r) {
-  Design d = SupplyAndLoad(kind, in, r);
+Design DesignFrom(CalculationKind kind, const TTwoCascadeInput& in, const SolvedTwoCascade& s) {
+  Design d = SupplyAndLoad(kind, in, s);
+  const TTwoCascadeResult& r = s.exact;
   d.Rg1 = Decimal(r.Rg1);
   d.Rg2 = Decimal(r.Rg2);
   const double Uz1 = Decimal(r.Uz1Opt);
@@ -139,8 +140,9 @@ Design DesignFromTwoCascade(CalculationKind kind, const TTwoCascadeInput& in, co
   return d;
 }
 
-Design DesignFromTube(CalculationKind kind, const TTubeInput& in, const TTubeResult& r) {
-  Design d = SupplyAndLoad(kind, in, r);
+Design DesignFrom(CalculationKind kind, const TTubeInput& in, const SolvedTube& s) {
+  Design d = SupplyAndLoad(kind, in, s);
+  const TTubeResult& r = s.exact;
   d.Rg1 = Decimal(r.Rg);
   TubeModel t;
   t.Imin = Amperes(in.IzMin);
@@ -156,18 +158,12 @@ Design DesignFromTube(CalculationKind kind, const TTubeInput& in, const TTubeRes
   return d;
 }
 
-std::optional<Design> DesignFromFields(CalculationKind kind, const std::function<std::string(int)>& fieldText,
-                                       std::string_view sep) {
-  const Outcome<velmora::Design> onScreen = DesignOnScreen(kind, fieldText, sep, Results::Exact);
-  if (!onScreen.ok()) return std::nullopt;
-  return std::visit(
-      [kind](const auto& d) -> Design {
-        using D = std::decay_t<decltype(d)>;
-        if constexpr (std::is_same_v<D, OneCascadeDesign>) return DesignFromOneCascade(kind, d.input, d.result);
-        else if constexpr (std::is_same_v<D, TwoCascadeDesign>) return DesignFromTwoCascade(kind, d.input, d.result);
-        else return DesignFromTube(kind, d.input, d.result);
-      },
-      *onScreen.result);
+Outcome<Design> DesignFromFields(CalculationKind kind, const std::function<std::string(int)>& fieldText,
+                                 std::string_view sep) {
+  const Outcome<velmora::SolvedDesign> onScreen = DesignOnScreen(kind, fieldText, sep);
+  if (!onScreen.ok()) return Outcome<Design>::Fail(onScreen.failure);
+  return Outcome<Design>::Ok(
+      std::visit([kind](const auto& d) { return DesignFrom(kind, d.input, d.solved); }, *onScreen.result));
 }
 
 void UseResistances(Design& d, double Rg1, std::optional<double> Rg2) {

@@ -10,9 +10,8 @@
 #include <vector>
 
 #include "calc/kind.h"
-#include "calc/one_cascade.h"
-#include "calc/tube.h"
-#include "calc/two_cascade.h"
+#include "calc/solved.h"
+#include "numbers/outcome.h"
 
 namespace velmora::spice {
 
@@ -86,18 +85,17 @@ struct Design {
   double IlMid() const { return 0.5 * (IlMin + IlMax); }
 };
 
-// Designs from the checked input and the result record of a calculation
-// (the exact one for simulation: see DesignFromFields).
-Design DesignFromOneCascade(CalculationKind kind, const TOneCascadeInput& in, const TOneCascadeResult& r);
-Design DesignFromTwoCascade(CalculationKind kind, const TTwoCascadeInput& in, const TTwoCascadeResult& r);
-Design DesignFromTube(CalculationKind kind, const TTubeInput& in, const TTubeResult& r);
+// Designs from the checked input and the unrounded solution of a calculation.
+Design DesignFrom(CalculationKind kind, const TOneCascadeInput& in, const SolvedOneCascade& s);
+Design DesignFrom(CalculationKind kind, const TTwoCascadeInput& in, const SolvedTwoCascade& s);
+Design DesignFrom(CalculationKind kind, const TTubeInput& in, const SolvedTube& s);
 
 // The design on screen (DesignOnScreen) for the simulator, with the results
 // as computed, not as rounded for display (a Rг of 0,37 Ω shown as 0 Ом is
-// simulated as 0,37 Ω); nothing when the checks or the calculation fail (the
-// window then has no design to simulate).
-std::optional<Design> DesignFromFields(CalculationKind kind, const std::function<std::string(int)>& fieldText,
-                                       std::string_view decimalSeparator);
+// simulated as 0,37 Ω); the failure of the checks or the calculation when
+// there is no design to simulate.
+Outcome<Design> DesignFromFields(CalculationKind kind, const std::function<std::string(int)>& fieldText,
+                                 std::string_view decimalSeparator);
 
 // Replaces the ballast resistors by chosen (standard) values; the element
 // models keep the working points of the computed design.

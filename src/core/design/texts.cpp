@@ -1,5 +1,5 @@
-// Texts of the design check (see text.h).
-#include "design/text.h"
+// Texts of the design check (see texts.h).
+#include "design/texts.h"
 
 #include <algorithm>
 #include <cmath>

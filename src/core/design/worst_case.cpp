@@ -1,6 +1,6 @@
-// The design check (see check.h). Voltages in V, currents in mA, resistances
-// in Ω: the factor 1000 turns V/Ω into mA.
-#include "design/check.h"
+// The worst case of the design check (see worst_case.h). Voltages in V,
+// currents in mA, resistances in Ω: the factor 1000 turns V/Ω into mA.
+#include "design/worst_case.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,17 +10,6 @@
 
 namespace velmora::design {
 namespace {
-
-// The drift of a Zener voltage over the temperature span, as a fraction,
-// not cut to whole percent: the check wants the real extremes.
-double DriftShare(float coefficient, float from, float to) {
-  return std::fabs(ext(coefficient) * (ext(to) - ext(from))) * kHundredth;
-}
-
-Element Zener(std::string_view name, double U, float Imin, float Imax, float Tmin, float Tnom, float Tmax,
-              float tcMin, float tcMax, float rd) {
-  return {name, U, Imin, Imax, U * (1 - DriftShare(tcMin, Tmin, Tnom)), U * (1 + DriftShare(tcMax, Tnom, Tmax)), rd};
-}
 
 // Where the element voltages and resistors sit for one evaluation.
 struct Corner {
@@ -61,93 +50,8 @@ Corner WorstCorner(const Operating& op, const std::vector<Choice>& ch, size_t e,
   return c;
 }
 
-}  // namespace
 
-Operating OperatingOf(const ScreenDesign& d) {
-  Operating op;
-  op.kind = d.kind;
-  op.circuit = CircuitOf(d.kind);
-  const bool uoutGiven = LoadVoltageGiven(d.kind);
-  // The nominal voltages are found again as the calculation finds them, and
-  // kept unrounded: the check works on the exact design, not on its display.
-  switch (op.circuit) {
-    case Circuit::OneCascade: {
-      const TOneCascadeInput& in = d.one;
-      const ext dDrop = Store(kHundredth * in.dropPct), dRise = Store(kHundredth * in.risePct);
-      const ext dI = (ext(in.IzMax) + in.IlMin) - (ext(in.IzMin) + in.IlMax);
-      const ext D = (1 - dDrop) * (ext(in.IzMax) + in.IlMin) - (1 + dRise) * (ext(in.IzMin) + in.IlMax);
-      const ext Uin = uoutGiven ? Store(Div(dI * in.Unom, D)) : ext(in.Unom);
-      const ext Uout = uoutGiven ? ext(in.Unom) : Store(Div(Uin, Div(dI, Store(D))));
-      op.UinNom = double(Uin);
-      op.dDrop = double(dDrop);
-      op.dRise = double(dRise);
-      op.IlMin = in.IlMin;
-      op.IlMax = in.IlMax;
-      op.elements = {Zener("VD1", double(Uout), in.IzMin, in.IzMax, in.Tmin, in.Tnom, in.Tmax, in.tcMin, in.tcMax,
-                           in.rd)};
-      op.computedR = {d.oneResult.Rg};
-      op.exactR = {d.oneExact.Rg};
-      op.resistorNames = {"Rг"};
-      break;
-    }
-    case Circuit::TwoCascade: {
-      const TTwoCascadeInput& in = d.two;
-      const ext dDrop = Store(kHundredth * in.dropPct), dRise = Store(kHundredth * in.risePct);
-      const ext IlMin = in.IlMin, IlMax = in.IlMax, Iz1Min = in.Iz1Min, Iz1Max = in.Iz1Max, Iz2Min = in.Iz2Min,
-                Iz2Max = in.Iz2Max;
-      const ext D1 = Store((1 - dDrop) * (Iz1Max + IlMin + Iz2Max) - (1 + dRise) * (Iz1Min + IlMax + Iz2Min));
-      const ext D2 = Store((1 - dDrop) * (Iz2Max + IlMin) - (1 + dRise) * (Iz2Min + IlMax));
-      const ext n1 = Iz1Max + IlMin + Iz2Max - Iz1Min - IlMax - Iz2Min;
-      const ext n2 = Iz2Max + IlMin - Iz2Min - IlMax;
-      ext Uin, Uz1, Uout;
-      if (uoutGiven) {
-        Uout = in.Unom;
-        Uz1 = Store(Div(n2 * Uout, D2));
-        Uin = Store(Div(n1 * Uz1, D1));
-      } else {
-        Uin = in.Unom;
-        Uz1 = Store(Div(Uin, Div(n1, D1)));
-        Uout = Store(Div(Uz1, Div(n2, D2)));
-      }
-      op.UinNom = double(Uin);
-      op.dDrop = double(dDrop);
-      op.dRise = double(dRise);
-      op.IlMin = in.IlMin;
-      op.IlMax = in.IlMax;
-      op.elements = {Zener("VD1", double(Uz1), in.Iz1Min, in.Iz1Max, in.T1min, in.T1nom, in.T1max, in.tc1Min,
-                           in.tc1Max, in.rd1),
-                     Zener("VD2", double(Uout), in.Iz2Min, in.Iz2Max, in.T2min, in.T2nom, in.T2max, in.tc2Min,
-                           in.tc2Max, in.rd2)};
-      op.computedR = {d.twoResult.Rg1, d.twoResult.Rg2};
-      op.exactR = {d.twoExact.Rg1, d.twoExact.Rg2};
-      op.resistorNames = {"Rг1", "Rг2"};
-      break;
-    }
-    case Circuit::Tube: {
-      const TTubeInput& in = d.tube;
-      const ext dDrop = Store(kHundredth * in.dropPct), dRise = Store(kHundredth * in.risePct);
-      const ext n = ((ext(in.IzMax) + in.IlMin) - in.IzMin - in.IlMax) * 1000;
-      const ext D =
-          Store((1 - dDrop) * ((ext(in.IzMax) + in.IlMin) * 1000) - (1 + dRise) * ((ext(in.IzMin) + in.IlMax) * 1000));
-      const ext Uin = uoutGiven ? Store(Div(n, D) * in.Unom) : ext(in.Unom);
-      const ext Uout = uoutGiven ? ext(in.Unom) : Store(Div(Uin, Div(n, D)));
-      op.UinNom = double(Uin);
-      op.dDrop = double(dDrop);
-      op.dRise = double(dRise);
-      op.IlMin = in.IlMin;
-      op.IlMax = in.IlMax;
-      // The tube burns at its voltage whatever the temperature.
-      op.elements = {{"VL1", double(Uout), in.IzMin, in.IzMax, double(Uout), double(Uout), d.tubeResult.rd}};
-      op.computedR = {d.tubeResult.Rg};
-      op.exactR = {d.tubeExact.Rg};
-      op.resistorNames = {"Rг"};
-      op.Uign = in.Uign;
-      op.dUtube = in.dU;
-      break;
-    }
-  }
-  return op;
-}
+}  // namespace
 
 std::vector<CurrentSpan> WorstCurrents(const Operating& op, const std::vector<Choice>& ch, bool drift,
                                        double UinNom) {

@@ -1,4 +1,4 @@
-// The design check: the design on screen built with standard resistors of a
+// The worst case of the design check: the design on screen built with standard resistors of a
 // given tolerance. Worst-case currents of the stabilizing elements, the range
 // of the nominal input voltage that a resistor allows, the dissipation in
 // every part and the smallest standard power rating of each resistor.
@@ -15,41 +15,9 @@
 #include <string_view>
 #include <vector>
 
-#include "calc/kind.h"
-#include "design/screen.h"
+#include "design/operating_point.h"
 
 namespace velmora::design {
-
-// A stabilizing element as the calculation sees it.
-struct Element {
-  std::string_view name;  // "VD1", "VD2", "VL1"
-  double U = 0;           // V, the voltage it holds
-  double Imin = 0;        // mA, Iст.мин
-  double Imax = 0;        // mA, Iст.макс
-  double Ulow = 0;        // V, U lowered by the temperature drift: U·(1 − |aст.мин|·(Tном − Tмин)/100)
-  double Uhigh = 0;       // V, U raised by the drift: U·(1 + aст.макс·(Tмакс − Tном)/100)
-  double rd = 0;          // Ω, differential resistance (curves only)
-};
-
-// The exact (unrounded) design of the calculation on screen.
-struct Operating {
-  CalculationKind kind = CalculationKind::None;
-  Circuit circuit = Circuit::OneCascade;
-  double UinNom = 0;             // V, Uвх.ном given or computed
-  double dDrop = 0, dRise = 0;   // permitted fall and rise, fractions
-  double IlMin = 0, IlMax = 0;   // mA
-  std::vector<Element> elements;           // VD1 or VL1; VD2 second
-  std::vector<double> computedR;           // Ω as on screen: Rг, or Rг1 and Rг2
-  std::vector<double> exactR;              // Ω, the same as computed, before rounding to whole ohms
-  std::vector<std::string_view> resistorNames;  // "Rг" or "Rг1", "Rг2"
-  double Uign = 0;               // V, the tube's striking voltage (tube only)
-  double dUtube = 0;             // V, ΔUн of the tube (tube only)
-
-  double UinMin() const { return (1 - dDrop) * UinNom; }
-  double UinMax() const { return (1 + dRise) * UinNom; }
-};
-
-Operating OperatingOf(const ScreenDesign& d);
 
 // A resistor as bought: nominal value and tolerance.
 struct Choice {

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "design/check.h"
+#include "design/worst_case.h"
 
 namespace velmora::design {
 
