@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "calc/commands.h"
+#include "calc/form_state.h"
 #include "spice/design.h"
 #include "calc/kind.h"
 #include "parts/apply.h"
@@ -75,6 +76,10 @@ class TBase_window : public QMainWindow {
   // The layout the fields are in (the start is the one-cascade field set).
   velmora::CalculationKind LayoutOnScreen() const { return layoutOnScreen_; }
 
+  // The fields, the result labels, the calculation on screen and the
+  // separator, as every command reads them.
+  velmora::FormState FormOnScreen() const;
+
   // The change handler of all input fields: the reset of results.
   void Edit1Change();
 
@@ -89,7 +94,8 @@ class TBase_window : public QMainWindow {
   // nothing when no calculation is shown.
   std::optional<velmora::spice::Design> DesignOnScreenForSpice();
   void OverlaySimulation(const SimulationView& simulation);
-  void RunCalculation(const velmora::CalculationCommand& command, const Layout& layout);
+  void RunCalculation(velmora::CalculationKind kind);
+  void ShowExample(velmora::Circuit circuit);
   void ShowMessage(const QString& text);
   void SaveReport();  // the report command; may throw, To_save_asClick catches
   QString DecimalSeparator() const;

@@ -12,6 +12,7 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QSize>
 #include <QSortFilterProxyModel>
 
 #include "calc/kind.h"
@@ -19,7 +20,9 @@
 #include "parts/parts.h"
 #include "parts/store.h"
 
+class QBoxLayout;
 class QComboBox;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -108,6 +111,13 @@ class TParts_library : public QDialog {
   void UpdateDetails();
   bool SaveUserParts(const std::vector<velmora::parts::Part>& userParts);
   void LoadUserParts();
+  // The steps of the constructor.
+  void LoadShippedParts();
+  QLayout* BuildFilterRow();
+  QTableView* BuildTable();
+  void BuildDetails(QBoxLayout* root);
+  QLayout* BuildButtonRow();
+  static constexpr QSize kInitialSize{1240, 600};
   std::vector<velmora::parts::Part> UserParts() const;
   std::optional<size_t> SelectedIndex() const;
   bool RunEditor(velmora::parts::Part& part, const QString& title);

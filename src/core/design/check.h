@@ -17,6 +17,7 @@
 
 #include "calc/kind.h"
 #include "design/screen.h"
+#include "design/series.h"
 
 namespace velmora::design {
 
@@ -124,7 +125,7 @@ enum class RatedVerdict {
 struct RatedPower {
   double watts = 0;              // W, worst case
   std::optional<double> rated;   // W, the part's rating
-  double derating = 2;
+  double derating = kDefaultDerating;
   RatedVerdict verdict() const;
   // How many times the rating exceeds the dissipation; none without a
   // rating or with no dissipation at all.
@@ -148,6 +149,6 @@ struct DesignCheck {
   std::optional<TubeStrike> strike;  // tube only
 };
 
-DesignCheck CheckDesign(const Operating& op, const std::vector<Choice>& choices, double derating = 2);
+DesignCheck CheckDesign(const Operating& op, const std::vector<Choice>& choices, double derating = kDefaultDerating);
 
 }  // namespace velmora::design
