@@ -87,6 +87,10 @@ int main(int argc, char* argv[]) {
 
     QtPlatform platform;
     TBase_window window(platform);
+    // The main window is a form laid out for this font; a desktop that
+    // hands every program its own font after start (qt6ct does) does not
+    // reach it, while the other windows, laid out by Qt, follow the desktop.
+    window.setFont(WindowFont());
     window.show();
     velmora::QuitWhenShownIfAsked(window);
     return app.exec();

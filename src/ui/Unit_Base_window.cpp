@@ -19,6 +19,7 @@
 #include <QScreen>
 #include <QStandardPaths>
 #include <QStatusBar>
+#include <QSettings>
 #include <QStyleFactory>
 
 #include "Unit_About_program.h"
@@ -34,6 +35,7 @@
 #include "numbers/messages.h"
 #include "platform.h"
 #include "web_link.h"
+#include "window_settings.h"
 #include "report/report.h"
 #include "report/report_file.h"
 #include "velmora/config.h"
@@ -42,6 +44,8 @@
 static_assert(velmora::kHelpFileName == velmora::config::kHelpFileName);
 
 namespace {
+
+const QString kEditingKeysSetting = QStringLiteral("keys/standardEditing");
 
 using velmora::MessageText;
 namespace msg = velmora::msg;
@@ -112,6 +116,10 @@ const QList<MenuRow>& MenuRows() {
       {"Options", "", "Оп&ции", "Опции", {}, Glyph::ArrowDown, nullptr},
       {"Clearing_of_data", "Options", "О&чистка данных", "Очистка данных", QKeySequence(Qt::Key_Delete),
        Glyph::Eraser, &W::Clearing_of_dataClick},
+      {"Standard_editing_keys", "Options", "Стандартные клавиши правки в полях ввода",
+       "Del, Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X и Ctrl+Z правят текст поля; расчёты на Ctrl+1...Ctrl+6, очистка на "
+       "Shift+Del",
+       {}, Glyph::None, &W::Standard_editing_keysClick},
       {"Examples", "Options", "Пр&имеры", "Примеры", {}, Glyph::ArrowRight, nullptr},
       ExampleRow("Example_for_the_one_cascade_stabilizer_on_a_diod_Zener", velmora::Circuit::OneCascade, &W::Example_for_the_one_cascade_stabilizer_on_a_diod_ZenerClick),
       ExampleRow("Example_for_the_two_cascade_stabilizer_on_a_diod_Zener", velmora::Circuit::TwoCascade, &W::Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick),
@@ -167,13 +175,66 @@ TBase_window::TBase_window(Platform& platform, QWidget* parent) : QMainWindow(pa
   statusBar()->setObjectName("Base_window_StatusBar1");
   BuildMenu();
   MenuItem("Design_check")->setEnabled(false);
+  MenuItem("Standard_editing_keys")->setCheckable(true);
+  MenuItem("Standard_editing_keys")->setChecked(ProgramSettings()->value(kEditingKeysSetting, false).toBool());
+  UseEditingKeys(MenuItem("Standard_editing_keys")->isChecked());
+  NameFieldsByCaptions();
 
   // Fixed border, not resizable, centred on the desktop.
   layout()->setSizeConstraint(QLayout::SetFixedSize);
   adjustSize();
   if (QScreen* screen = QGuiApplication::primaryScreen())
     move(screen->availableGeometry().center() - rect().center());
+  KeepGeometry(this, objectName(), size());
+  const QPointer<TBase_window> self(this);
+  SetHelpPageOpener([self](const QString& page) {
+    if (self) self->OpenHelp(page);
+  });
   edits.first()->setFocus();
+}
+
+// A screen reader names each field by its row's caption, which changes with
+// the circuit; the field's own hint (which of the row's fields it is) is its
+// description.
+void TBase_window::NameFieldsByCaptions() {
+  for (const ControlRow& field : MainWindowControls()) {
+    if (field.kind != ControlKind::Edit) continue;
+    for (const ControlRow& caption : MainWindowControls()) {
+      if (caption.kind != ControlKind::CaptionLabel || caption.y != field.y ||
+          QLatin1String(caption.parent) != QLatin1String(field.parent))
+        continue;
+      QLabel* label = Label(QString::fromUtf8(caption.name));
+      QWidget* edit = Control(QString::fromUtf8(field.name));
+      // The row's first field is the one its caption's mnemonic reaches.
+      if (!label->buddy() || label->buddy()->x() > edit->x()) label->setBuddy(edit);
+      edit->setAccessibleName(label->text());
+      edit->setAccessibleDescription(Hint(edit));
+    }
+  }
+}
+
+// The six calculations and the clearing either keep their keys of old
+// (Ctrl+A...F, Del) or leave the editing keys to the fields.
+void TBase_window::UseEditingKeys(bool standard) {
+  static const char* const kCalculations[] = {
+      "The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nom",
+      "The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nom",
+      "The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nom",
+      "The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nom",
+      "The_stabilizer_on_a_lamp_it_is_set_Uout_nom",
+      "The_stabilizer_on_a_lamp_it_is_set_Uin_nom"};
+  for (int i = 0; i < 6; ++i)
+    MenuItem(kCalculations[i])
+        ->setShortcut(standard ? QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_1 + i))
+                               : QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_A + i)));
+  MenuItem("Clearing_of_data")->setShortcut(standard ? QKeySequence(Qt::SHIFT | Qt::Key_Delete)
+                                                     : QKeySequence(Qt::Key_Delete));
+}
+
+void TBase_window::Standard_editing_keysClick() {
+  const bool standard = MenuItem("Standard_editing_keys")->isChecked();
+  UseEditingKeys(standard);
+  ProgramSettings()->setValue(kEditingKeysSetting, standard);
 }
 
 void TBase_window::BuildMenu() {
@@ -206,7 +267,7 @@ void TBase_window::BuildMenu() {
       action = parentMenu->addAction(row.caption);
       action->setShortcut(row.shortcut);
       action->setShortcutContext(Qt::WindowShortcut);
-      connect(action, &QAction::triggered, this, [this, h = row.handler] { (this->*h)(); });
+      connect(action, &QAction::triggered, this, [this, h = row.handler] { RunCommand(h); });
     }
     action->setObjectName(name);
     if (row.glyph != Glyph::None) action->setIcon(MenuGlyph(row.glyph));
@@ -247,6 +308,20 @@ bool TBase_window::eventFilter(QObject* watched, QEvent* event) {
     }
   }
   return QMainWindow::eventFilter(watched, event);
+}
+
+void TBase_window::RunCommand(void (TBase_window::*handler)()) {
+  // An exception that left a handler would leave exec() and take the window
+  // with its data down; the command ends with the general message instead.
+  try {
+    (this->*handler)();
+  } catch (...) {
+    try {
+      ShowMessage(Q(MessageText(msg::GEN_CALCFAIL)));
+    } catch (...) {
+      // Not even the message could be shown; the window stays as it was.
+    }
+  }
 }
 
 QString TBase_window::DecimalSeparator() const { return QLocale().decimalPoint(); }
@@ -299,6 +374,7 @@ void TBase_window::ApplyLayout(const Layout& layout) {
         break;
     }
   }
+  NameFieldsByCaptions();
   ResetResults();
 }
 
@@ -455,6 +531,8 @@ void TBase_window::Export_for_SPICEClick() {
   WriteFileOrSay(platform_, this, fileName, QByteArray::fromStdString(velmora::spice::WriteNetlist(*design)));
 }
 
+SimulationView* TBase_window::SimulationWindow() const { return simulation_.data(); }
+
 void TBase_window::Simulation_in_SPICEClick() {
   const auto design = DesignOnScreenForSpice();
   if (!design) return;
@@ -464,10 +542,9 @@ void TBase_window::Simulation_in_SPICEClick() {
     ShowMessage("Не удалось загрузить окна с графиками: " + failure);
     return;
   }
-  delete simulation_;
+  delete simulation_.data();
   simulation_ = windows->simulation(platform_, *design, this);
-  connect(simulation_, &QObject::destroyed, this, [this] { simulation_ = nullptr; });
-  simulation_->onFinished = [this, sim = simulation_] { OverlaySimulation(*sim); };
+  simulation_->onFinished = [this, sim = simulation_.data()] { OverlaySimulation(*sim); };
   simulation_->setAttribute(Qt::WA_DeleteOnClose);
   simulation_->show();
   simulation_->Start();
@@ -523,7 +600,9 @@ QString FindHelpFile() {
 
 }  // namespace
 
-void TBase_window::File_of_the_informationClick() {
+void TBase_window::File_of_the_informationClick() { OpenHelp({}); }
+
+void TBase_window::OpenHelp(const QString& page) {
   // By full path: the working folder stays as it was, so save dialogs are
   // not led into the program's own folder.
   const QString path = FindHelpFile();
@@ -541,6 +620,7 @@ void TBase_window::File_of_the_informationClick() {
     }
     help_ = new THelp_window(platform_, std::move(archive), this);
   }
+  if (!page.isEmpty()) help_->ShowPage(page);
   help_->show();
   help_->raise();
   help_->activateWindow();

@@ -61,6 +61,9 @@ class TBase_window : public QMainWindow {
   void To_visit_a_forumClick();
   void About_the_programClick();
   void Design_checkClick();
+  void Standard_editing_keysClick();
+  // Opens the help window on `page` (its start page when empty).
+  void OpenHelp(const QString& page);
 
   // The design check window now open, if any.
   DesignCheckView* DesignCheckWindow() const;
@@ -101,6 +104,8 @@ class TBase_window : public QMainWindow {
   QString DecimalSeparator() const;
   QAction* ShortcutAction(const QKeyEvent* key) const;
   void SetLayoutOnScreen(velmora::CalculationKind kind);
+  void NameFieldsByCaptions();
+  void UseEditingKeys(bool standard);
 
   Platform& platform_;
   QHash<QString, QWidget*> controls_;
@@ -113,8 +118,13 @@ class TBase_window : public QMainWindow {
 
  public:
   // The simulation window of the last Ctrl+M, while it is open.
-  SimulationView* SimulationWindow() const { return simulation_; }
+  SimulationView* SimulationWindow() const;
 
  private:
-  SimulationView* simulation_ = nullptr;
+  // Runs a menu command; whatever it throws ends in the general error
+  // message, never in the event loop.
+  void RunCommand(void (TBase_window::*handler)());
+
+  // Cleared by Qt when the window goes, also while this one is being destroyed.
+  QPointer<SimulationView> simulation_;
 };

@@ -20,6 +20,8 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QSettings>
+#include <QSplitter>
 #include <QSvgGenerator>
 #include <QTabWidget>
 #include <QTableWidget>
@@ -31,6 +33,7 @@
 #include "numbers/numbers.h"
 #include "platform.h"
 #include "schematics.h"
+#include "window_settings.h"
 
 namespace {
 
@@ -69,13 +72,15 @@ QString TabName(d::PlotId id) {
   return {};
 }
 
-const QColor kPass(215, 240, 215), kFail(250, 215, 210);
-
 void SetRow(QTableWidget* t, int row, const QStringList& cells, std::optional<bool> pass) {
   for (int c = 0; c < cells.size(); ++c) {
     auto* item = new QTableWidgetItem(cells[c]);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (pass) item->setBackground(*pass ? kPass : kFail);
+    if (pass) {
+      const RowColours colours = VerdictColours(t->palette(), *pass);
+      item->setBackground(colours.background);
+      item->setForeground(colours.text);
+    }
     t->setItem(row, c, item);
   }
 }
@@ -132,18 +137,22 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
   outer->addWidget(body_, 1);
   auto* columns = new QHBoxLayout(body_);
   columns->setContentsMargins(0, 0, 0, 0);
+  // The two columns share the width as the user drags their border; each
+  // scrolls rather than push the window past a laptop's screen.
+  auto* split = new QSplitter(Qt::Horizontal, body_);
+  split->setObjectName("Columns");
+  split->setChildrenCollapsible(false);
+  columns->addWidget(split);
 
   // Left: the choice of resistors and the check.
-  // The left column scrolls when a two-cascade check is taller than the screen.
-  auto* scroll = new QScrollArea(body_);
+  auto* scroll = new QScrollArea(split);
   scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setFixedWidth(810);
+  scroll->setMinimumWidth(320);
   auto* left = new QWidget(scroll);
   auto* lv = new QVBoxLayout(left);
   lv->setContentsMargins(0, 0, 0, 0);
-  left->setFixedWidth(795);
+  left->setMinimumWidth(795);
   auto* title = new QLabel("<b>" + KindTitle(op_.kind).toHtmlEscaped() + "</b><br>Uвх.ном = " +
                                Q(d::Number(op_.UinNom, 2, sep.toStdString())) +
                                (velmora::LoadVoltageGiven(op_.kind) ? " В (расчётное, от " : " В (заданное, от ") +
@@ -161,15 +170,17 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
   twoCascadeNote_ = new QLabel(left);
   twoCascadeNote_->setObjectName("TwoCascadeNote");
   twoCascadeNote_->setWordWrap(true);
-  twoCascadeNote_->setStyleSheet("QLabel{color:#8b1a00}");
+  // A warning red that stays readable on the theme's background.
+  twoCascadeNote_->setStyleSheet(palette().color(QPalette::Window).lightness() < 128 ? "QLabel{color:#ff9a80}"
+                                                                                     : "QLabel{color:#8b1a00}");
   twoCascadeNote_->setVisible(op_.circuit == Circuit::TwoCascade);
   lv->addWidget(twoCascadeNote_);
 
-  for (size_t r = 0; r < op_.computedR.size(); ++r) {
-    const double computed = op_.computedR[r];
-    const d::Neighbours n = d::StandardNeighbours(computed, d::Series::E24);
-    const double nearest = computed / n.below <= n.above / computed ? n.below : n.above;
-    choices_.push_back({nearest, 5});
+  for (size_t r = 0; r < op_.exactR.size(); ++r) {
+    // The neighbours are taken from the value as computed, not as rounded for the screen.
+    const double computed = op_.exactR[r];
+    const std::optional<d::Neighbours> n = d::StandardNeighbours(computed, d::Series::E24);
+    choices_.push_back({n ? n->Nearest(computed) : computed, 5});
 
     auto* box = new QGroupBox(Q(op_.resistorNames[r]) + ": расчётное значение " +
                                   Q(d::Ohms(computed, sep.toStdString())),
@@ -187,15 +198,24 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
     rc.value = new QComboBox(box);
     rc.value->setEditable(true);
     rc.value->setInsertPolicy(QComboBox::NoInsert);
+    // A typed value stays as typed: completion would turn "100" into "1000".
+    rc.value->setCompleter(nullptr);
     rc.value->setMinimumWidth(110);
-    row->addWidget(new QLabel("Ряд:", box));
-    row->addWidget(rc.series);
-    row->addWidget(new QLabel("Допуск:", box));
-    row->addWidget(rc.tolerance);
-    row->addWidget(new QLabel("Номинал, Ом:", box));
-    row->addWidget(rc.value);
+    for (auto [caption, field] : {std::pair{"Ряд", rc.series}, {"Допуск", rc.tolerance}, {"Номинал, Ом", rc.value}}) {
+      auto* label = new QLabel(QString(caption) + ':', box);
+      label->setBuddy(field);
+      field->setAccessibleName(QString(caption) + ' ' + Q(op_.resistorNames[r]));
+      row->addWidget(label);
+      row->addWidget(field);
+    }
     row->addStretch(1);
     bv->addLayout(row);
+    rc.outside = new QLabel(box);
+    rc.outside->setObjectName("OutsideSeries");
+    rc.outside->setWordWrap(true);
+    rc.outside->setStyleSheet("QLabel{color:#8b1a00}");
+    rc.outside->hide();
+    bv->addWidget(rc.outside);
     QStringList header = {"Номинал"};
     for (const d::Element& e : op_.elements) header << "Ток " + Q(e.name) + " при Uвх.ном";
     header << "Итог" << "Годен при Uвх.ном";
@@ -224,8 +244,11 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
   }
 
   auto* deratingRow = new QHBoxLayout;
-  deratingRow->addWidget(new QLabel("Коэффициент запаса по мощности резисторов:", left));
+  auto* deratingLabel = new QLabel("Коэффициент запаса по мощности резисторов:", left);
+  deratingRow->addWidget(deratingLabel);
   derating_ = new QDoubleSpinBox(left);
+  deratingLabel->setBuddy(derating_);
+  derating_->setAccessibleName("Коэффициент запаса по мощности резисторов");
   derating_->setRange(1, 10);
   derating_->setSingleStep(0.5);
   derating_->setDecimals(1);
@@ -235,16 +258,24 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
   lv->addLayout(deratingRow);
   connect(derating_, &QDoubleSpinBox::valueChanged, this, [this] { Recompute(); });
 
+  invalidNote_ = new QLabel(left);
+  invalidNote_->setObjectName("InvalidValue");
+  invalidNote_->setWordWrap(true);
+  invalidNote_->setStyleSheet("QLabel{color:#8b1a00;font-weight:bold}");
+  invalidNote_->hide();
+  lv->addWidget(invalidNote_);
   checkTable_ = MakeTable({"Величина", "Значение", "Итог"}, left);
   checkTable_->setObjectName("CheckTable");
   lv->addWidget(checkTable_);
   lv->addStretch(1);
   scroll->setWidget(left);
-  columns->addWidget(scroll);
+  split->addWidget(scroll);
 
   // Right: the plots and the exports.
-  auto* right = new QVBoxLayout;
-  tabs_ = new QTabWidget(body_);
+  auto* rightColumn = new QWidget(split);
+  auto* right = new QVBoxLayout(rightColumn);
+  right->setContentsMargins(0, 0, 0, 0);
+  tabs_ = new QTabWidget(rightColumn);
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) { EnsureChart(i); });
   right->addWidget(tabs_, 1);
   auto* buttons = new QHBoxLayout;
@@ -254,16 +285,43 @@ TDesign_check::TDesign_check(Platform& platform, const d::ScreenDesign& design, 
       {"Лист проекта в PDF...", &TDesign_check::Save_sheet_pdfClick},
       {"Лист проекта в HTML...", &TDesign_check::Save_sheet_htmlClick}};
   for (const auto& [caption, handler] : commands) {
-    auto* b = new QPushButton(caption, body_);
+    auto* b = new QPushButton(caption, rightColumn);
     connect(b, &QPushButton::clicked, this, [this, h = handler] { (this->*h)(); });
     buttons->addWidget(b);
+    exports_.append(b);
   }
   buttons->addStretch(1);
   right->addLayout(buttons);
-  columns->addLayout(right, 1);
+  split->addWidget(rightColumn);
+  split->setStretchFactor(1, 1);
+  split->setSizes({810, 770});
 
+  RestoreChoices();
   Recompute();
-  resize(1580, 940);
+  KeepGeometry(this, objectName(), QSize(1580, 940));
+  InstallWindowKeys(this, "design_check.html");
+}
+
+// The series, tolerance and power margin the user chose last time are where
+// the next check starts; each change is kept at once.
+void TDesign_check::RestoreChoices() {
+  const std::unique_ptr<QSettings> settings = ProgramSettings();
+  const int series = resistors_.isEmpty() ? -1 : resistors_[0].series->findText(settings->value(kSeriesKey).toString());
+  const int tolerance =
+      resistors_.isEmpty() ? -1 : resistors_[0].tolerance->findData(settings->value(kToleranceKey));
+  for (int r = 0; r < resistors_.size(); ++r) {
+    if (series >= 0) resistors_[r].series->setCurrentIndex(series);
+    if (tolerance >= 0) resistors_[r].tolerance->setCurrentIndex(tolerance);
+    connect(resistors_[r].series, &QComboBox::currentIndexChanged, this,
+            [box = resistors_[r].series] { ProgramSettings()->setValue(kSeriesKey, box->currentText()); });
+    connect(resistors_[r].tolerance, &QComboBox::currentIndexChanged, this,
+            [box = resistors_[r].tolerance] { ProgramSettings()->setValue(kToleranceKey, box->currentData()); });
+  }
+  bool ok = false;
+  const double margin = settings->value(kDeratingKey).toDouble(&ok);
+  if (ok) derating_->setValue(margin);
+  connect(derating_, &QDoubleSpinBox::valueChanged, this,
+          [](double v) { ProgramSettings()->setValue(kDeratingKey, v); });
 }
 
 QString TDesign_check::Separator() const { return QLocale().decimalPoint(); }
@@ -275,6 +333,7 @@ QTableWidget* TDesign_check::CandidatesTable(int r) const { return resistors_.va
 
 std::vector<double> TDesign_check::chosenResistances() const {
   std::vector<double> v;
+  if (invalid_) return v;
   for (const d::Choice& c : choices_) v.push_back(c.ohms);
   return v;
 }
@@ -322,28 +381,48 @@ void TDesign_check::MarkResultsChanged() {
 // The value list of a resistor: the standard values around the computed one
 // in the chosen series; the nearer of them is chosen.
 void TDesign_check::FillValues(int r) {
-  const QString sep = Separator();
+  const std::string sep = Separator().toStdString();
   const auto series = static_cast<d::Series>(resistors_[r].series->currentIndex());
-  const double computed = op_.computedR[r];
-  const d::Neighbours n = d::StandardNeighbours(computed, series);
+  const double computed = op_.exactR[r];
+  const std::optional<d::Neighbours> n = d::StandardNeighbours(computed, series);
   filling_ = true;
   QComboBox* box = resistors_[r].value;
   box->clear();
-  box->addItem(Q(d::Number(n.below, n.below < 10 ? 2 : 0, sep.toStdString())), n.below);
-  box->addItem(Q(d::Number(n.above, n.above < 10 ? 2 : 0, sep.toStdString())), n.above);
-  box->setCurrentIndex(computed / n.below <= n.above / computed ? 0 : 1);
+  if (n) {
+    box->addItem(Q(d::PlainOhms(n->below, sep)), n->below);
+    box->addItem(Q(d::PlainOhms(n->above, sep)), n->above);
+    box->setCurrentIndex(n->BelowIsNearer(computed) ? 0 : 1);
+  } else {
+    box->addItem(Q(d::PlainOhms(computed, sep)), computed);
+  }
+  resistors_[r].outside->setText(n ? QString() : Q(d::OutsideSeriesText(computed, sep)));
+  resistors_[r].outside->setVisible(!n);
   filling_ = false;
 }
 
 void TDesign_check::Recompute() {
   const std::string sep = Separator().toStdString();
+  QStringList invalid;
   for (int r = 0; r < resistors_.size(); ++r) {
-    const velmora::ReadResult read = velmora::ReadFieldValue(resistors_[r].value->currentText().toStdString(), sep);
-    const bool ok = read.status == velmora::ReadStatus::Ok && read.value >= 0.1f && read.value <= 1e8f;
-    resistors_[r].value->setStyleSheet(ok ? QString() : "QComboBox{background:#f6c8c0}");
-    resistors_[r].value->setToolTip(ok ? QString() : "Введите сопротивление в омах: число от 0,1 до 100000000");
-    if (ok) choices_[r].ohms = read.value;
+    const QString typed = resistors_[r].value->currentText();
+    const std::optional<double> ohms = d::ReadOhms(typed.toStdString(), sep);
+    resistors_[r].value->setStyleSheet(ohms ? QString() : "QComboBox{background:#f6c8c0}");
+    resistors_[r].value->setToolTip(ohms ? QString() : Q(d::OhmsHint(sep)));
+    if (ohms) choices_[r].ohms = d::SnapToStandard(*ohms, static_cast<d::Series>(resistors_[r].series->currentIndex()));
+    else invalid << Q(op_.resistorNames[r]) + " = «" + typed + "»";
     choices_[r].tolPct = resistors_[r].tolerance->currentData().toDouble();
+  }
+  // Nothing is shown or exported for a value that is not valid: figures of
+  // the last valid one would pass for the typed one.
+  invalid_ = !invalid.isEmpty();
+  invalidNote_->setText(invalid_ ? "Номинал " + invalid.join(", ") + " не является допустимым значением. " +
+                                       Q(d::OhmsHint(sep)) + "; до тех пор результатов нет."
+                                 : QString());
+  invalidNote_->setVisible(invalid_);
+  for (QPushButton* b : exports_) b->setEnabled(!invalid_);
+  if (invalid_) {
+    ClearFigures();
+    return;
   }
   check_ = d::CheckDesign(op_, choices_, derating_ ? derating_->value() : 2);
   for (int r = 0; r < resistors_.size(); ++r) FillCandidates(r);
@@ -352,13 +431,28 @@ void TDesign_check::Recompute() {
   RebuildCharts();
 }
 
+void TDesign_check::ClearFigures() {
+  for (const ResistorControls& rc : resistors_) {
+    rc.candidates->setRowCount(0);
+    FitHeight(rc.candidates);
+  }
+  checkRows_.clear();
+  checkTable_->setRowCount(0);
+  FitHeight(checkTable_);
+  notes_.clear();
+  twoCascadeNote_->clear();
+  plots_.clear();
+  RebuildCharts();
+}
+
 void TDesign_check::FillCandidates(int r) {
   const std::string sep = Separator().toStdString();
   const auto series = static_cast<d::Series>(resistors_[r].series->currentIndex());
-  const d::Neighbours n = d::StandardNeighbours(op_.computedR[r], series);
-  QList<QPair<double, QString>> values = {{n.below, "ниже"}, {n.above, "выше"}};
+  const std::optional<d::Neighbours> n = d::StandardNeighbours(op_.exactR[r], series);
+  QList<QPair<double, QString>> values;
+  if (n) values = {{n->below, "ниже"}, {n->above, "выше"}};
   const double chosen = choices_[r].ohms;
-  if (chosen != n.below && chosen != n.above)
+  if (!n || (chosen != n->below && chosen != n->above))
     values.append({chosen, d::IsStandardValue(chosen, series) ? "выбран" : "выбран, не из ряда"});
   QTableWidget* t = resistors_[r].candidates;
   t->setRowCount(static_cast<int>(values.size()));
@@ -378,6 +472,7 @@ void TDesign_check::FillCandidates(int r) {
 }
 
 void TDesign_check::FillCheck() {
+  if (invalid_) return;
   const std::string sep = Separator().toStdString();
   checkRows_.clear();
   QList<std::optional<bool>> marks;
@@ -412,7 +507,7 @@ void TDesign_check::FillCheck() {
     add("Мощность в " + Q(r.name) + " " + Q(d::Ohms(r.ohms, sep)) + " ±" + Q(d::Number(r.tolPct, 0, sep)) +
             " %, наихудшая",
         Q(d::WattsText(r.watts, sep)),
-        "номинальная мощность: " + Q(d::RatingText(r)) + " (запас ×" + Q(d::Number(derating_->value(), 1, sep)) + ")",
+        "номинальная мощность: " + Q(d::RatingText(r, sep)) + " (запас ×" + Q(d::Number(derating_->value(), 1, sep)) + ")",
         r.rating.has_value());
   }
   add("Uвх.ном, при котором годны выбранные резисторы с их допусками", Q(d::RangeText(check_.range, sep)), "",
@@ -432,18 +527,7 @@ void TDesign_check::FillCheck() {
   notes_.clear();
   notes_ << Q(d::ModelText(op_.circuit));
   if (op_.circuit == Circuit::TwoCascade) {
-    const std::vector<d::CurrentSpan> base =
-        d::WorstCurrents(op_, {{op_.computedR[0], 0}, {op_.computedR[1], 0}});
-    const d::Element& vd1 = op_.elements[0];
-    const double i2 = (vd1.U - op_.elements[1].U) / op_.computedR[1] * 1000;
-    QString note = "Базовый расчёт двухкаскадной схемы неточен: он считает, будто вход второго каскада меняется "
-                   "вместе с Uвх, а его держит VD1. Ток в Rг2 постоянен, " +
-                   Q(d::Number(i2, 2, sep)) + " мА, и с расчётными Rг1 = " + Q(d::Ohms(op_.computedR[0], sep)) +
-                   ", Rг2 = " + Q(d::Ohms(op_.computedR[1], sep)) + " ток VD1 идёт от " +
-                   Q(d::Number(base[0].min, 2, sep)) + " мА при Uвх.мин до " + Q(d::Number(base[0].max, 2, sep)) +
-                   " мА при Uвх.макс при допустимых " + Q(d::Number(vd1.Imin, 2, sep)) + "…" +
-                   Q(d::Number(vd1.Imax, 2, sep)) + " мА.";
-    if (base[0].min < 0) note += " Отрицательный ток значит, что VD1 выходит из стабилизации.";
+    const QString note = Q(d::SecondCascadeNote(op_, sep));
     twoCascadeNote_->setText(note);
     notes_ << note;
   }

@@ -21,6 +21,7 @@ class QChartView;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QPushButton;
 class QTabWidget;
 class QTableWidget;
 class Platform;
@@ -34,7 +35,8 @@ class TDesign_check : public DesignCheckView {
   TDesign_check(Platform& platform, const velmora::design::ScreenDesign& design,
                 QList<QStringList> inputs, QList<QStringList> results, QWidget* parent = nullptr);
 
-  // The chosen standard values, Ω: Rг, or Rг1 and Rг2.
+  // The chosen standard values, Ω: Rг, or Rг1 and Rг2; none while a typed
+  // value is not valid.
   std::vector<double> chosenResistances() const override;
   // Adds a series of points (simulated, measured) over one plot; kept when
   // the curves follow a new choice.
@@ -79,9 +81,13 @@ class TDesign_check : public DesignCheckView {
     QComboBox* tolerance = nullptr;
     QComboBox* value = nullptr;
     QTableWidget* candidates = nullptr;
+    QLabel* outside = nullptr;  // shown when the computed value is beyond the series
   };
 
   void Recompute();
+  void RestoreChoices();
+  // Empties the tables and plots while a typed value is not valid.
+  void ClearFigures();
   void FillValues(int r);
   void FillCandidates(int r);
   void FillCheck();
@@ -111,6 +117,9 @@ class TDesign_check : public DesignCheckView {
   QLabel* banner_ = nullptr;
   QLabel* twoCascadeNote_ = nullptr;
   QWidget* body_ = nullptr;
+  QList<QPushButton*> exports_;
+  QLabel* invalidNote_ = nullptr;
+  bool invalid_ = false;  // a typed value is not a valid resistance
   bool stale_ = false;
   bool filling_ = false;
 };

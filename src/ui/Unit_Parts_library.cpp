@@ -22,6 +22,7 @@
 #include <QTableView>
 #include <QVBoxLayout>
 
+#include "window_settings.h"
 #include "numbers/messages.h"
 #include "numbers/numbers.h"
 #include "platform.h"
@@ -181,7 +182,8 @@ TParts_library::TParts_library(Platform& platform, const QString& userFile, QWid
 
   SetCircuitOnScreen(velmora::Circuit::OneCascade);
   LoadUserParts();
-  resize(kInitialSize);
+  KeepGeometry(this, objectName(), kInitialSize);
+  InstallWindowKeys(this, "parts.html");
 }
 
 // The shipped table is part of the program; a fault in it is a build fault.
@@ -195,8 +197,11 @@ void TParts_library::LoadShippedParts() {
 QLayout* TParts_library::BuildFilterRow() {
   auto* filters = new QHBoxLayout;
   auto addEdit = [&](const char* label, const char* name, int width) {
-    filters->addWidget(new QLabel(QString::fromUtf8(label)));
+    auto* caption = new QLabel(QString::fromUtf8(label));
+    filters->addWidget(caption);
     auto* e = new QLineEdit;
+    caption->setBuddy(e);
+    e->setAccessibleName(caption->text());
     e->setObjectName(name);
     if (width) e->setFixedWidth(width);
     filters->addWidget(e);
@@ -204,14 +209,17 @@ QLayout* TParts_library::BuildFilterRow() {
   };
   uFrom_ = addEdit("Uст.ном от", "Filter_u_from", 50);
   uTo_ = addEdit("до", "Filter_u_to", 50);
+  uTo_->setAccessibleName("Uст.ном до");
   filters->addWidget(new QLabel("В"));
   minPower_ = addEdit("Pмакс не менее", "Filter_power", 50);
   filters->addWidget(new QLabel("Вт"));
   series_ = new QComboBox;
   series_->setObjectName("Filter_series");
+  series_->setAccessibleName("Серия");
   filters->addWidget(series_);
   kind_ = new QComboBox;
   kind_->setObjectName("Filter_kind");
+  kind_->setAccessibleName("Тип компонента");
   kind_->addItem("Все типы", -1);
   kind_->addItem("Стабилитроны", static_cast<int>(PartKind::Zener));
   kind_->addItem("Газоразрядные стабилитроны", static_cast<int>(PartKind::Tube));
@@ -255,8 +263,11 @@ void TParts_library::BuildDetails(QBoxLayout* root) {
 // The element to fill, the commands on parts and the closing button.
 QLayout* TParts_library::BuildButtonRow() {
   auto* buttons = new QHBoxLayout;
-  buttons->addWidget(new QLabel("Элемент схемы:"));
+  auto* elementCaption = new QLabel("Элемент схемы:");
+  buttons->addWidget(elementCaption);
   element_ = new QComboBox;
+  elementCaption->setBuddy(element_);
+  element_->setAccessibleName("Элемент схемы");
   element_->setObjectName("Target_element");
   buttons->addWidget(element_);
   auto addButton = [&](const char* caption, const char* name, void (TParts_library::*handler)()) {

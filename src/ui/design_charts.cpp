@@ -79,6 +79,9 @@ QAreaSeries* BandSeries(const velmora::design::Band& band, const Bounds& b) {
     upper->append({{b.x0, band.to}, {b.x1, band.to}});
   }
   auto* area = new QAreaSeries(upper, lower);
+  // The area does not own its bounding lines; they go with it.
+  upper->setParent(area);
+  lower->setParent(area);
   area->setName(Q(band.name));
   area->setColor(QColor(60, 190, 90, 60));
   area->setBorderColor(QColor(40, 150, 70));

@@ -24,8 +24,12 @@ class RoundedShape : public QWidget {
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
     p.setRenderHint(QPainter::Antialiasing);
-    p.setPen(QPen(Qt::black, 1));
-    p.setBrush(fill_);
+    // Under a dark theme the panel keeps its hue at the theme's darkness, so
+    // the drawing on it stays readable.
+    const QColor window = palette().color(QPalette::Window);
+    const bool dark = window.lightness() < 128;
+    p.setPen(QPen(dark ? palette().color(QPalette::WindowText) : Qt::black, 1));
+    p.setBrush(dark ? QColor::fromHsl(fill_.hslHue(), fill_.hslSaturation(), window.lightness() + 25) : fill_);
     p.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
   }
 
@@ -69,7 +73,10 @@ class SchematicView : public QWidget {
     QPainter p(this);
     const QSize picture = SchematicSize(name_);
     p.translate((width() - picture.width()) / 2, (height() - picture.height()) / 2);
-    PaintSchematic(p, name_);
+    // Black on white where the theme is light, as printed; the theme's own
+    // text on its background where it is dark.
+    const QColor ink = palette().color(QPalette::WindowText);
+    PaintSchematic(p, name_, ink, ink.lightness() < 128 ? QColor(Qt::white) : palette().color(QPalette::Window));
   }
 
  private:

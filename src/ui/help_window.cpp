@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "text/stem_search.h"
+#include "window_settings.h"
 #include "web_link.h"
 
 namespace {
@@ -232,8 +233,9 @@ THelp_window::THelp_window(Platform& platform, std::unique_ptr<ChmArchive> archi
   setObjectName(QStringLiteral("Help_window"));
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(archive_->Title().isEmpty() ? QStringLiteral("Справка") : archive_->Title());
-  // Wide enough for the window screenshots the pages show.
-  resize(kInitialSize);
+  // Wide enough for the window screenshots the pages show, where the screen is.
+  KeepGeometry(this, objectName(), kInitialSize);
+  InstallWindowKeys(this, "help_window.html");
 
   browser_ = new ChmBrowser(*archive_, this);
   browser_->setObjectName(QStringLiteral("Help_page"));

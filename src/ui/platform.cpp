@@ -9,10 +9,23 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QStandardPaths>
 
 #include "numbers/messages.h"
 #include "report/report_file.h"
+#include "window_settings.h"
+
+QString RememberedDialogFolder(const QString& dialog) {
+  const QString folder = ProgramSettings()->value("folders/" + dialog).toString();
+  if (!folder.isEmpty() && QFileInfo(folder).isDir()) return folder;
+  const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+  return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+
+void RememberDialogFolder(const QString& dialog, const QString& folder) {
+  ProgramSettings()->setValue("folders/" + dialog, folder);
+}
 
 QStringList FilterSuffixes(const QString& filter) {
   static const QRegularExpression pattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
@@ -45,19 +58,23 @@ Platform::SaveChoice FileForFilter(const Platform::SaveChoice& answer, const QSt
 
 }  // namespace
 
-QString Platform::SaveStartFolder() const {
+QString Platform::SaveStartFolder(const QString& dialog) const {
   if (IsWritableFolder(lastSaveFolder_)) return lastSaveFolder_;
+  // The folder this dialog ended in at an earlier run.
+  const QString remembered = RememberedDialogFolder(dialog);
+  if (IsWritableFolder(remembered)) return remembered;
   const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
   if (IsWritableFolder(documents)) return documents;
   return QDir::homePath();
 }
 
 Platform::SaveChoice Platform::AskSaveTarget(QWidget* parent, const SaveRequest& request) {
-  const SaveChoice answer = AskSaveFile(parent, request, SaveStartFolder());
+  const SaveChoice answer = AskSaveFile(parent, request, SaveStartFolder(request.title));
   if (answer.path.isEmpty()) return {};
   SaveChoice target = FileForFilter(answer, request.filters, request.defaultSuffix);
   target.path = QFileInfo(target.path).absoluteFilePath();
   lastSaveFolder_ = QFileInfo(target.path).absolutePath();
+  RememberDialogFolder(request.title, lastSaveFolder_);
   return target;
 }
 
@@ -88,6 +105,19 @@ bool WriteFileOrSay(Platform& platform, QWidget* parent, const QString& path, co
   return false;
 }
 
+namespace {
+
+// Runs a file dialog (started in RememberedDialogFolder) and remembers the
+// folder it ends in.
+QString RunFileDialog(QFileDialog& dialog, const QString& key) {
+  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
+  const QString chosen = dialog.selectedFiles().first();
+  RememberDialogFolder(key, QFileInfo(chosen).absolutePath());
+  return chosen;
+}
+
+}  // namespace
+
 void QtPlatform::ShowMessage(QWidget* parent, const QString& caption, const QString& text) {
   QMessageBox box(QMessageBox::NoIcon, caption, text, QMessageBox::Ok, parent);
   box.exec();
@@ -116,12 +146,11 @@ Platform::SaveChoice QtPlatform::AskSaveFile(QWidget* parent, const SaveRequest&
 }
 
 QString QtPlatform::AskOpenFileName(QWidget* parent, const OpenRequest& request) {
-  QFileDialog dialog(parent, request.title);
+  QFileDialog dialog(parent, request.title, RememberedDialogFolder(request.title));
   dialog.setAcceptMode(QFileDialog::AcceptOpen);
   dialog.setFileMode(QFileDialog::ExistingFile);
   dialog.setNameFilters(request.filters);
-  if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return {};
-  return dialog.selectedFiles().first();
+  return RunFileDialog(dialog, request.title);
 }
 
 bool QtPlatform::RunDialog(QDialog& dialog) { return dialog.exec() == QDialog::Accepted; }

@@ -49,9 +49,10 @@ class Platform {
 
   // The one place the start folder of save dialogs is decided: the folder of
   // the last file chosen in this run while the user can still write there,
+  // else the folder this dialog (by its title) ended in at an earlier run,
   // else the user's documents, else home. Never the program's own folder or
   // the working folder, which may be write-protected.
-  QString SaveStartFolder() const;
+  QString SaveStartFolder(const QString& dialog = {}) const;
 
   struct OpenRequest {
     QString title;
@@ -88,6 +89,12 @@ QStringList FilterSuffixes(const QString& filter);
 // failure that is neither of creating nor of writing); true when written.
 bool WriteFileOrSay(Platform& platform, QWidget* parent, const QString& path, const QByteArray& bytes,
                     std::string_view failedId = "FILE.WRITE_FAIL");
+
+// The folder a file dialog last ended in, kept between runs under the
+// dialog's name (its title); the user's Documents folder when there is none
+// or it is gone, never the program's own folder.
+QString RememberedDialogFolder(const QString& dialog);
+void RememberDialogFolder(const QString& dialog, const QString& folder);
 
 // The real desktop: QMessageBox, QFileDialog, QDesktopServices.
 class QtPlatform : public Platform {

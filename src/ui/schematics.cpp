@@ -30,7 +30,7 @@ QFont SmallFont(int px, bool bold = false) {
 void Resistor(QPainter& p, QPointF centre, bool horizontal, const QString& name, QPointF namePos) {
   QRectF body = horizontal ? QRectF(centre.x() - 12, centre.y() - 4, 24, 8)
                            : QRectF(centre.x() - 4, centre.y() - 12, 8, 24);
-  p.setBrush(Qt::white);
+  p.setBrush(p.background());
   p.drawRect(body);
   p.setFont(SmallFont(10));
   p.drawText(namePos, name);
@@ -42,7 +42,7 @@ void Zener(QPainter& p, qreal x, qreal top, qreal bottom, const QString& name) {
   p.drawLine(QPointF(x, top), QPointF(x, mid - 6));
   p.drawLine(QPointF(x, mid + 5), QPointF(x, bottom));
   QPolygonF tri({QPointF(x - 6, mid + 5), QPointF(x + 6, mid + 5), QPointF(x, mid - 6)});
-  p.setBrush(Qt::white);
+  p.setBrush(p.background());
   p.drawPolygon(tri);
   p.drawLine(QPointF(x - 6, mid - 6), QPointF(x + 6, mid - 6));
   p.drawLine(QPointF(x - 6, mid - 6), QPointF(x - 6, mid - 3));
@@ -54,20 +54,20 @@ void Zener(QPainter& p, qreal x, qreal top, qreal bottom, const QString& name) {
 // that marks the gas filling.
 void Tube(QPainter& p, qreal x, qreal top, qreal bottom, const QString& name) {
   const qreal mid = (top + bottom) / 2;
-  p.setBrush(Qt::white);
+  p.setBrush(p.background());
   p.drawEllipse(QPointF(x, mid), 13, 13);
   p.drawLine(QPointF(x, top), QPointF(x, mid - 5));
   p.drawLine(QPointF(x - 6, mid - 5), QPointF(x + 6, mid - 5));
   p.drawLine(QPointF(x, bottom), QPointF(x, mid + 5));
   p.drawLine(QPointF(x - 6, mid + 5), QPointF(x + 6, mid + 5));
-  p.setBrush(Qt::black);
+  p.setBrush(p.pen().color());
   p.drawEllipse(QPointF(x + 7, mid), 1.8, 1.8);
   p.setFont(SmallFont(10));
   p.drawText(QPointF(x + 15, mid + 4), name);
 }
 
 void Dot(QPainter& p, QPointF c) {
-  p.setBrush(Qt::black);
+  p.setBrush(p.pen().color());
   p.drawEllipse(c, 1.8, 1.8);
 }
 
@@ -78,7 +78,7 @@ struct Rails {
 // The polarity of a terminal, drawn as strokes centred on `c`.
 void Polarity(QPainter& p, QPointF c, bool plus) {
   p.save();
-  p.setPen(QPen(Qt::black, 1.5, Qt::SolidLine, Qt::FlatCap));
+  p.setPen(QPen(p.pen().color(), 1.5, Qt::SolidLine, Qt::FlatCap));
   p.drawLine(QPointF(c.x() - 3, c.y()), QPointF(c.x() + 3, c.y()));
   if (plus) p.drawLine(QPointF(c.x(), c.y() - 3), QPointF(c.x(), c.y() + 3));
   p.restore();
@@ -90,7 +90,7 @@ void Frame(QPainter& p, const Rails& r, qreal loadX) {
   Polarity(p, QPointF(r.left - 8, r.bottom), false);
   p.setFont(SmallFont(10));
   p.drawText(QPointF(r.left - 9, (r.top + r.bottom) / 2 + 4), "Uвх");
-  p.setBrush(Qt::white);
+  p.setBrush(p.background());
   p.drawEllipse(QPointF(r.left, r.top), 2.2, 2.2);
   p.drawEllipse(QPointF(r.left, r.bottom), 2.2, 2.2);
   p.drawEllipse(QPointF(r.right, r.top), 2.2, 2.2);
@@ -114,17 +114,19 @@ void SeriesResistor(QPainter& p, qreal from, qreal to, qreal x, qreal y, const Q
   Resistor(p, QPointF(x, y), true, name, QPointF(x - 7, y - 7));
 }
 
-void Begin(QPainter& p) {
+// Lines and labels in `ink`, bodies of parts filled with `paper`.
+void Begin(QPainter& p, const QColor& ink, const QColor& paper) {
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(Qt::black, 1.2));
+  p.setPen(QPen(ink, 1.2));
+  p.setBackground(paper);
 }
 
 }  // namespace
 
 QSize SchematicSize(const QString& imageName) { return imageName == "Image2" ? QSize(225, 89) : QSize(169, 88); }
 
-void PaintSchematic(QPainter& p, const QString& imageName) {
-  Begin(p);
+void PaintSchematic(QPainter& p, const QString& imageName, const QColor& ink, const QColor& paper) {
+  Begin(p, ink, paper);
   if (imageName == "Image2") {
     const Rails r{14, 214, 22, 78};
     SeriesResistor(p, r.left + 2, 90, 40, r.top, "Rг1");

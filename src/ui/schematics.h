@@ -13,7 +13,10 @@ class QPainter;
 // "Image1" one cascade, "Image2" two cascades, "Image3" the tube: the size of
 // the picture, and its drawing with the top-left corner at the origin.
 QSize SchematicSize(const QString& imageName);
-void PaintSchematic(QPainter& painter, const QString& imageName);
+// Black on white as printed; a window passes its palette's text colour and
+// background so a dark theme shows the drawing too.
+void PaintSchematic(QPainter& painter, const QString& imageName, const QColor& ink = Qt::black,
+                    const QColor& paper = Qt::white);
 
 enum class Glyph { None, ArrowDown, ArrowRight, Play, Floppy, CloseBox, Eraser, HelpSphere, Book, Globe, Question, DesignCheck };
 

@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "window_settings.h"
 #include "numbers/messages.h"
 #include "platform.h"
 #include "report/report_file.h"
@@ -114,7 +115,8 @@ TSimulation_window::TSimulation_window(Platform& platform, const Design& design,
   layout->addLayout(row);
   layout->addWidget(table_, 1);
   layout->addWidget(chart_, 1);
-  resize(820, 780);
+  KeepGeometry(this, objectName(), QSize(820, 780));
+  InstallWindowKeys(this, "spice.html");
   connect(cancel_, &QPushButton::clicked, this, &TSimulation_window::Cancel);
   timeout_.setSingleShot(true);
   connect(&timeout_, &QTimer::timeout, this, &TSimulation_window::OnTimeout);
@@ -248,7 +250,12 @@ void TSimulation_window::ShowVerdict(const SimulationData& data) {
     table_->insertRow(r);
     for (int c = 0; c < cells.size(); ++c) {
       auto* item = new QTableWidgetItem(cells[c]);
-      if (c == cells.size() - 1) item->setForeground(JudgementColor(judgement));
+      const RowVerdict verdict = judgement == Judgement::Pass         ? RowVerdict::Pass
+                                 : judgement == Judgement::Borderline ? RowVerdict::Borderline
+                                                                      : RowVerdict::Fail;
+      const RowColours colours = VerdictColours(table_->palette(), verdict);
+      item->setBackground(colours.background);
+      item->setForeground(colours.text);
       table_->setItem(r, c, item);
     }
   };

@@ -7,7 +7,12 @@
 #include <QChart>
 #include <QChartView>
 #include <QClipboard>
+#include <QAreaSeries>
+#include <QLineSeries>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QPointer>
+#include <QPushButton>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -131,8 +136,119 @@ class DesignCheckTest : public QObject {
     QTableWidget* t = c->CandidatesTable(0);
     QCOMPARE(t->rowCount(), 3);
     QCOMPARE(Cell(t, 2, 0), QString("1050 Ом (выбран, не из ряда)"));
-    c->ValueBox(0)->setEditText("абв");  // not a number: the last good value stays
-    QCOMPARE(c->chosenResistances(), std::vector<double>{1050});
+    c->ValueBox(0)->setEditText("абв");  // not a number: no value is chosen
+    QVERIFY(c->chosenResistances().empty());
+  }
+
+  // Typing "1,5k" passes through "1,5": nothing of that intermediate value
+  // may stay in the tables or reach a sheet while the text is not valid.
+  void anInvalidTypedValueClearsTheFiguresAndTheExports() {
+    TDesign_check* c = OpenOneCascade();
+    QLineEdit* edit = c->ValueBox(0)->lineEdit();
+    const QList<QPushButton*> exports = c->findChildren<QPushButton*>();
+    QCOMPARE(exports.size(), 4);
+    edit->selectAll();
+    QTest::keyClicks(edit, "1,5k");
+    QCOMPARE(c->ValueBox(0)->currentText(), QString("1,5k"));
+    QVERIFY(c->chosenResistances().empty());
+    QCOMPARE(c->CandidatesTable(0)->rowCount(), 0);
+    QCOMPARE(c->CheckTable()->rowCount(), 0);
+    QVERIFY(c->PlotIds().isEmpty());
+    for (QPushButton* b : exports) QVERIFY2(!b->isEnabled(), qPrintable(b->text()));
+    auto* note = c->findChild<QLabel*>("InvalidValue");
+    QVERIFY(!note->isHidden());
+    QVERIFY2(note->text().contains("Rг = «1,5k» не является допустимым значением"), qPrintable(note->text()));
+    QVERIFY(!c->ValueBox(0)->toolTip().isEmpty());
+
+    edit->selectAll();
+    QTest::keyClicks(edit, "1500");
+    QCOMPARE(c->chosenResistances(), std::vector<double>{1500});
+    QCOMPARE(Cell(c->CandidatesTable(0), 2, 0), QString("1500 Ом (выбран)"));
+    QVERIFY(c->CheckTable()->rowCount() > 0);
+    QVERIFY(!c->PlotIds().isEmpty());
+    for (QPushButton* b : exports) QVERIFY(b->isEnabled());
+    QVERIFY(note->isHidden());
+    QVERIFY(c->ValueBox(0)->toolTip().isEmpty());
+  }
+
+  // The list holds 910 and 1000: a typed "100" stays 100.
+  void aTypedValueIsNotCompleted() {
+    TDesign_check* c = OpenOneCascade();
+    QLineEdit* edit = c->ValueBox(0)->lineEdit();
+    QApplication::setActiveWindow(c);
+    edit->setFocus();
+    QVERIFY(QTest::qWaitForWindowActive(c));
+    edit->selectAll();
+    QTest::keyClicks(edit, "100");
+    QCOMPARE(edit->text(), QString("100"));
+    QCOMPARE(c->chosenResistances(), std::vector<double>{100});
+  }
+
+  // Every recompute builds the shown chart anew; the old chart goes with
+  // every series it had, the lines that bound the window's area included.
+  void recomputingLeavesNoSeriesBehind() {
+    TDesign_check* c = OpenOneCascade();
+    using velmora::design::PlotId;
+    QList<QPointer<QObject>> before;
+    for (QAbstractSeries* s : c->ChartView(PlotId::ElementCurrent)->chart()->series()) {
+      before.append(s);
+      if (auto* area = qobject_cast<QAreaSeries*>(s)) before << area->upperSeries() << area->lowerSeries();
+    }
+    QVERIFY(before.size() > 3);
+    Choose(c, 0, "1000", 5);
+    Choose(c, 0, "910", 5);
+    for (const QPointer<QObject>& s : before) QVERIFY2(s.isNull(), s ? qPrintable(s->metaObject()->className()) : "");
+  }
+
+  // A two-cascade design whose Rг1 and Rг2 are computed below half an ohm
+  // (shown as 0 Ом): the check opens, with standard values around the
+  // computed ones, and says what the second cascade draws.
+  void twoCascadeWithResistorsBelowHalfAnOhm() {
+    platform.answerYes = true;
+    QTest::keyClick(w->Edit(1), Qt::Key_F5);
+    const QList<QPair<int, QString>> data = {{1, "10"},   {3, "100"},  {6, "40"},     {7, "400"},
+                                             {8, "100"},  {9, "6000"}, {10, "0,001"}, {11, "0,001"}};
+    for (const auto& [field, text] : data) w->Edit(field)->setText(text);
+    QTest::keyClick(w->Edit(1), Qt::Key_D, Qt::ControlModifier);
+    QCOMPARE(w->Label("L2")->text(), QString("0"));
+    QCOMPARE(w->Label("L3")->text(), QString("0"));
+    QTest::keyClick(w->Edit(1), Qt::Key_R, Qt::ControlModifier);
+    auto* c = static_cast<TDesign_check*>(w->DesignCheckWindow());
+    QVERIFY(c && c->isVisible());
+    QVERIFY(platform.messages.isEmpty());
+    for (int r = 0; r < 2; ++r) {
+      const QString below = Cell(c->CandidatesTable(r), 0, 0), above = Cell(c->CandidatesTable(r), 1, 0);
+      QVERIFY2(below.startsWith("0,") && above.startsWith("0,") && below != above, qPrintable(below + " / " + above));
+    }
+    const QString note = c->findChild<QLabel*>("TwoCascadeNote")->text();
+    QVERIFY2(note.contains("Ток в Rг2 постоянен"), qPrintable(note));
+    QCOMPARE(w->Label("L2")->text(), QString("0"));
+  }
+
+  // Rг = 0,2·9,81 V/1000 mA = 1,962 Ω, shown as 2: the E24 values around it
+  // are 1,8 and 2,0, not 2,0 and 2,2 around the rounded 2.
+  void neighboursAreTakenFromTheComputedValue() {
+    platform.answerYes = true;
+    QTest::keyClick(w->Edit(1), Qt::Key_F4);
+    const QList<QPair<int, QString>> data = {{1, "9,81"}, {2, "0"},     {3, "10"},   {4, "10"},
+                                             {5, "10"},   {6, "10"},    {7, "1020"}, {10, "0,001"}};
+    for (const auto& [field, text] : data) w->Edit(field)->setText(text);
+    QTest::keyClick(w->Edit(1), Qt::Key_B, Qt::ControlModifier);
+    QVERIFY2(platform.messages.isEmpty(), qPrintable(platform.messages.value(0).text));
+    QCOMPARE(w->Label("L2")->text(), QString("2"));
+    QTest::keyClick(w->Edit(1), Qt::Key_R, Qt::ControlModifier);
+    auto* c = static_cast<TDesign_check*>(w->DesignCheckWindow());
+    QVERIFY(c);
+    QCOMPARE(c->ValueBox(0)->itemText(0), QString("1,80"));
+    QCOMPARE(c->ValueBox(0)->itemText(1), QString("2,00"));
+    QCOMPARE(c->ValueBox(0)->currentText(), QString("2,00"));
+    QCOMPARE(Cell(c->CandidatesTable(0), 0, 0), QString("1,80 Ом (ниже)"));
+    QCOMPARE(Cell(c->CandidatesTable(0), 1, 0), QString("2,00 Ом (выше)"));
+    QVERIFY(c->findChild<QGroupBox*>()->title().contains("расчётное значение 1,96 Ом"));
+    // 1,80 from the list is the standard value, though typed values are read in single precision.
+    c->ValueBox(0)->setCurrentIndex(0);
+    QCOMPARE(c->chosenResistances(), std::vector<double>{1.8});
+    QCOMPARE(c->CandidatesTable(0)->rowCount(), 2);
   }
 
   void changingAnInputMarksTheWindowStale() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <functional>
+#include <stdexcept>
 
 #include <QDialog>
 #include <QList>
@@ -25,6 +26,7 @@ struct FakePlatform : Platform {
   QList<AddressOffer> addressOffers;
 
   bool answerYes = true;
+  bool questionThrows = false;  // a command fails midway: AskYesNo throws
   QString saveName;  // empty: the dialog is cancelled
   QString saveFilter;  // the filter chosen; empty: the first one, as the dialog opens
   bool openSucceeds = true;  // false: no program to open addresses with
@@ -41,6 +43,7 @@ struct FakePlatform : Platform {
   }
   bool AskYesNo(QWidget*, const QString& caption, const QString& text) override {
     questions.append({caption, text});
+    if (questionThrows) throw std::runtime_error("question failed");
     return answerYes;
   }
   SaveChoice AskSaveFile(QWidget*, const SaveRequest& request, const QString& startFolder) override {

@@ -1,9 +1,13 @@
 // The main of every window test: QTEST_MAIN, plus the check that the run is
 // under the locale ctest asked for (QApplication has just called
-// setlocale(LC_ALL, "") from the environment, as it does for the program).
+// setlocale(LC_ALL, "") from the environment, as it does for the program),
+// with the program's settings in a folder of the run's own, so no test reads
+// what the user or another test left.
 #pragma once
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include "locale_check.h"
@@ -15,6 +19,9 @@
     app.setAttribute(Qt::AA_Use96Dpi, true);                       \
     if (!velmora::test::VerifyRequestedLocale()) return 1;         \
     UseLinkedPlotWindows(velmora_plot_windows());                  \
+    QTemporaryDir settingsDir;                                     \
+    QSettings::setPath(QSettings::IniFormat, QSettings::UserScope, \
+                       settingsDir.path());                        \
     TestObject tc;                                                 \
     QTEST_SET_MAIN_SOURCE_PATH                                     \
     return QTest::qExec(&tc, argc, argv);                          \

@@ -17,6 +17,7 @@
 #include "fake_platform.h"
 #include "gui_test_main.h"
 #include "help_window.h"
+#include "window_settings.h"
 #include "numbers/messages.h"
 #include "velmora/config.h"
 
@@ -56,6 +57,16 @@ class HelpAboutTest : public QObject {
 
   static QString PageText(THelp_window* help) { return help->Browser()->toPlainText(); }
   static QString PagePath(THelp_window* help) { return help->Browser()->source().path(); }
+
+  // F1 in another window asks the main window for that window's own page.
+  void aWindowsOwnPageOpens() {
+    QFile::copy(QStringLiteral(VELMORA_BUILT_CHM), helpFile);
+    OpenHelpPage("design_check.html");
+    THelp_window* help = w->HelpWindow();
+    QVERIFY(help);
+    QVERIFY(help->isVisible());
+    QCOMPARE(PagePath(help), QString("/design_check.html"));
+  }
 
   void f1OpensTheHelpWindowWithContentsAndTheFirstPage() {
     THelp_window* help = OpenHelp();

@@ -251,6 +251,23 @@ class MainWindowTest : public QObject {
     QCOMPARE(w->statusBar()->currentMessage(), Text("Минимальный паспортный ток нагрузки Iн.мин, мА"));
   }
 
+  // Whatever a command throws ends in the general error message; the window
+  // stays with its data, whether the command came by a key or from the menu.
+  void anExceptionInACommandEndsInTheGeneralMessage() {
+    Fill(kOneCascadeExample);
+    w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    platform.questionThrows = true;
+    QTest::keyClick(w->Edit(1), Qt::Key_F5);  // the example asks first
+    w->MenuItem("Clearing_of_data")->trigger();
+    QCOMPARE(platform.messages.size(), 2);
+    for (const FakePlatform::Message& m : platform.messages)
+      QCOMPARE(m.text, QString::fromStdString(velmora::MessageText(velmora::msg::GEN_CALCFAIL)));
+    QVERIFY(w->isVisible());
+    QCOMPARE(Flag(), QString("1"));
+    QCOMPARE(w->Label("L2")->text(), QString("926"));
+    QCOMPARE(w->Edit(3)->text(), QString("10"));
+  }
+
   void exitClosesTheWindow() {
     w->ExitClick();
     QVERIFY(!w->isVisible());

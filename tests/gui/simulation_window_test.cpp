@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QLineEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QSignalSpy>
 #include <QTableWidget>
@@ -199,6 +200,26 @@ class SimulationWindowTest : public QObject {
     QCOMPARE(s->Status()->text(), QString("Моделирование прервано."));
     QCOMPARE(s->Table()->rowCount(), 0);
     QVERIFY(platform.messages.isEmpty());
+  }
+
+  // The simulation window is a child of the main one and goes with it, also
+  // while ngspice runs; nothing of the main window runs after its destructor
+  // (a sanitized build reports a write into the destroyed window).
+  void closingTheMainWindowWithASimulationOpen_data() {
+    QTest::addColumn<bool>("finished");
+    QTest::newRow("running") << false;
+    QTest::newRow("finished") << true;
+  }
+  void closingTheMainWindowWithASimulationOpen() {
+    QFETCH(bool, finished);
+    Fill(kOneCascadeExample);
+    w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    const QPointer<TSimulation_window> s =
+        finished ? Simulate() : (w->Simulation_in_SPICEClick(), static_cast<TSimulation_window*>(w->SimulationWindow()));
+    QVERIFY(s);
+    w->close();
+    w.reset();
+    QVERIFY(s.isNull());
   }
 
   void exportWritesTheNetlist() {

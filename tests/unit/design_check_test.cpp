@@ -4,6 +4,7 @@
 // extremes (constant element voltage), written as the window shows them.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <map>
 #include <optional>
 #include <string>
@@ -88,8 +89,9 @@ class Neighbours : public testing::TestWithParam<NeighbourCase> {};
 TEST_P(Neighbours, AreTheStandardValuesAroundTheComputedOne) {
   const NeighbourCase& c = GetParam();
   const auto n = StandardNeighbours(c.ohms, c.series);
-  EXPECT_DOUBLE_EQ(n.below, c.below);
-  EXPECT_DOUBLE_EQ(n.above, c.above);
+  ASSERT_TRUE(n);
+  EXPECT_DOUBLE_EQ(n->below, c.below);
+  EXPECT_DOUBLE_EQ(n->above, c.above);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -99,7 +101,16 @@ INSTANTIATE_TEST_SUITE_P(
                     NeighbourCase{"E6_1840", Series::E6, 1840, 1500, 2200},
                     NeighbourCase{"E96_926", Series::E96, 926, 909, 931},
                     NeighbourCase{"E192_624220", Series::E192, 624220, 619000, 626000},
-                    NeighbourCase{"E12_4_7", Series::E12, 4.75, 4.7, 5.6}),
+                    NeighbourCase{"E12_4_7", Series::E12, 4.75, 4.7, 5.6},
+                    // Below 1 Ω and above 100 MΩ the series go on by decades.
+                    NeighbourCase{"E24_0_406", Series::E24, 0.406, 0.39, 0.43},
+                    NeighbourCase{"E24_lowest", Series::E24, 0.01, 0.01, 0.011},
+                    NeighbourCase{"E24_0_0123", Series::E24, 0.0123, 0.012, 0.013},
+                    NeighbourCase{"E192_0_0123", Series::E192, 0.0123, 0.0123, 0.0124},
+                    NeighbourCase{"E24_1_962", Series::E24, 1.962, 1.8, 2.0},
+                    NeighbourCase{"E24_144_9M", Series::E24, 144.9e6, 130e6, 150e6},
+                    NeighbourCase{"E96_2_37G", Series::E96, 2.37e9, 2.37e9, 2.43e9},
+                    NeighbourCase{"E6_highest", Series::E6, 1e10, 1e10, 1.5e10}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(PowerRatings, SmallestThatCarriesTheDeratedPower) {
@@ -290,6 +301,109 @@ TEST(PartRating, WrittenAsOnThePart) {
   EXPECT_EQ(PartWattsText(0.125, kSep), "0,125 Вт");
   EXPECT_EQ(PartWattsText(1.3, "."), "1.3 Вт");
   EXPECT_EQ(PartWattsText(5, kSep), "5 Вт");
+}
+
+// No standard value is offered outside the span of the series: no value
+// from the edge of the list stands in for both neighbours.
+struct OutsideCase {
+  const char* name;
+  double ohms;
+};
+
+class NoNeighbours : public testing::TestWithParam<OutsideCase> {};
+
+TEST_P(NoNeighbours, OutsideTheSpanOfTheSeries) {
+  for (Series s : kAllSeries) EXPECT_EQ(StandardNeighbours(GetParam().ohms, s), std::nullopt) << SeriesName(s);
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, NoNeighbours,
+                         testing::Values(OutsideCase{"BelowLowest", 0.0099}, OutsideCase{"Zero", 0},
+                                         OutsideCase{"Negative", -1}, OutsideCase{"AboveHighest", 1.01e10},
+                                         OutsideCase{"Tera", 1e12}, OutsideCase{"NotANumber", std::nan("")}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Resistances as the check writes and reads them, beyond 1 Ω … 100 MΩ too.
+struct OhmsTextCase {
+  const char* name;
+  double ohms;
+  const char* shown;  // Ohms()
+  const char* plain;  // PlainOhms(), as it can be typed back
+};
+
+class ResistanceTexts : public testing::TestWithParam<OhmsTextCase> {};
+
+TEST_P(ResistanceTexts, KeepTheDigitsOfTheStandardValue) {
+  const OhmsTextCase& c = GetParam();
+  EXPECT_EQ(Ohms(c.ohms, kSep), c.shown);
+  EXPECT_EQ(PlainOhms(c.ohms, kSep), c.plain);
+  const std::optional<double> back = ReadOhms(c.plain, kSep);
+  ASSERT_TRUE(back);
+  EXPECT_EQ(PlainOhms(*back, kSep), c.plain);  // the typed text is the same value
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, ResistanceTexts,
+    testing::Values(OhmsTextCase{"Lowest", 0.01, "0,01 Ом", "0,01"},
+                    OhmsTextCase{"E24_0_011", 0.011, "0,011 Ом", "0,011"},
+                    OhmsTextCase{"E192_0_406", 0.406, "0,406 Ом", "0,406"},
+                    OhmsTextCase{"E24_1_8", 1.8, "1,80 Ом", "1,80"},
+                    OhmsTextCase{"Computed_1_962", 1.962, "1,96 Ом", "1,96"},
+                    OhmsTextCase{"E192_10_2", 10.2, "10 Ом", "10,2"},
+                    OhmsTextCase{"E24_910", 910, "910 Ом", "910"},
+                    OhmsTextCase{"E24_150M", 150e6, "150,00 МОм", "150000000"},
+                    OhmsTextCase{"E96_2_37G", 2.37e9, "2,370 ГОм", "2370000000"},
+                    OhmsTextCase{"Highest", 1e10, "10,00 ГОм", "10000000000"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(ResistanceTexts, TypedValuesOutsideTheSeriesOrNotNumbersAreRefused) {
+  for (const char* t : {"1,5k", "abc", "", "0,005", "0", "-10", "20000000000"})
+    EXPECT_EQ(ReadOhms(t, kSep), std::nullopt) << t;
+  EXPECT_EQ(OhmsHint(kSep), "Введите сопротивление в омах: число от 0,01 до 10000000000");
+}
+
+// The standard power rating is written with the separator of every other
+// number beside it.
+struct RatingCase {
+  const char* name;
+  double rating;
+  const char* sep;
+  const char* text;
+};
+
+class RatingTexts : public testing::TestWithParam<RatingCase> {};
+
+TEST_P(RatingTexts, UseTheDecimalSeparator) {
+  const RatingCase& c = GetParam();
+  ResistorDissipation r;
+  r.rating = c.rating;
+  EXPECT_EQ(RatingText(r, c.sep), c.text);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ratings, RatingTexts,
+                         testing::Values(RatingCase{"HalfPoint", 0.5, ".", "0.5 Вт"},
+                                         RatingCase{"EighthPoint", 0.125, ".", "0.125 Вт"},
+                                         RatingCase{"QuarterComma", 0.25, ",", "0,25 Вт"},
+                                         RatingCase{"TenPoint", 10, ".", "10 Вт"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The check works on the resistors as computed; the main window shows them
+// rounded to whole ohms (926 Ω for 925,93 Ω).
+TEST(ExactResistors, AreTheComputedValuesBeforeRounding) {
+  const Operating op = Example(CalculationKind::OneCascadeUout, OneCascadeExample());
+  ASSERT_EQ(op.exactR.size(), 1u);
+  EXPECT_EQ(Number(op.exactR[0], 2, kSep), "925,93");
+  EXPECT_EQ(op.computedR[0], 926);
+}
+
+// The current into the second cascade needs a positive Rг2; the note on the
+// base calculation then says so instead of dividing by zero.
+TEST(SecondCascade, CurrentAndNoteNeedAPositiveResistor) {
+  Operating op = Example(CalculationKind::TwoCascadeUout, TwoCascadeExample());
+  EXPECT_EQ(Number(*SecondCascadeCurrent(op, 1840), 2, kSep), "17,31");
+  EXPECT_EQ(SecondCascadeCurrent(op, 0), std::nullopt);
+  op.computedR = op.exactR = {0, 0};
+  EXPECT_NE(SecondCascadeNote(op, kSep).find("токи каскадов не определены"), std::string::npos);
+  EXPECT_EQ(SecondCascadeNote(Example(CalculationKind::OneCascadeUout, OneCascadeExample()), kSep), "");
 }
 
 }  // namespace

@@ -7,12 +7,18 @@ namespace {
 template <class D, class R>
 Outcome<Design> Assemble(const D& descriptor, const CalculationKind kind, Outcome<FieldValues> checked,
                          CalcOutcome<R> (*loadGiven)(const typename D::InputRecord&),
-                         CalcOutcome<R> (*inputGiven)(const typename D::InputRecord&)) {
+                         CalcOutcome<R> (*inputGiven)(const typename D::InputRecord&),
+                         CalcOutcome<R> (*loadGivenExact)(const typename D::InputRecord&),
+                         CalcOutcome<R> (*inputGivenExact)(const typename D::InputRecord&), bool exactShown) {
   if (!checked.ok()) return Outcome<Design>::Fail(checked.failure);
   const auto input = InputFrom(descriptor, *checked.result);
-  const CalcOutcome<R> calculated = LoadVoltageGiven(kind) ? loadGiven(input) : inputGiven(input);
+  const bool loadVoltage = LoadVoltageGiven(kind);
+  const CalcOutcome<R> calculated = loadVoltage ? loadGiven(input) : inputGiven(input);
   if (!calculated.ok()) return Outcome<Design>::Fail(calculated.failure);
-  return Outcome<Design>::Ok(CircuitDesign<typename D::InputRecord, R>{input, *calculated.result});
+  const CalcOutcome<R> exact = loadVoltage ? loadGivenExact(input) : inputGivenExact(input);
+  if (!exact.ok()) return Outcome<Design>::Fail(exact.failure);
+  const R& shown = exactShown ? *exact.result : *calculated.result;
+  return Outcome<Design>::Ok(CircuitDesign<typename D::InputRecord, R>{input, shown, *exact.result});
 }
 
 }  // namespace
@@ -34,16 +40,14 @@ Outcome<Design> DesignOnScreen(CalculationKind kind, const std::function<std::st
   const bool exact = results == Results::Exact;
   switch (CircuitOf(kind)) {
     case Circuit::OneCascade:
-      return exact ? Assemble(OneCascadeDescriptor(), kind, checked, &CalculateOneCascadeUoutExact,
-                              &CalculateOneCascadeUinExact)
-                   : Assemble(OneCascadeDescriptor(), kind, checked, &CalculateOneCascadeUout, &CalculateOneCascadeUin);
+      return Assemble(OneCascadeDescriptor(), kind, checked, &CalculateOneCascadeUout, &CalculateOneCascadeUin,
+                      &CalculateOneCascadeUoutExact, &CalculateOneCascadeUinExact, exact);
     case Circuit::TwoCascade:
-      return exact ? Assemble(TwoCascadeDescriptor(), kind, checked, &CalculateTwoCascadeUoutExact,
-                              &CalculateTwoCascadeUinExact)
-                   : Assemble(TwoCascadeDescriptor(), kind, checked, &CalculateTwoCascadeUout, &CalculateTwoCascadeUin);
+      return Assemble(TwoCascadeDescriptor(), kind, checked, &CalculateTwoCascadeUout, &CalculateTwoCascadeUin,
+                      &CalculateTwoCascadeUoutExact, &CalculateTwoCascadeUinExact, exact);
     case Circuit::Tube:
-      return exact ? Assemble(TubeDescriptor(), kind, checked, &CalculateTubeUoutExact, &CalculateTubeUinExact)
-                   : Assemble(TubeDescriptor(), kind, checked, &CalculateTubeUout, &CalculateTubeUin);
+      return Assemble(TubeDescriptor(), kind, checked, &CalculateTubeUout, &CalculateTubeUin,
+                      &CalculateTubeUoutExact, &CalculateTubeUinExact, exact);
   }
   return Outcome<Design>::Fail({});
 }

@@ -22,6 +22,7 @@ template <class Input, class Result>
 struct CircuitDesign {
   Input input;    // the field values as checked
   Result result;  // rounded as shown
+  Result exact;   // the same results before rounding
 };
 
 using OneCascadeDesign = CircuitDesign<TOneCascadeInput, TOneCascadeResult>;

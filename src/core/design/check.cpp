@@ -86,6 +86,7 @@ Operating OperatingOf(const ScreenDesign& d) {
       op.elements = {Zener("VD1", double(Uout), in.IzMin, in.IzMax, in.Tmin, in.Tnom, in.Tmax, in.tcMin, in.tcMax,
                            in.rd)};
       op.computedR = {d.oneResult.Rg};
+      op.exactR = {d.oneExact.Rg};
       op.resistorNames = {"Rг"};
       break;
     }
@@ -118,6 +119,7 @@ Operating OperatingOf(const ScreenDesign& d) {
                      Zener("VD2", double(Uout), in.Iz2Min, in.Iz2Max, in.T2min, in.T2nom, in.T2max, in.tc2Min,
                            in.tc2Max, in.rd2)};
       op.computedR = {d.twoResult.Rg1, d.twoResult.Rg2};
+      op.exactR = {d.twoExact.Rg1, d.twoExact.Rg2};
       op.resistorNames = {"Rг1", "Rг2"};
       break;
     }
@@ -137,6 +139,7 @@ Operating OperatingOf(const ScreenDesign& d) {
       // The tube burns at its voltage whatever the temperature.
       op.elements = {{"VL1", double(Uout), in.IzMin, in.IzMax, double(Uout), double(Uout), d.tubeResult.rd}};
       op.computedR = {d.tubeResult.Rg};
+      op.exactR = {d.tubeExact.Rg};
       op.resistorNames = {"Rг"};
       op.Uign = in.Uign;
       op.dUtube = in.dU;
@@ -229,6 +232,11 @@ DesignCheck CheckDesign(const Operating& op, const std::vector<Choice>& ch, doub
     d.strike = TubeStrike{double(Div(ext(op.UinMin()) * U, U + High(ch[0]) * op.IlMax * kThousandth)), op.Uign};
   }
   return d;
+}
+
+std::optional<double> SecondCascadeCurrent(const Operating& op, double rg2) {
+  if (op.circuit != Circuit::TwoCascade || !(rg2 > 0)) return std::nullopt;
+  return double((ext(op.elements[0].U) - op.elements[1].U) / rg2 * 1000);
 }
 
 RatedVerdict RatedPower::verdict() const {

@@ -41,6 +41,7 @@ struct Operating {
   double IlMin = 0, IlMax = 0;   // mA
   std::vector<Element> elements;           // VD1 or VL1; VD2 second
   std::vector<double> computedR;           // Ω as on screen: Rг, or Rг1 and Rг2
+  std::vector<double> exactR;              // Ω, the same as computed, before rounding to whole ohms
   std::vector<std::string_view> resistorNames;  // "Rг" or "Rг1", "Rг2"
   double Uign = 0;               // V, the tube's striking voltage (tube only)
   double dUtube = 0;             // V, ΔUн of the tube (tube only)
@@ -150,5 +151,10 @@ struct DesignCheck {
 };
 
 DesignCheck CheckDesign(const Operating& op, const std::vector<Choice>& choices, double derating = kDefaultDerating);
+
+// The constant current into the second cascade, mA: VD1 holds its input at
+// Uст1, so Rг2 carries (Uст1 − Uн.ном)/Rг2 whatever the supply. None for one
+// cascade or a resistance that is not positive.
+std::optional<double> SecondCascadeCurrent(const Operating& op, double rg2);
 
 }  // namespace velmora::design

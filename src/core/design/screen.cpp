@@ -21,12 +21,15 @@ ScreenDesignOutcome ReadDesignOnScreen(CalculationKind kind, const std::function
         if constexpr (std::is_same_v<C, OneCascadeDesign>) {
           d.one = c.input;
           d.oneResult = c.result;
+          d.oneExact = c.exact;
         } else if constexpr (std::is_same_v<C, TwoCascadeDesign>) {
           d.two = c.input;
           d.twoResult = c.result;
+          d.twoExact = c.exact;
         } else {
           d.tube = c.input;
           d.tubeResult = c.result;
+          d.tubeExact = c.exact;
         }
       },
       *read.result);

@@ -17,13 +17,14 @@ namespace velmora::design {
 
 struct ScreenDesign {
   CalculationKind kind = CalculationKind::None;
-  // Only the pair of the kind's circuit is filled.
+  // Only the records of the kind's circuit are filled; …Exact are the
+  // results before rounding to their shown decimals.
   TOneCascadeInput one{};
-  TOneCascadeResult oneResult{};
+  TOneCascadeResult oneResult{}, oneExact{};
   TTwoCascadeInput two{};
-  TTwoCascadeResult twoResult{};
+  TTwoCascadeResult twoResult{}, twoExact{};
   TTubeInput tube{};
-  TTubeResult tubeResult{};
+  TTubeResult tubeResult{}, tubeExact{};
 };
 
 struct ScreenDesignOutcome {

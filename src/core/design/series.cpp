@@ -1,7 +1,9 @@
 // Standard series and power ratings (see series.h).
 #include "design/series.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 namespace velmora::design {
@@ -35,15 +37,23 @@ constexpr std::array<int, N> EveryNth() {
 constexpr std::array<int, 96> kE96 = EveryNth<96, 2>();
 constexpr std::array<int, 48> kE48 = EveryNth<48, 4>();
 
-// All values of a series from 1 Ω to 100 MΩ, ascending.
+// The decades that hold kLowestOhms and kHighestOhms: the list runs from
+// 0,01 Ω to the last value of the 10 GΩ decade, so 10 GΩ has a value above it.
+constexpr int kFirstDecade = -2, kLastDecade = 10;
+
+// All values of a series from kLowestOhms up, ascending. Each is the
+// nearest double to its decimal value: the mantissa is scaled by an exact
+// power of ten, multiplied or divided.
 const std::vector<double>& AllValues(Series s) {
   static const auto build = [](Series series) {
     const std::span<const int> decade = SeriesDecade(series);
-    const double unit = decade.front() == 10 ? 10.0 : 100.0;  // the decade's values are 1.0 .. 9.x times this
+    const int digits = decade.front() == 10 ? 1 : 2;  // the decade's values are 1.0 .. 9.x times 10^digits
     std::vector<double> v;
-    for (int exp = 0; exp < 8; ++exp)
-      for (int m : decade) v.push_back(std::round(m * std::pow(10.0, exp) / unit * 1000.0) / 1000.0);
-    v.push_back(1e8);
+    for (int exp = kFirstDecade; exp <= kLastDecade; ++exp) {
+      const int shift = exp - digits;
+      const double scale = std::pow(10.0, std::abs(shift));  // exact up to 10^22
+      for (int m : decade) v.push_back(shift >= 0 ? m * scale : m / scale);
+    }
     return v;
   };
   static const std::array<std::vector<double>, 6> all = {build(Series::E6),  build(Series::E12), build(Series::E24),
@@ -73,24 +83,28 @@ std::span<const int> SeriesDecade(Series s) {
   return kE24;
 }
 
-Neighbours StandardNeighbours(double ohms, Series s) {
+bool WithinSeriesSpan(double ohms) {
+  return ohms >= kLowestOhms * (1 - kSame) && ohms <= kHighestOhms * (1 + kSame);
+}
+
+std::optional<Neighbours> StandardNeighbours(double ohms, Series s) {
+  if (!WithinSeriesSpan(ohms)) return std::nullopt;
   const std::vector<double>& v = AllValues(s);
-  Neighbours n{v.front(), v.front()};
-  for (double x : v) {
-    if (x <= ohms * (1 + kSame)) n.below = x;
-    if (x > ohms * (1 + kSame)) {
-      n.above = x;
-      return n;
-    }
-  }
-  n.above = v.back();
-  return n;
+  // The first value above `ohms` exists: the list goes a decade past kHighestOhms.
+  const auto above = std::upper_bound(v.begin(), v.end(), ohms * (1 + kSame));
+  return Neighbours{above == v.begin() ? *above : *(above - 1), *above};
 }
 
 bool IsStandardValue(double ohms, Series s) {
   for (double x : AllValues(s))
     if (std::fabs(x - ohms) <= x * kSame) return true;
   return false;
+}
+
+double SnapToStandard(double ohms, Series s) {
+  for (double x : AllValues(s))
+    if (std::fabs(x - ohms) <= x * kSame) return x;
+  return ohms;
 }
 
 std::optional<double> PowerRating(double watts, double derating) {

@@ -19,15 +19,35 @@ std::string_view SeriesName(Series s);  // "E24"
 // The values of one decade: 10 .. 91 for E6 to E24, 100 .. 988 for E48 to E192.
 std::span<const int> SeriesDecade(Series s);
 
+// The span of values the series are offered for: the calculations give
+// ballast resistors from hundredths of an ohm (a low-resistance Zener, a
+// stiff first cascade) up to gigaohms (a tube at microamperes).
+inline constexpr double kLowestOhms = 0.01;
+inline constexpr double kHighestOhms = 1e10;
+
 // Standard values next to `ohms`: the largest one not above it and the
-// smallest one above it. Values from 1 Ω to 100 MΩ.
+// smallest one above it.
 struct Neighbours {
   double below = 0;
   double above = 0;
+  // Whether `below` is the nearer of the two on the logarithmic scale the
+  // series are laid out on (a tie goes to the lower value).
+  bool BelowIsNearer(double ohms) const { return ohms / below <= above / ohms; }
+  double Nearest(double ohms) const { return BelowIsNearer(ohms) ? below : above; }
 };
-Neighbours StandardNeighbours(double ohms, Series s);
+// None when `ohms` is outside kLowestOhms … kHighestOhms (or not a number):
+// no standard value is offered there.
+std::optional<Neighbours> StandardNeighbours(double ohms, Series s);
+
+// Whether a resistance is one the check can take: within kLowestOhms …
+// kHighestOhms.
+bool WithinSeriesSpan(double ohms);
 
 bool IsStandardValue(double ohms, Series s);
+
+// The standard value that `ohms` stands for (typed values are read in
+// single precision: 0,43 reads as 0,4300000071), else `ohms` itself.
+double SnapToStandard(double ohms, Series s);
 
 // Tolerances offered for the chosen resistor, %; 0 is the exact value, to
 // see the design without any spread.

@@ -1,8 +1,10 @@
 // Texts of the design check (see text.h).
 #include "design/text.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include "design/series.h"
 #include "numbers/numbers.h"
 
 namespace velmora::design {
@@ -23,11 +25,51 @@ std::string Number(double value, int decimals, std::string_view sep) {
   return FormatDecimal(std::round(value * scale) / scale, decimals, sep);
 }
 
+namespace {
+
+// Three significant digits, at least `minDecimals` of them after the
+// separator; zeros beyond those are dropped.
+std::string Significant(double v, int minDecimals, std::string_view sep) {
+  int decimals = minDecimals;
+  if (v > 0) {
+    const int order = static_cast<int>(std::floor(std::log10(v) + 1e-9));
+    decimals = std::max(minDecimals, 2 - order);
+    // Above 999 the digits past the third are noise of single precision.
+    if (order > 2) v = std::round(v / std::pow(10.0, order - 2)) * std::pow(10.0, order - 2);
+  }
+  std::string t = Number(v, decimals, sep);
+  for (int extra = decimals - minDecimals; extra > 0 && t.back() == '0'; --extra) t.pop_back();
+  if (minDecimals == 0 && t.size() >= sep.size() && t.compare(t.size() - sep.size(), sep.size(), sep) == 0)
+    t.resize(t.size() - sep.size());
+  return t;
+}
+
+}  // namespace
+
 std::string Ohms(double ohms, std::string_view sep) {
+  if (ohms >= 1e9) return Number(ohms / 1e9, ohms >= 1e10 ? 2 : 3, sep) + " ГОм";
   if (ohms >= 1e6) return Number(ohms / 1e6, ohms >= 1e7 ? 2 : 3, sep) + " МОм";
   if (ohms >= 1e5) return Number(ohms / 1e3, 1, sep) + " кОм";
   if (ohms >= 10) return Number(ohms, 0, sep) + " Ом";
-  return Number(ohms, 2, sep) + " Ом";
+  return Significant(ohms, 2, sep) + " Ом";
+}
+
+std::string PlainOhms(double ohms, std::string_view sep) { return Significant(ohms, ohms < 10 ? 2 : 0, sep); }
+
+std::optional<double> ReadOhms(const std::string& text, std::string_view sep) {
+  const ReadResult read = ReadFieldValue(text, sep);
+  if (read.status != ReadStatus::Ok || !WithinSeriesSpan(read.value)) return std::nullopt;
+  return read.value;
+}
+
+std::string OhmsHint(std::string_view sep) {
+  return "Введите сопротивление в омах: число от " + PlainOhms(kLowestOhms, sep) + " до " +
+         Number(kHighestOhms, 0, sep);
+}
+
+std::string OutsideSeriesText(double ohms, std::string_view sep) {
+  return Ohms(ohms, sep) + " вне стандартных рядов (они даны от " + Ohms(kLowestOhms, sep) + " до " +
+         Ohms(kHighestOhms, sep) + "): стандартного номинала рядом нет";
 }
 
 int CurrentDecimals(double allowedMax) { return allowedMax < 1 ? 4 : 2; }
@@ -63,12 +105,12 @@ std::string WattsText(double watts, std::string_view sep) {
   return Number(watts, watts < 1 ? 3 : 2, sep) + " Вт";
 }
 
-std::string RatingText(const ResistorDissipation& r) {
+std::string RatingText(const ResistorDissipation& r, std::string_view sep) {
   if (!r.rating) return "нет стандартной мощности до 10 Вт";
   const double w = *r.rating;
   // Ratings are written as on the parts: 0,125; 0,25; 0,5; 1; 2; 5; 10 W.
   const int decimals = w == 0.125 ? 3 : w == 0.25 ? 2 : w == 0.5 ? 1 : 0;
-  return Number(w, decimals, ",") + " Вт";
+  return Number(w, decimals, sep) + " Вт";
 }
 
 std::string PartWattsText(double watts, std::string_view sep) {
@@ -113,6 +155,27 @@ std::string ModelText(Circuit c) {
              "Iн.мин и Rг на нижней границе допуска.";
   }
   return {};
+}
+
+std::string SecondCascadeNote(const Operating& op, std::string_view sep) {
+  if (op.circuit != Circuit::TwoCascade || op.exactR.size() < 2 || op.computedR.size() < 2) return {};
+  // The resistors as the main window shows them; one shown as 0 Ом (below
+  // half an ohm) is taken as computed: no one builds a 0 Ω resistor.
+  const auto resistor = [&op](size_t i) { return op.computedR[i] > 0 ? op.computedR[i] : op.exactR[i]; };
+  const double rg1 = resistor(0), rg2 = resistor(1);
+  const std::string resistors = "Rг1 = " + Ohms(rg1, sep) + ", Rг2 = " + Ohms(rg2, sep);
+  std::string note =
+      "Базовый расчёт двухкаскадной схемы неточен: он считает, будто вход второго каскада меняется вместе с Uвх, а "
+      "его держит VD1.";
+  const std::optional<double> i2 = SecondCascadeCurrent(op, rg2);
+  if (!i2 || !(rg1 > 0)) return note + " С расчётными " + resistors + " токи каскадов не определены.";
+  const std::vector<CurrentSpan> base = WorstCurrents(op, {{rg1, 0}, {rg2, 0}});
+  const Element& vd1 = op.elements[0];
+  note += " Ток в Rг2 постоянен, " + Number(*i2, 2, sep) + " мА, и с расчётными " + resistors + " ток VD1 идёт от " +
+          Number(base[0].min, 2, sep) + " мА при Uвх.мин до " + Number(base[0].max, 2, sep) +
+          " мА при Uвх.макс при допустимых " + Number(vd1.Imin, 2, sep) + "…" + Number(vd1.Imax, 2, sep) + " мА.";
+  if (base[0].min < 0) note += " Отрицательный ток значит, что VD1 выходит из стабилизации.";
+  return note;
 }
 
 }  // namespace velmora::design

@@ -2,6 +2,7 @@
 // separator: the window and the design sheet show these.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,8 +13,23 @@ namespace velmora::design {
 // "12,35" — a value rounded half away from zero to `decimals`.
 std::string Number(double value, int decimals, std::string_view sep);
 
-// "926 Ом", "1,5 кОм", "624,2 кОм"
+// "926 Ом", "1,5 кОм", "624,2 кОм"; below 10 Ω three significant digits
+// ("1,96 Ом", "0,406 Ом", "0,0012 Ом").
 std::string Ohms(double ohms, std::string_view sep);
+
+// A resistance as a plain number of ohms to three significant digits, as it
+// can be typed back: "910", "1,80", "0,011", "10,2", "10000000000".
+std::string PlainOhms(double ohms, std::string_view sep);
+
+// A typed resistance in ohms; none when the text is not a number or the
+// value is outside the span of the series (kLowestOhms … kHighestOhms).
+std::optional<double> ReadOhms(const std::string& text, std::string_view sep);
+
+// What a valid typed resistance is, for the field that holds an invalid one.
+std::string OhmsHint(std::string_view sep);
+
+// The statement that `ohms` is outside the span of the standard series.
+std::string OutsideSeriesText(double ohms, std::string_view sep);
 
 // Decimals of a current in mA: 2, or 4 for the small currents of a tube
 // (a window that ends below 1 mA).
@@ -30,7 +46,7 @@ std::string VerdictText(const CurrentSpan& s, std::string_view sep);
 std::string RangeText(const UinRange& r, std::string_view sep);
 
 // "0,25 Вт" or the statement that no standard rating up to 10 W carries it.
-std::string RatingText(const ResistorDissipation& r);
+std::string RatingText(const ResistorDissipation& r, std::string_view sep);
 
 // "0,035 Вт" with three decimals below 1 W.
 std::string WattsText(double watts, std::string_view sep);
@@ -44,5 +60,10 @@ std::string RatedPowerText(const RatedPower& p, std::string_view sep);
 
 // The model of the check, in a sentence or two, for the circuit.
 std::string ModelText(Circuit c);
+
+// How the base calculation's two-cascade design fares as wired: the current
+// into the second cascade and VD1's current with the resistors as shown
+// (as computed where shown as 0 Ом). Empty for the other circuits.
+std::string SecondCascadeNote(const Operating& op, std::string_view sep);
 
 }  // namespace velmora::design

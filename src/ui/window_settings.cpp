@@ -1,0 +1,123 @@
+// Settings, window geometry, window keys and verdict colours.
+#include "window_settings.h"
+
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QPalette>
+#include <QScreen>
+#include <QSettings>
+#include <QShortcut>
+#include <QWidget>
+
+#include <algorithm>
+#include <cmath>
+
+std::unique_ptr<QSettings> ProgramSettings() {
+  return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmora"),
+                                     QStringLiteral("velmora"));
+}
+
+namespace {
+
+// Title bar and borders of a usual window manager; the frame is not known
+// before the window is first shown.
+constexpr int kFrameWidth = 16, kFrameHeight = 40;
+
+QScreen* ScreenOf(const QWidget* window) {
+  if (window && window->screen()) return window->screen();
+  return QGuiApplication::primaryScreen();
+}
+
+class GeometryKeeper : public QObject {
+ public:
+  GeometryKeeper(QWidget* window, QString key) : QObject(window), window_(window), key_(std::move(key)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    switch (event->type()) {
+      case QEvent::Move:
+      case QEvent::Resize:
+      case QEvent::Close:
+      case QEvent::Hide:
+        if (watched == window_ && window_->isVisible())
+          ProgramSettings()->setValue("geometry/" + key_, window_->saveGeometry());
+        break;
+      default: break;
+    }
+    return false;
+  }
+
+ private:
+  QWidget* window_;
+  QString key_;
+};
+
+// The help opener is the main window's; it outlives no main window.
+std::function<void(const QString&)>& HelpOpener() {
+  static std::function<void(const QString&)> opener;
+  return opener;
+}
+
+double Luminance(const QColor& c) {
+  const auto channel = [](double v) { return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+  return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+}
+
+QColor Mix(const QColor& a, const QColor& b, double t) {
+  return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
+                          static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
+                          static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
+}
+
+}  // namespace
+
+QSize FitOnScreen(const QWidget* window, QSize preferred) {
+  const QScreen* screen = ScreenOf(window);
+  if (!screen) return preferred;
+  const QSize room = screen->availableGeometry().size() - QSize(kFrameWidth, kFrameHeight);
+  return preferred.boundedTo(room).expandedTo(window ? window->minimumSize() : QSize());
+}
+
+void KeepGeometry(QWidget* window, const QString& key, QSize preferred) {
+  const QByteArray saved = ProgramSettings()->value("geometry/" + key).toByteArray();
+  // restoreGeometry puts a window from a screen now gone back on one present.
+  if (saved.isEmpty() || !window->restoreGeometry(saved)) window->resize(FitOnScreen(window, preferred));
+  window->resize(FitOnScreen(window, window->size()));
+  window->installEventFilter(new GeometryKeeper(window, key));
+}
+
+void InstallWindowKeys(QWidget* window, const QString& helpPage) {
+  auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), window);
+  QObject::connect(esc, &QShortcut::activated, window, &QWidget::close);
+  auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
+  QObject::connect(f1, &QShortcut::activated, window, [helpPage] { OpenHelpPage(helpPage); });
+}
+
+void SetHelpPageOpener(std::function<void(const QString& page)> opener) { HelpOpener() = std::move(opener); }
+
+void OpenHelpPage(const QString& page) {
+  if (HelpOpener()) HelpOpener()(page);
+}
+
+double ContrastRatio(const QColor& a, const QColor& b) {
+  const double la = Luminance(a), lb = Luminance(b);
+  return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+RowColours VerdictColours(const QPalette& palette, bool pass) {
+  return VerdictColours(palette, pass ? RowVerdict::Pass : RowVerdict::Fail);
+}
+
+RowColours VerdictColours(const QPalette& palette, RowVerdict verdict) {
+  const QColor base = palette.color(QPalette::Base), text = palette.color(QPalette::Text);
+  const QColor hue = verdict == RowVerdict::Pass         ? QColor(40, 170, 60)
+                     : verdict == RowVerdict::Borderline ? QColor(230, 160, 0)
+                                                         : QColor(220, 50, 40);
+  // The strongest tint that keeps the text readable; a palette whose own
+  // text and base are too close gets its base back.
+  for (double t : {0.25, 0.18, 0.12, 0.06}) {
+    const QColor tinted = Mix(base, hue, t);
+    if (ContrastRatio(tinted, text) >= 4.5) return {tinted, text};
+  }
+  return {base, text};
+}
