@@ -31,6 +31,14 @@ QStringList ResultLabels() {
 }
 
 const QList<int> kAllFields = AllFields();
+
+// The six calculation commands, in the order of their flags.
+const Handler kCalculations[] = {&TBase_window::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick,
+                                 &TBase_window::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick,
+                                 &TBase_window::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick,
+                                 &TBase_window::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick,
+                                 &TBase_window::The_stabilizer_on_a_lamp_it_is_set_Uout_nomClick,
+                                 &TBase_window::The_stabilizer_on_a_lamp_it_is_set_Uin_nomClick};
 const QStringList kResultLabels = ResultLabels();
 
 QString U(const char* s) { return QString::fromUtf8(s); }
@@ -132,12 +140,7 @@ class LayoutsTest : public QObject {
     QFETCH(QString, edit1Hint);
     QFETCH(QString, l13Caption);
     QFETCH(QString, message);
-    const Handler handlers[] = {&TBase_window::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick,
-                                &TBase_window::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick,
-                                &TBase_window::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick,
-                                &TBase_window::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick,
-                                &TBase_window::The_stabilizer_on_a_lamp_it_is_set_Uout_nomClick,
-                                &TBase_window::The_stabilizer_on_a_lamp_it_is_set_Uin_nomClick};
+    const auto& handlers = kCalculations;
     // Start from another layout with results on screen.
     w->Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick();
     w->The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick();
@@ -181,12 +184,7 @@ class LayoutsTest : public QObject {
   void reportHintsAreTheWindowsHints() {
     QFETCH(int, kind);
     const auto k = static_cast<velmora::CalculationKind>(kind);
-    const Handler handlers[] = {&TBase_window::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick,
-                                &TBase_window::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick,
-                                &TBase_window::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick,
-                                &TBase_window::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick,
-                                &TBase_window::The_stabilizer_on_a_lamp_it_is_set_Uout_nomClick,
-                                &TBase_window::The_stabilizer_on_a_lamp_it_is_set_Uin_nomClick};
+    const auto& handlers = kCalculations;
     // Every other layout first, so no hint is left as the window started.
     for (int other = 1; other <= 6; ++other)
       if (other != kind) (w.get()->*handlers[other - 1])();
