@@ -1,4 +1,4 @@
-// Random valid-looking specifications of each circuit, for the tests that
+// Random valid-looking input data of each circuit, for the tests that
 // check a property on many designs (the simulations, the synthesis proof).
 // The spans are those a user types; whether the calculation accepts them is
 // for the caller to ask.

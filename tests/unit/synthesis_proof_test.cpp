@@ -1,4 +1,4 @@
-// Proof of the synthesis on random specifications, per circuit and
+// Proof of the synthesis on random input data, per circuit and
 // direction: every design it chooses holds in ngspice at every corner of
 // the box, and every "infeasible" answer is confirmed by the model over all
 // values of the series.
@@ -15,10 +15,10 @@
 namespace velmora::design {
 namespace {
 
-constexpr int kSpecifications = 200;  // per circuit and direction
+constexpr int kDataSets = 200;  // per circuit and direction
 
-// A specification the calculation accepts, as the physical model sees it.
-std::optional<ModelSpec> RandomSpecification(test::Dice& r, CalculationKind kind) {
+// A set of input data the calculation accepts, as the physical model sees it.
+std::optional<ModelSpec> RandomDataSet(test::Dice& r, CalculationKind kind) {
   return test::WithRandomInput(r, kind, [kind](const auto& in) -> std::optional<ModelSpec> {
     const auto s = SolveCircuit(in, GivenOf(kind));
     if (!s.ok()) return std::nullopt;
@@ -116,9 +116,9 @@ TEST_P(SynthesisProof, EveryChosenDesignHoldsInNgspiceAndEveryRefusalIsConfirmed
   test::Dice dice{std::mt19937(9000u + unsigned(GivenOf(kind)) * 7 + unsigned(circuit == Circuit::TwoCascade) * 3 +
                                unsigned(circuit == Circuit::Tube))};
   std::vector<ModelSpec> models;
-  for (int attempt = 0; models.size() < kSpecifications && attempt < 100 * kSpecifications; ++attempt)
-    if (auto m = RandomSpecification(dice, kind)) models.push_back(*m);
-  ASSERT_EQ(models.size(), size_t(kSpecifications));
+  for (int attempt = 0; models.size() < kDataSets && attempt < 100 * kDataSets; ++attempt)
+    if (auto m = RandomDataSet(dice, kind)) models.push_back(*m);
+  ASSERT_EQ(models.size(), size_t(kDataSets));
 
   std::vector<CornerJob> jobs;
   std::vector<size_t> jobModel;
@@ -130,7 +130,7 @@ TEST_P(SynthesisProof, EveryChosenDesignHoldsInNgspiceAndEveryRefusalIsConfirmed
     const Synthesis s = Synthesize(models[k], req);
     if (!s.feasible) {
       ++refused;
-      EXPECT_FALSE(SomeValuePasses(models[k], req)) << "specification " << k << " was refused but a value passes";
+      EXPECT_FALSE(SomeValuePasses(models[k], req)) << "data set " << k << " was refused but a value passes";
       continue;
     }
     std::vector<Resistor> r;
@@ -153,10 +153,10 @@ TEST_P(SynthesisProof, EveryChosenDesignHoldsInNgspiceAndEveryRefusalIsConfirmed
         const double I = (*simulated)[j][i].I[e];
         // Within the window, but for the allowance between the model's
         // straight lines and ngspice's knee (see CurrentAllowance).
-        EXPECT_GE(I, m.elements[e].Imin - allowance[e]) << "specification " << jobModel[j] << ", "
+        EXPECT_GE(I, m.elements[e].Imin - allowance[e]) << "data set " << jobModel[j] << ", "
                                                         << m.elements[e].name << " at "
                                                         << CornerText(m, jobs[j].resistors, corners[i]);
-        EXPECT_LE(I, m.elements[e].Imax + allowance[e]) << "specification " << jobModel[j] << ", "
+        EXPECT_LE(I, m.elements[e].Imax + allowance[e]) << "data set " << jobModel[j] << ", "
                                                         << m.elements[e].name << " at "
                                                         << CornerText(m, jobs[j].resistors, corners[i]);
       }
