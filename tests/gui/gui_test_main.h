@@ -20,6 +20,10 @@ void UseLinkedPlotWindows(const PlotWindowFactories* factories);
 
 #define VELMORA_GUI_TEST_MAIN(TestObject)                          \
   int main(int argc, char* argv[]) {                               \
+    /* A home of its own: test programs run side by side never */  \
+    /* share a parts file or a remembered folder. */               \
+    QTemporaryDir homeDir;                                         \
+    qputenv("HOME", homeDir.path().toLocal8Bit());                 \
     QApplication app(argc, argv);                                  \
     app.setAttribute(Qt::AA_Use96Dpi, true);                       \
     if (!velmora::test::VerifyRequestedLocale()) return 1;         \

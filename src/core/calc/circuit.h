@@ -8,6 +8,7 @@
 #include <array>
 #include <string>
 #include <string_view>
+#include <initializer_list>
 #include <vector>
 
 #include "calc/kind.h"
@@ -103,6 +104,14 @@ struct FieldRow {
   std::string_view hint;  // of the field and of its line in the report
   std::vector<CheckStep> checks;  // the read first; the field is filled in by the plan
 };
+
+// A circuit's field rows from pieces, in their order.
+template <class Input>
+std::vector<FieldRow<Input>> Rows(std::initializer_list<std::vector<FieldRow<Input>>> pieces) {
+  std::vector<FieldRow<Input>> rows;
+  for (const auto& piece : pieces) rows.insert(rows.end(), piece.begin(), piece.end());
+  return rows;
+}
 
 template <class Result>
 struct ResultRow {

@@ -63,11 +63,7 @@ Out Calculate(const TOneCascadeInput& in, Given given) {
     r.PRgMax = float(PRg);
     r.UlMin = float(UlMin);
     r.UlMax = float(UlMax);
-    r.IinMax = float(IinMax);
-    r.PsMax = float(Ps);
-    r.EffMin = float(EffMin);
-    r.EffNom = float(EffNom);
-    r.Kst = float(Kst);
+    StoreSupplySide(r, IinMax, Ps, EffMin, EffNom, Kst);
     return Out::Ok(r);
   });
 }
@@ -81,23 +77,24 @@ const OneCascadeDescriptorT& OneCascadeDescriptor() {
   using R = TOneCascadeResult;
   static const OneCascadeDescriptorT d{
       Circuit::OneCascade,
-      {
-          {Field::Unom, &I::Unom, "Uн.ном", "В", hint::kUout,
-           {Read(msg::UOUT_NONNUM), Above(1000, msg::UOUT_BIG1000V), Negative(msg::UOUT_NEG), Zero(msg::UOUT_ZERO),
-            Below(0.5L, msg::UOUT_LOW05V)}},
-          {Field::IlMin, &I::IlMin, "Iн.мин", "мА", hint::kIlMin, z::kLoadMin},
-          {Field::IlMax, &I::IlMax, "Iн.макс", "мА", hint::kIlMax, z::kLoadMax},
-          {Field::Drop, &I::dropPct, "δпон", "%", hint::kDrop, z::kDrop},
-          {Field::Rise, &I::risePct, "δпов", "%", hint::kRise, z::kRise},
-          {Field::Iz1Min, &I::IzMin, "Iст.мин", "мА", hint::kIz1Min, z::kIz1Min},
-          {Field::Iz1Max, &I::IzMax, "Iст.макс", "мА", hint::kIz1Max, z::kIz1Max},
-          {Field::T1Min, &I::Tmin, "Tмин", "°C", hint::kT1Min, z::kT1Min},
-          {Field::T1Nom, &I::Tnom, "Tном", "°C", hint::kT1Nom, z::kT1Nom},
-          {Field::T1Max, &I::Tmax, "Tмакс", "°C", hint::kT1Max, z::kT1Max},
-          {Field::Tc1Min, &I::tcMin, "aст.мин", "%/°C", hint::kTc1Min, z::kTc1Min},
-          {Field::Tc1Max, &I::tcMax, "aст.макс", "%/°C", hint::kTc1Max, z::kTc1Max},
-          {Field::Rd1, &I::rd, "rд", "Ом", hint::kRd1, z::kRd1},
-      },
+      Rows<I>({
+          {
+              {Field::Unom, &I::Unom, "Uн.ном", "В", hint::kUout,
+               {Read(msg::UOUT_NONNUM), Above(1000, msg::UOUT_BIG1000V), Negative(msg::UOUT_NEG), Zero(msg::UOUT_ZERO),
+                Below(0.5L, msg::UOUT_LOW05V)}},
+          },
+          z::LoadAndSupplyRows<I>(),
+          {
+              {Field::Iz1Min, &I::IzMin, "Iст.мин", "мА", hint::kIz1Min, z::kIz1Min},
+              {Field::Iz1Max, &I::IzMax, "Iст.макс", "мА", hint::kIz1Max, z::kIz1Max},
+              {Field::T1Min, &I::Tmin, "Tмин", "°C", hint::kT1Min, z::kT1Min},
+              {Field::T1Nom, &I::Tnom, "Tном", "°C", hint::kT1Nom, z::kT1Nom},
+              {Field::T1Max, &I::Tmax, "Tмакс", "°C", hint::kT1Max, z::kT1Max},
+              {Field::Tc1Min, &I::tcMin, "aст.мин", "%/°C", hint::kTc1Min, z::kTc1Min},
+              {Field::Tc1Max, &I::tcMax, "aст.макс", "%/°C", hint::kTc1Max, z::kTc1Max},
+              {Field::Rd1, &I::rd, "rд", "Ом", hint::kRd1, z::kRd1},
+          },
+      }),
       {
           {&R::U, ResultLabel::L1, "Uвх.ном", "В", hint::kUin, 1, false},
           {&R::Rg, ResultLabel::L2, "Rг", "Ом", hint::kRg, 0, false},

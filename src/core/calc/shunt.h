@@ -46,4 +46,14 @@ inline MessageId CurrentWindowFailure(ext IlMax, ext IzMin, ext IzMax, ext IinMa
   return {};
 }
 
+// The supply side every circuit reports, kept as the records' floats.
+template <class Result>
+void StoreSupplySide(Result& r, ext IinMax, ext Ps, ext EffMin, ext EffNom, ext Kst) {
+  r.IinMax = float(IinMax);
+  r.PsMax = float(Ps);
+  r.EffMin = float(EffMin);
+  r.EffNom = float(EffNom);
+  r.Kst = float(Kst);
+}
+
 }  // namespace velmora

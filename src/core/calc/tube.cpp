@@ -68,11 +68,7 @@ Out Calculate(const TTubeInput& in, Direction dir) {
     r.Rg = float(Rg);
     r.PRgMax = float(PRg);
     r.rd = float(rd);
-    r.IinMax = float(IinMax);
-    r.PsMax = float(Ps);
-    r.EffMin = float(EffMin);
-    r.EffNom = float(EffNom);
-    r.Kst = float(K);
+    StoreSupplySide(r, IinMax, Ps, EffMin, EffNom, K);
     return Out::Ok(r);
   });
 }

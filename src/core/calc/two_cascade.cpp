@@ -119,11 +119,7 @@ Out Calculate(const TTwoCascadeInput& in, Direction dir) {
     r.PRg2Max = float(PRg2);
     r.UlMin = float(UlMin);
     r.UlMax = float(UlMax);
-    r.IinMax = float(IinMax);
-    r.PsMax = float(Ps);
-    r.EffMin = float(EffMin);
-    r.EffNom = float(EffNom);
-    r.Kst = float(K);
+    StoreSupplySide(r, IinMax, Ps, EffMin, EffNom, K);
     return Out::Ok(r);
   });
 }
@@ -137,43 +133,44 @@ const TwoCascadeDescriptorT& TwoCascadeDescriptor() {
   using R = TTwoCascadeResult;
   static const TwoCascadeDescriptorT d{
       Circuit::TwoCascade,
-      {
-          {Field::Unom, &I::Unom, "Uн.ном", "В", hint::kUout,
-           {Read(msg::UOUT_NONNUM), Above(2000, msg::UOUT_BIG2000V), Negative(msg::UOUT_NEG), Zero(msg::UOUT_ZERO),
-            Below(0.5L, msg::UOUT_LOW05V)}},
-          {Field::IlMin, &I::IlMin, "Iн.мин", "мА", hint::kIlMin, z::kLoadMin},
-          {Field::IlMax, &I::IlMax, "Iн.макс", "мА", hint::kIlMax, z::kLoadMax},
-          {Field::Drop, &I::dropPct, "δпон", "%", hint::kDrop, z::kDrop},
-          {Field::Rise, &I::risePct, "δпов", "%", hint::kRise, z::kRise},
-          {Field::Iz1Min, &I::Iz1Min, "Iст1.мин", "мА", hint::kIz1Min, z::kIz1Min},
-          {Field::Iz1Max, &I::Iz1Max, "Iст1.макс", "мА", hint::kIz1Max, z::kIz1Max},
-          {Field::Iz2Min, &I::Iz2Min, "Iст2.мин", "мА", "Минимальный ток стабилизации через VD2, мА",
-           {Read(msg::IZ2MIN_NONNUM), Above(10000, msg::IZ2MIN_BIG10A), Negative(msg::IZ2MIN_NEG), Zero(msg::IZ2MIN_ZERO)}},
-          {Field::Iz2Max, &I::Iz2Max, "Iст2.макс", "мА", "Максимальный ток стабилизации через VD2, мА",
-           {Read(msg::IZ2MAX_NONNUM), Above(15000, msg::IZ2MAX_BIG15A), Negative(msg::IZ2MAX_NEG), Zero(msg::IZ2MAX_ZERO),
-            LessThan(Field::Iz2Min, msg::IZ2MAX_LESS_IZ2MIN)}},
-          {Field::T1Min, &I::T1min, "T1мин", "°C", hint::kT1Min, z::kT1Min},
-          {Field::T1Nom, &I::T1nom, "T1ном", "°C", hint::kT1Nom, z::kT1Nom},
-          {Field::T1Max, &I::T1max, "T1макс", "°C", hint::kT1Max, z::kT1Max},
-          {Field::T2Min, &I::T2min, "T2мин", "°C", "Минимальная температура VD2, °C",
-           {Read(msg::T2MIN_NONNUM), Below(-120, msg::T2MIN_SMALLM120C), Above(80, msg::T2MIN_BIG80C)}},
-          {Field::T2Nom, &I::T2nom, "T2ном", "°C", "Номинальная температура VD2, °C",
-           {Read(msg::T2NOM_NONNUM), Above(100, msg::T2NOM_BIG100C), Below(-30, msg::T2NOM_SMALLM30C)}},
-          {Field::T2Max, &I::T2max, "T2макс", "°C", "Максимальная температура VD2, °C",
-           {Read(msg::T2MAX_NONNUM), Above(200, msg::T2MAX_BIG200C), Negative(msg::T2MAX_NEG),
-            LessThan(Field::T2Min, msg::T2MAX_LESS_T2MIN), EqualTo(Field::T2Min, msg::T2MAX_EQUAL_T2MIN),
-            Then(LessThan(Field::T2Min, msg::T2NOM_LESS_T2MIN), Field::T2Nom),
-            Then(GreaterThan(Field::T2Max, msg::T2MAX_LESS_T2NOM), Field::T2Nom)}},
-          {Field::Tc1Min, &I::tc1Min, "aст1.мин", "%/°C", hint::kTc1Min, z::kTc1Min},
-          {Field::Tc1Max, &I::tc1Max, "aст1.макс", "%/°C", hint::kTc1Max, z::kTc1Max},
-          {Field::Tc2Min, &I::tc2Min, "aст2.мин", "%/°C", "Минимальный температурный коэффициент применяемого стабилитрона VD2 aст, %/°C",
-           {Read(msg::TC2MIN_NONNUM), Below(-5, msg::TC2MIN_SMALLM5PCTC), Positive(msg::TC2MIN_POS)}},
-          {Field::Tc2Max, &I::tc2Max, "aст2.макс", "%/°C", "Максимальный температурный коэффициент применяемого стабилитрона VD2 aст, %/°C",
-           {Read(msg::TC2MAX_NONNUM), Above(5, msg::TC2MAX_BIG5PCTC), Negative(msg::TC2MAX_NEG)}},
-          {Field::Rd1, &I::rd1, "rд1", "Ом", hint::kRd1, z::kRd1},
-          {Field::Rd2, &I::rd2, "rд2", "Ом", "Дифференциальное сопротивление стабилитрона VD2, Ом",
-           {Read(msg::RD2_NONNUM), Above(10000, msg::RD2_BIG10KOHM), Negative(msg::RD2_NEG), Zero(msg::RD2_ZERO)}},
-      },
+      Rows<I>({
+          {
+              {Field::Unom, &I::Unom, "Uн.ном", "В", hint::kUout,
+               {Read(msg::UOUT_NONNUM), Above(2000, msg::UOUT_BIG2000V), Negative(msg::UOUT_NEG), Zero(msg::UOUT_ZERO),
+                Below(0.5L, msg::UOUT_LOW05V)}},
+          },
+          z::LoadAndSupplyRows<I>(),
+          {
+              {Field::Iz1Min, &I::Iz1Min, "Iст1.мин", "мА", hint::kIz1Min, z::kIz1Min},
+              {Field::Iz1Max, &I::Iz1Max, "Iст1.макс", "мА", hint::kIz1Max, z::kIz1Max},
+              {Field::Iz2Min, &I::Iz2Min, "Iст2.мин", "мА", "Минимальный ток стабилизации через VD2, мА",
+               {Read(msg::IZ2MIN_NONNUM), Above(10000, msg::IZ2MIN_BIG10A), Negative(msg::IZ2MIN_NEG), Zero(msg::IZ2MIN_ZERO)}},
+              {Field::Iz2Max, &I::Iz2Max, "Iст2.макс", "мА", "Максимальный ток стабилизации через VD2, мА",
+               {Read(msg::IZ2MAX_NONNUM), Above(15000, msg::IZ2MAX_BIG15A), Negative(msg::IZ2MAX_NEG), Zero(msg::IZ2MAX_ZERO),
+                LessThan(Field::Iz2Min, msg::IZ2MAX_LESS_IZ2MIN)}},
+              {Field::T1Min, &I::T1min, "T1мин", "°C", hint::kT1Min, z::kT1Min},
+              {Field::T1Nom, &I::T1nom, "T1ном", "°C", hint::kT1Nom, z::kT1Nom},
+              {Field::T1Max, &I::T1max, "T1макс", "°C", hint::kT1Max, z::kT1Max},
+              {Field::T2Min, &I::T2min, "T2мин", "°C", "Минимальная температура VD2, °C",
+               {Read(msg::T2MIN_NONNUM), Below(-120, msg::T2MIN_SMALLM120C), Above(80, msg::T2MIN_BIG80C)}},
+              {Field::T2Nom, &I::T2nom, "T2ном", "°C", "Номинальная температура VD2, °C",
+               {Read(msg::T2NOM_NONNUM), Above(100, msg::T2NOM_BIG100C), Below(-30, msg::T2NOM_SMALLM30C)}},
+              {Field::T2Max, &I::T2max, "T2макс", "°C", "Максимальная температура VD2, °C",
+               {Read(msg::T2MAX_NONNUM), Above(200, msg::T2MAX_BIG200C), Negative(msg::T2MAX_NEG),
+                LessThan(Field::T2Min, msg::T2MAX_LESS_T2MIN), EqualTo(Field::T2Min, msg::T2MAX_EQUAL_T2MIN),
+                Then(LessThan(Field::T2Min, msg::T2NOM_LESS_T2MIN), Field::T2Nom),
+                Then(GreaterThan(Field::T2Max, msg::T2MAX_LESS_T2NOM), Field::T2Nom)}},
+              {Field::Tc1Min, &I::tc1Min, "aст1.мин", "%/°C", hint::kTc1Min, z::kTc1Min},
+              {Field::Tc1Max, &I::tc1Max, "aст1.макс", "%/°C", hint::kTc1Max, z::kTc1Max},
+              {Field::Tc2Min, &I::tc2Min, "aст2.мин", "%/°C", "Минимальный температурный коэффициент применяемого стабилитрона VD2 aст, %/°C",
+               {Read(msg::TC2MIN_NONNUM), Below(-5, msg::TC2MIN_SMALLM5PCTC), Positive(msg::TC2MIN_POS)}},
+              {Field::Tc2Max, &I::tc2Max, "aст2.макс", "%/°C", "Максимальный температурный коэффициент применяемого стабилитрона VD2 aст, %/°C",
+               {Read(msg::TC2MAX_NONNUM), Above(5, msg::TC2MAX_BIG5PCTC), Negative(msg::TC2MAX_NEG)}},
+              {Field::Rd1, &I::rd1, "rд1", "Ом", hint::kRd1, z::kRd1},
+              {Field::Rd2, &I::rd2, "rд2", "Ом", "Дифференциальное сопротивление стабилитрона VD2, Ом",
+               {Read(msg::RD2_NONNUM), Above(10000, msg::RD2_BIG10KOHM), Negative(msg::RD2_NEG), Zero(msg::RD2_ZERO)}},
+          },
+      }),
       {
           {&R::U, ResultLabel::L1, "Uвх.ном", "В", hint::kUin, 1, false},
           {&R::Uz1Opt, ResultLabel::L23, "Uст1.опт", "В", "Оптимальное входное напряжение второго каскада (напряжение стабилизации VD1) Uст1.опт, В", 1, false},

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "calc/circuit.h"
+#include "calc/shared_hints.h"
 #include "numbers/messages.h"
 
 namespace velmora::zener_checks {
@@ -37,5 +38,17 @@ inline const Steps kTc1Min = {Read(msg::TC1MIN_NONNUM), Below(-5, msg::TC1MIN_SM
 inline const Steps kTc1Max = {Read(msg::TC1MAX_NONNUM), Above(5, msg::TC1MAX_BIG5PCTC), Negative(msg::TC1MAX_NEG)};
 
 inline const Steps kRd1 = {Read(msg::RD1_NONNUM), Above(10000, msg::RD1_BIG10KOHM), Negative(msg::RD1_NEG), Zero(msg::RD1_ZERO)};
+
+// The rows of the load current and the supply's fall and rise, alike in
+// both Zener circuits; they follow Uн.ном.
+template <class Input>
+std::vector<FieldRow<Input>> LoadAndSupplyRows() {
+  return {
+      {Field::IlMin, &Input::IlMin, "Iн.мин", "мА", hint::kIlMin, kLoadMin},
+      {Field::IlMax, &Input::IlMax, "Iн.макс", "мА", hint::kIlMax, kLoadMax},
+      {Field::Drop, &Input::dropPct, "δпон", "%", hint::kDrop, kDrop},
+      {Field::Rise, &Input::risePct, "δпов", "%", hint::kRise, kRise},
+  };
+}
 
 }  // namespace velmora::zener_checks
