@@ -56,6 +56,8 @@ class TDesign_check : public DesignCheckView {
 
   void SelectSynthesis(const SynthesizedDesign& design) override;
   void AttachSynthesis(const SynthesizedDesign& design) override;
+  velmora::files::CheckChoices Choices() const override;
+  void ApplyChoices(const velmora::files::CheckChoices& choices) override;
   // The Uвх.ном checked: the calculation's, or the synthesized one.
   double UinNom() const { return op_.UinNom; }
 

@@ -2,6 +2,7 @@
 #include "files/design_file.h"
 
 #include "numbers/messages.h"
+#include "report/report_file.h"
 
 namespace velmora::files {
 namespace {
@@ -25,6 +26,14 @@ DesignFileRead ReadDesignFile(std::string_view bytes) {
 }
 
 std::string UnreadableDesignFileMessage(std::string_view path) { return Message(msg::PROJECT_UNREADABLE, path); }
+
+DesignFileRead ReadDesignFileAt(const std::string& path) {
+  const FileBytes file = ReadRegularFile(path);
+  if (file.result == LoadResult::Ok) return ReadDesignFile(file.bytes);
+  std::string message = UnreadableDesignFileMessage(path);
+  if (file.result == LoadResult::NotRegular) message += " " + MessageText(msg::FILE_NOT_REGULAR);
+  return {std::nullopt, std::move(message), true};
+}
 
 // Only the separator changes: a text that is not a number stays as typed,
 // for the calculation to name it.

@@ -12,11 +12,16 @@ namespace velmora::files {
 
 struct DesignFileRead {
   std::optional<BatchJob> job;
-  std::string message;  // for the user, Russian; empty when job is set
+  std::string message;      // for the user, Russian; empty when job is set
+  bool unreadable = false;  // no file to read there (gone, not a regular file)
 };
 
 // The design in `bytes` (the file's contents), or why it cannot be opened.
 DesignFileRead ReadDesignFile(std::string_view bytes);
+
+// The design in the file at `path` (native encoding). A pipe, a device or a
+// folder is refused at once: opening never waits for a writer.
+DesignFileRead ReadDesignFileAt(const std::string& path);
 
 // The message for a file that could not be read at all.
 std::string UnreadableDesignFileMessage(std::string_view path);
