@@ -91,8 +91,8 @@ class TBase_window : public QMainWindow {
 
   // Opens a design file: the circuit's layout, the field texts, the
   // calculation when it was calculated, with the design check's choices. A
-  // file that cannot be opened (also a pipe or a device: never waited on) gets a
-  // message and changes nothing on screen; false then.
+  // file that cannot be opened (a pipe or a device too, never waited on)
+  // gets a message and changes nothing on screen; false then.
   bool OpenDesignFile(const QString& path);
 
   // The change handler of all input fields: the reset of results.

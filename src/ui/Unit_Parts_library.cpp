@@ -482,7 +482,8 @@ void TParts_library::ImportClick() {
   const velmora::FileBytes file = velmora::ReadRegularFile(QFile::encodeName(name).toStdString());
   if (file.result != velmora::LoadResult::Ok) {
     QString text = "Не удалось открыть файл " + QDir::toNativeSeparators(name) + ".";
-    if (file.result == velmora::LoadResult::NotRegular) text += " " + Q(velmora::MessageText(velmora::msg::FILE_NOT_REGULAR));
+    if (file.result == velmora::LoadResult::NotRegular)
+      text += " " + Q(velmora::MessageText(velmora::msg::FILE_NOT_REGULAR));
     ShowMessage(text);
     return;
   }

@@ -224,7 +224,8 @@ class DesignFileTest : public QObject {
     QVERIFY2(!pipe.Rescued(), "opening waited for a writer");
     QCOMPARE(platform.messages.size(), 1);
     const QString text = platform.messages.first().text;
-    QVERIFY2(text.contains(QString::fromStdString(velmora::MessageText(velmora::msg::FILE_NOT_REGULAR))), qPrintable(text));
+    const QString refusal = QString::fromStdString(velmora::MessageText(velmora::msg::FILE_NOT_REGULAR));
+    QVERIFY2(text.contains(refusal), qPrintable(text));
     QVERIFY2(text.contains(path), qPrintable(text));
     QVERIFY(Seen(w) == before);
   }

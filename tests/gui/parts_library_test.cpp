@@ -458,7 +458,8 @@ class PartsLibraryTest : public QObject {
     QVERIFY2(!fifo.Rescued(), "the import waited for a writer");
     QVERIFY(platform.dialogs.isEmpty());
     QCOMPARE(platform.messages.size(), 1);
-    QVERIFY2(platform.messages[0].text.contains(MessageText("FILE.NOT_REGULAR")), qPrintable(platform.messages[0].text));
+    const QString text = platform.messages[0].text;
+    QVERIFY2(text.contains(MessageText("FILE.NOT_REGULAR")), qPrintable(text));
     QCOMPARE(Library()->Parts().size(), count);
   }
 

@@ -40,7 +40,8 @@ CheckChoices ChecksOf(CalculationKind kind) {
   size_t i = 0;
   for (std::string_view name : design::ResistorNames(CircuitOf(kind))) {
     ++i;
-    c.resistors.push_back({std::string(name), design::kAllSeries[i], design::kTolerances[i], std::to_string(i) + "234,5"});
+    const std::string typed = std::to_string(i) + "234,5";
+    c.resistors.push_back({std::string(name), design::kAllSeries[i], design::kTolerances[i], typed});
   }
   return c;
 }

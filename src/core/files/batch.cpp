@@ -284,15 +284,15 @@ std::string JobText(const BatchJob& job) {
     fields[s.text] = it == job.texts.end() ? std::string() : it->second;
   }
   json out = {{"format", kJobFormatVersion},
-                    {"circuit", CircuitKey(job.kind)},
-                    {"given", LoadVoltageGiven(job.kind) ? "load_voltage" : "input_voltage"},
-                    {"fields", fields},
-                    {"decimal_separator", job.decimalSeparator},
-                    {"series", std::string(design::SeriesName(job.request.series))},
-                    {"tolerance_pct", job.request.tolPct},
-                    {"derating", job.request.derating},
-                    {"objective", job.request.objective == design::Objective::MaxMargin ? "max_margin" : "min_uin"},
-                    {"calculated", job.calculated}};
+              {"circuit", CircuitKey(job.kind)},
+              {"given", LoadVoltageGiven(job.kind) ? "load_voltage" : "input_voltage"},
+              {"fields", fields},
+              {"decimal_separator", job.decimalSeparator},
+              {"series", std::string(design::SeriesName(job.request.series))},
+              {"tolerance_pct", job.request.tolPct},
+              {"derating", job.request.derating},
+              {"objective", job.request.objective == design::Objective::MaxMargin ? "max_margin" : "min_uin"},
+              {"calculated", job.calculated}};
   if (job.check) out["design_check"] = CheckChoicesJson(*job.check);
   return out.dump(2) + "\n";
 }

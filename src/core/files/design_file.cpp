@@ -25,12 +25,10 @@ DesignFileRead ReadDesignFile(std::string_view bytes) {
   return {std::nullopt, Message(msg::PROJECT_NOT_JSON, {})};
 }
 
-std::string UnreadableDesignFileMessage(std::string_view path) { return Message(msg::PROJECT_UNREADABLE, path); }
-
 DesignFileRead ReadDesignFileAt(const std::string& path) {
   const FileBytes file = ReadRegularFile(path);
   if (file.result == LoadResult::Ok) return ReadDesignFile(file.bytes);
-  std::string message = UnreadableDesignFileMessage(path);
+  std::string message = Message(msg::PROJECT_UNREADABLE, path);
   if (file.result == LoadResult::NotRegular) message += " " + MessageText(msg::FILE_NOT_REGULAR);
   return {std::nullopt, std::move(message), true};
 }

@@ -23,9 +23,6 @@ DesignFileRead ReadDesignFile(std::string_view bytes);
 // folder is refused at once: opening never waits for a writer.
 DesignFileRead ReadDesignFileAt(const std::string& path);
 
-// The message for a file that could not be read at all.
-std::string UnreadableDesignFileMessage(std::string_view path);
-
 // A field text typed with `from` as decimal separator, as it is typed with `to`.
 std::string WithDecimalSeparator(std::string text, std::string_view from, std::string_view to);
 
