@@ -17,14 +17,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "Unit_Base_window.h"
-#include "Unit_Design_check.h"
+#include "main_window/Unit_Base_window.h"
+#include "design_check/design_check_window.h"
 #include "calc/circuit.h"
 #include "fake_platform.h"
 #include "fifo_without_writer.h"
 #include "numbers/messages.h"
-#include "window_settings.h"
-#include "form.h"
+#include "shared/window_settings.h"
+#include "main_window/form.h"
 #include "gui_test_main.h"
 #include "shared/recent_projects.h"
 
@@ -54,7 +54,7 @@ Screen Seen(const TBase_window& w) {
 
 // What the design check shows: the power margin, each resistor's series,
 // tolerance and value, and the check's table.
-QStringList CheckSeen(const TDesign_check& c) {
+QStringList CheckSeen(const DesignCheckWindow& c) {
   QStringList s{c.DeratingBox()->text()};
   for (int r = 0; c.SeriesBox(r); ++r)
     s << c.SeriesBox(r)->currentText() << c.ToleranceBox(r)->currentText() << c.ValueBox(r)->currentText();
@@ -64,9 +64,9 @@ QStringList CheckSeen(const TDesign_check& c) {
   return s;
 }
 
-TDesign_check* OpenCheck(TBase_window& w) {
+DesignCheckWindow* OpenCheck(TBase_window& w) {
   w.MenuItem("Design_check")->trigger();
-  return static_cast<TDesign_check*>(w.DesignCheckWindow());
+  return static_cast<DesignCheckWindow*>(w.DesignCheckOnScreen());
 }
 
 class DesignFileTest : public QObject {
@@ -159,7 +159,7 @@ class DesignFileTest : public QObject {
     TBase_window w(platform);
     w.MenuItem(example)->trigger();
     w.MenuItem(calculation)->trigger();
-    TDesign_check* check = OpenCheck(w);
+    DesignCheckWindow* check = OpenCheck(w);
     QVERIFY(check);
     const QStringList fresh = CheckSeen(*check);
     check->DeratingBox()->setValue(3.5);
@@ -184,7 +184,7 @@ class DesignFileTest : public QObject {
     }
     platform.openName = platform.saveName;
     w.MenuItem("Open_project")->trigger();
-    TDesign_check* reopened = static_cast<TDesign_check*>(w.DesignCheckWindow());
+    DesignCheckWindow* reopened = static_cast<DesignCheckWindow*>(w.DesignCheckOnScreen());
     QCOMPARE(reopened && reopened->isVisible(), openWhileOpening);
     if (!openWhileOpening) reopened = OpenCheck(w);
     QVERIFY(reopened);
