@@ -1,21 +1,28 @@
 // Design files in the window: saved, cleared and opened again, every example
 // comes back with the same field texts and, when it was calculated, the same
-// results; the batch command's job opens as a design file; a damaged or
-// unknown file gets its message and leaves the screen as it was; the recent
-// list keeps the last five files.
+// results and the same choices in the design check; the batch command's job
+// opens as a design file; a damaged or unknown file, a pipe nobody writes
+// to, a device or a folder gets its message at once and leaves the screen as
+// it was; the recent list keeps the last five files.
+#include <QComboBox>
 #include <QDir>
+#include <QDoubleSpinBox>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include "main_window/Unit_Base_window.h"
+#include "design_check/design_check_window.h"
 #include "calc/circuit.h"
 #include "fake_platform.h"
+#include "fifo_without_writer.h"
+#include "numbers/messages.h"
 #include "shared/window_settings.h"
 #include "main_window/form.h"
 #include "gui_test_main.h"
@@ -43,6 +50,23 @@ Screen Seen(const TBase_window& w) {
   s.flag = Caption(w.Control("LabelFlag"));
   s.layout = static_cast<int>(w.LayoutOnScreen());
   return s;
+}
+
+// What the design check shows: the power margin, each resistor's series,
+// tolerance and value, and the check's table.
+QStringList CheckSeen(const DesignCheckWindow& c) {
+  QStringList s{c.DeratingBox()->text()};
+  for (int r = 0; c.SeriesBox(r); ++r)
+    s << c.SeriesBox(r)->currentText() << c.ToleranceBox(r)->currentText() << c.ValueBox(r)->currentText();
+  const QTableWidget* t = c.CheckTable();
+  for (int row = 0; row < t->rowCount(); ++row)
+    for (int col = 0; col < t->columnCount(); ++col) s << t->item(row, col)->text();
+  return s;
+}
+
+DesignCheckWindow* OpenCheck(TBase_window& w) {
+  w.MenuItem("Design_check")->trigger();
+  return static_cast<DesignCheckWindow*>(w.DesignCheckOnScreen());
 }
 
 class DesignFileTest : public QObject {
@@ -106,6 +130,104 @@ class DesignFileTest : public QObject {
     QCOMPARE(after.flag, before.flag);
     QCOMPARE(after.layout, before.layout);
     QVERIFY2(platform.messages.isEmpty(), qPrintable(platform.messages.value(0).text));
+  }
+
+  // Choices of the user's own in the design check (another series and
+  // tolerance, the other standard value or a typed one, another margin) come
+  // back with the design: in a check opened after the file, or in the check
+  // that was open on another design when the file was opened.
+  void checkChoicesRoundTrip_data() {
+    QTest::addColumn<QString>("example");
+    QTest::addColumn<QString>("calculation");
+    QTest::addColumn<bool>("typed");           // Rг or Rг1 typed, not chosen from the list; Rг2 always typed
+    QTest::addColumn<bool>("openWhileOpening");  // a check window is open when the file is opened
+    QTest::newRow("one cascade, check opened later")
+        << "Example_for_the_one_cascade_stabilizer_on_a_diod_Zener"
+        << "The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nom" << false << false;
+    QTest::newRow("two cascades, check open while opening")
+        << "Example_for_the_two_cascade_stabilizer_on_a_diod_Zener"
+        << "The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nom" << false << true;
+    QTest::newRow("tube, typed value, check open while opening")
+        << "Example_for_the_stabilizer_on_a_lamp" << "The_stabilizer_on_a_lamp_it_is_set_Uout_nom" << true << true;
+  }
+  void checkChoicesRoundTrip() {
+    QFETCH(QString, example);
+    QFETCH(QString, calculation);
+    QFETCH(bool, typed);
+    QFETCH(bool, openWhileOpening);
+    FakePlatform platform;
+    TBase_window w(platform);
+    w.MenuItem(example)->trigger();
+    w.MenuItem(calculation)->trigger();
+    DesignCheckWindow* check = OpenCheck(w);
+    QVERIFY(check);
+    const QStringList fresh = CheckSeen(*check);
+    check->DeratingBox()->setValue(3.5);
+    for (int r = 0; check->SeriesBox(r); ++r) {
+      check->SeriesBox(r)->setCurrentIndex(check->SeriesBox(r)->findText("E96"));
+      check->ToleranceBox(r)->setCurrentIndex(1);  // ±1 %
+      QComboBox* value = check->ValueBox(r);
+      if (typed || r > 0) value->setEditText("123" + QLocale().decimalPoint() + "4");
+      else value->setCurrentIndex(value->count() - 1 - value->currentIndex());
+    }
+    const QStringList chosen = CheckSeen(*check);
+    QVERIFY(chosen != fresh);
+    platform.saveName = dir.filePath("checked.velmora");
+    w.MenuItem("Save_project")->trigger();
+    check->close();
+
+    w.MenuItem("Clearing_of_data")->trigger();
+    if (openWhileOpening) {
+      w.MenuItem("Example_for_the_one_cascade_stabilizer_on_a_diod_Zener")->trigger();
+      w.MenuItem("The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nom")->trigger();
+      QVERIFY(OpenCheck(w));
+    }
+    platform.openName = platform.saveName;
+    w.MenuItem("Open_project")->trigger();
+    DesignCheckWindow* reopened = static_cast<DesignCheckWindow*>(w.DesignCheckOnScreen());
+    QCOMPARE(reopened && reopened->isVisible(), openWhileOpening);
+    if (!openWhileOpening) reopened = OpenCheck(w);
+    QVERIFY(reopened);
+    QVERIFY(!reopened->ResultsChanged());
+    QCOMPARE(CheckSeen(*reopened), chosen);
+    QVERIFY2(platform.messages.isEmpty(), qPrintable(platform.messages.value(0).text));
+  }
+
+  // A pipe nobody writes to, a folder or a device, chosen with Ctrl+O or
+  // given as `velmora FILE`: a message at once, the screen as it was.
+  void notARegularFileIsRefusedAtOnce_data() {
+    QTest::addColumn<QString>("path");  // "pipe", "folder": the test's own
+    QTest::addColumn<bool>("commandLine");
+    QTest::newRow("pipe, Ctrl+O") << "pipe" << false;
+    QTest::newRow("pipe, command line") << "pipe" << true;
+    QTest::newRow("folder, Ctrl+O") << "folder" << false;
+    QTest::newRow("device, command line") << "/dev/null" << true;
+  }
+  void notARegularFileIsRefusedAtOnce() {
+    QFETCH(QString, path);
+    QFETCH(bool, commandLine);
+    velmora::test::FifoWithoutWriter pipe(QFile::encodeName(dir.filePath("pipe.velmora")).toStdString());
+    QVERIFY(pipe.made());
+    if (path == "pipe") path = dir.filePath("pipe.velmora");
+    if (path == "folder") path = dir.path();
+    FakePlatform platform;
+    TBase_window w(platform);
+    w.MenuItem("Example_for_the_stabilizer_on_a_lamp")->trigger();
+    w.MenuItem("The_stabilizer_on_a_lamp_it_is_set_Uout_nom")->trigger();
+    const Screen before = Seen(w);
+    if (commandLine) {
+      QVERIFY(!w.OpenDesignFile(path));
+    } else {
+      platform.openName = path;
+      w.MenuItem("Open_project")->trigger();
+    }
+    QVERIFY2(!pipe.Rescued(), "opening waited for a writer");
+    QCOMPARE(platform.messages.size(), 1);
+    const QString text = platform.messages.first().text;
+    const QString refusal = QString::fromStdString(velmora::MessageText(velmora::msg::FILE_NOT_REGULAR));
+    QVERIFY2(text.contains(refusal), qPrintable(text));
+    QVERIFY2(text.contains(path), qPrintable(text));
+    QVERIFY(Seen(w) == before);
   }
 
   // The function the program calls for `velmora FILE`, with the batch job.

@@ -28,6 +28,7 @@
 #include "main_window/Unit_Base_window.h"
 #include "parts_library/parts_library_dialog.h"
 #include "fake_platform.h"
+#include "fifo_without_writer.h"
 #include "gui_test_main.h"
 #include "numbers/messages.h"
 
@@ -436,6 +437,30 @@ class PartsLibraryTest : public QObject {
     Click("Import_parts");
     QVERIFY(platform.messages[0].text.contains(Text("Добавлено компонентов: 0.")));
     QCOMPARE(Library()->Parts().size(), size_t(148));
+  }
+
+  // A pipe nobody writes to, or a device, chosen in the import dialog: a
+  // message at once, no preview, the library as it was.
+  void importRefusesWhatIsNotARegularFile_data() {
+    QTest::addColumn<bool>("pipe");
+    QTest::newRow("pipe without writer") << true;
+    QTest::newRow("device") << false;
+  }
+  void importRefusesWhatIsNotARegularFile() {
+    QFETCH(bool, pipe);
+    OpenLibrary();
+    const size_t count = Library()->Parts().size();
+    QTemporaryDir dir;
+    velmora::test::FifoWithoutWriter fifo(QFile::encodeName(dir.filePath("parts.csv")).toStdString());
+    QVERIFY(fifo.made());
+    platform.openName = pipe ? dir.filePath("parts.csv") : QStringLiteral("/dev/null");
+    Click("Import_parts");
+    QVERIFY2(!fifo.Rescued(), "the import waited for a writer");
+    QVERIFY(platform.dialogs.isEmpty());
+    QCOMPARE(platform.messages.size(), 1);
+    const QString text = platform.messages[0].text;
+    QVERIFY2(text.contains(MessageText("FILE.NOT_REGULAR")), qPrintable(text));
+    QCOMPARE(Library()->Parts().size(), count);
   }
 
   void exportImportsBackIntoAnotherStore() {

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "calc/examples.h"
+#include "design/operating_point.h"
+#include "design/series.h"
 #include "files/batch.h"
 #include "files/design_file.h"
 #include "temp_dir.h"
@@ -31,6 +33,19 @@ std::map<int, std::string> TypedTexts(CalculationKind kind) {
   return texts;
 }
 
+// The design check's choices of every resistor of the calculation: a
+// series, tolerance and value text of its own each.
+CheckChoices ChecksOf(CalculationKind kind) {
+  CheckChoices c{{}, 3.5};
+  size_t i = 0;
+  for (std::string_view name : design::ResistorNames(CircuitOf(kind))) {
+    ++i;
+    const std::string typed = std::to_string(i) + "234,5";
+    c.resistors.push_back({std::string(name), design::kAllSeries[i], design::kTolerances[i], typed});
+  }
+  return c;
+}
+
 class DesignFileRoundTrip : public testing::TestWithParam<CalculationKind> {};
 
 TEST_P(DesignFileRoundTrip, WrittenFileReadsBackTheSameDesign) {
@@ -40,6 +55,7 @@ TEST_P(DesignFileRoundTrip, WrittenFileReadsBackTheSameDesign) {
   job.request.derating = 3;
   job.request.objective = design::Objective::MaxMargin;
   job.calculated = true;
+  job.check = ChecksOf(GetParam());
   const DesignFileRead read = ReadDesignFile(JobText(job));
   ASSERT_TRUE(read.job) << read.message;
   EXPECT_EQ(read.job->kind, job.kind);
@@ -50,6 +66,7 @@ TEST_P(DesignFileRoundTrip, WrittenFileReadsBackTheSameDesign) {
   EXPECT_EQ(read.job->request.derating, 3);
   EXPECT_EQ(read.job->request.objective, design::Objective::MaxMargin);
   EXPECT_TRUE(read.job->calculated);
+  EXPECT_EQ(read.job->check, job.check);
   EXPECT_EQ(json::parse(JobText(job))["format"], kJobFormatVersion);
 }
 
@@ -60,17 +77,22 @@ INSTANTIATE_TEST_SUITE_P(
     [](const testing::TestParamInfo<CalculationKind>& i) { return "Kind" + std::to_string(static_cast<int>(i.param)); });
 
 // The job of the batch tests opens as a design file, and the design file
-// written from it runs through the batch command with the same answer.
+// written from it, with the design check's choices, runs through the batch
+// command with the same answer.
 TEST(DesignFileTest, BatchJobAndDesignFileAreOneFormat) {
   const std::string jobText = ReadAll(VELMORA_BATCH_JOB);
   const DesignFileRead read = ReadDesignFile(jobText);
   ASSERT_TRUE(read.job) << read.message;
   EXPECT_EQ(read.job->kind, CalculationKind::OneCascadeUout);
   EXPECT_FALSE(read.job->calculated);
+  EXPECT_FALSE(read.job->check);
 
   test::TempDir dir;
   const std::string designPath = dir.file("design.velmora");
-  std::ofstream(designPath, std::ios::binary) << JobText(*read.job);
+  BatchJob design = *read.job;
+  design.calculated = true;
+  design.check = ChecksOf(design.kind);
+  std::ofstream(designPath, std::ios::binary) << JobText(design);
   std::ostringstream fromJob, fromDesign, err;
   ASSERT_EQ(RunBatch(VELMORA_BATCH_JOB, std::nullopt, false, fromJob, err), 0) << err.str();
   ASSERT_EQ(RunBatch(designPath, std::nullopt, false, fromDesign, err), 0) << err.str();
@@ -110,7 +132,21 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"FormatAsText", WithKey("format", "\"1\""), "неизвестном формате"},
         DamagedCase{"UnknownCircuit", WithKey("circuit", "\"bridge\""), "«bridge»"},
         DamagedCase{"FieldMissing", WithKey("fields", R"({"Uн.ном": "150"})"), "«fields.Iн.мин»"},
-        DamagedCase{"CalculatedNotBoolean", WithKey("calculated", "\"yes\""), "«calculated»"}),
+        DamagedCase{"CalculatedNotBoolean", WithKey("calculated", "\"yes\""), "«calculated»"},
+        DamagedCase{"CheckNotAnObject", WithKey("design_check", "[]"), "«design_check»"},
+        DamagedCase{"CheckResistorOfAnotherCircuit",
+                    WithKey("design_check", R"({"resistors": {"Rг": {"value": "1"}, "Rг2": {"value": "1"}}})"),
+                    "«design_check.resistors.Rг2»"},
+        DamagedCase{"CheckResistorMissing", WithKey("design_check", R"({"resistors": {}})"),
+                    "«design_check.resistors.Rг»"},
+        DamagedCase{"CheckToleranceNotOffered",
+                    WithKey("design_check", R"({"resistors": {"Rг": {"value": "1", "tolerance_pct": 3}}})"),
+                    "«design_check.resistors.Rг.tolerance_pct»"},
+        DamagedCase{"CheckValueNotText", WithKey("design_check", R"({"resistors": {"Rг": {"value": 1200}}})"),
+                    "«design_check.resistors.Rг.value»"},
+        DamagedCase{"CheckDeratingOutOfRange",
+                    WithKey("design_check", R"({"derating": 0, "resistors": {"Rг": {"value": "1"}}})"),
+                    "«design_check.derating»"}),
     [](const testing::TestParamInfo<DamagedCase>& i) { return std::string(i.param.name); });
 
 TEST(DesignFileTest, SeparatorFollowsTheComputer) {

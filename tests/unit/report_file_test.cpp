@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "child_process.h"
+#include "fifo_without_writer.h"
 #include "report/report_file.h"
 #include "temp_dir.h"
 
@@ -189,6 +190,39 @@ TEST(ReportFileTest, PipeWithReaderGetsTheReport) {
   EXPECT_EQ(rc, static_cast<int>(SaveResult::Ok));
   EXPECT_EQ(std::string(buf, n > 0 ? static_cast<size_t>(n) : 0), "report\r\n");
 }
+
+// Reading takes a regular file, through a link too; a pipe nobody writes
+// to, a device or a folder is refused at once.
+struct ReadCase {
+  const char* name;
+  const char* path;  // in the test's folder, or absolute
+  LoadResult result;
+  const char* bytes;
+};
+
+class ReadRegularFileTest : public ::testing::TestWithParam<ReadCase> {};
+
+TEST_P(ReadRegularFileTest, ReadsOnlyRegularFilesAndNeverWaits) {
+  TempDir dir;
+  WriteRaw(dir.file("file"), "design\n");
+  ASSERT_EQ(symlink("file", dir.file("link").c_str()), 0);
+  test::FifoWithoutWriter pipe(dir.file("pipe"));
+  ASSERT_TRUE(pipe.made());
+  const std::string path = GetParam().path[0] == '/' ? GetParam().path : dir.file(GetParam().path);
+  const FileBytes read = ReadRegularFile(path);
+  EXPECT_FALSE(pipe.Rescued()) << "the read waited for a writer";
+  EXPECT_EQ(read.result, GetParam().result);
+  EXPECT_EQ(read.bytes, GetParam().bytes);
+}
+
+INSTANTIATE_TEST_SUITE_P(Read, ReadRegularFileTest,
+                         ::testing::Values(ReadCase{"RegularFile", "file", LoadResult::Ok, "design\n"},
+                                           ReadCase{"LinkToRegularFile", "link", LoadResult::Ok, "design\n"},
+                                           ReadCase{"Missing", "missing", LoadResult::Missing, ""},
+                                           ReadCase{"PipeWithoutWriter", "pipe", LoadResult::NotRegular, ""},
+                                           ReadCase{"Folder", ".", LoadResult::NotRegular, ""},
+                                           ReadCase{"Device", "/dev/null", LoadResult::NotRegular, ""}),
+                         [](const ::testing::TestParamInfo<ReadCase>& c) { return std::string(c.param.name); });
 
 // A save killed at the worst moment, with every byte written but the file
 // not yet in place, leaves the folder as it was.

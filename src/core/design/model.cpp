@@ -9,6 +9,7 @@
 #include <variant>
 
 #include "calc/design.h"
+#include "design/operating_point.h"
 #include "numbers/numbers.h"
 
 namespace velmora::design {
@@ -220,6 +221,7 @@ template <class In>
 ModelSpec Common(Circuit c, const In& in, double UinLimit) {
   ModelSpec m;
   m.circuit = c;
+  for (std::string_view name : ResistorNames(c)) m.resistorNames.emplace_back(name);
   const Deviation dev = DeviationOf(in.dropPct, in.risePct);  // the calculation's stored fractions
   m.drop = double(dev.drop);
   m.rise = double(dev.rise);
@@ -235,7 +237,6 @@ ModelSpec Common(Circuit c, const In& in, double UinLimit) {
 ModelSpec ModelOf(const TOneCascadeInput& in, const SolvedOneCascade& s) {
   ModelSpec m = Common(Circuit::OneCascade, in, 1000);
   m.elements = {Zener("VD1", s.Uout, in.IzMin, in.IzMax, in.rd, in.Tmin, in.Tnom, in.Tmax, in.tcMin, in.tcMax)};
-  m.resistorNames = {"Rг"};
   m.computedR = {s.exact.Rg};
   m.UinComputed = s.Uin;
   return m;
@@ -245,7 +246,6 @@ ModelSpec ModelOf(const TTwoCascadeInput& in, const SolvedTwoCascade& s) {
   ModelSpec m = Common(Circuit::TwoCascade, in, 2000);
   m.elements = {Zener("VD1", s.exact.Uz1Opt, in.Iz1Min, in.Iz1Max, in.rd1, in.T1min, in.T1nom, in.T1max, in.tc1Min, in.tc1Max),
                 Zener("VD2", s.Uout, in.Iz2Min, in.Iz2Max, in.rd2, in.T2min, in.T2nom, in.T2max, in.tc2Min, in.tc2Max)};
-  m.resistorNames = {"Rг1", "Rг2"};
   m.computedR = {s.exact.Rg1, s.exact.Rg2};
   m.UinComputed = s.Uin;
   return m;
@@ -262,7 +262,6 @@ ModelSpec ModelOf(const TTubeInput& in, const SolvedTube& s) {
   t.rd = double(in.dU) * 1000 / (t.Imax - t.Imin);
   m.elements = {t};
   m.Uign = in.Uign;
-  m.resistorNames = {"Rг"};
   m.computedR = {s.exact.Rg};
   m.UinComputed = s.Uin;
   return m;

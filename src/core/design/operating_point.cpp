@@ -28,6 +28,7 @@ Operating Supply(const D& d) {
   Operating op;
   op.kind = d.kind;
   op.circuit = CircuitOf(d.kind);
+  op.resistorNames = ResistorNames(op.circuit);
   const Deviation dev = DeviationOf(d.input.dropPct, d.input.risePct);
   op.UinNom = d.solved.Uin;
   op.dDrop = double(dev.drop);
@@ -43,7 +44,6 @@ Operating OperatingOf(const OneCascadeDesign& d) {
   op.elements = {Zener("VD1", d.solved.Uout, in.IzMin, in.IzMax, in.Tmin, in.Tnom, in.Tmax, in.tcMin, in.tcMax, in.rd)};
   op.computedR = {d.result.Rg};
   op.exactR = {d.solved.exact.Rg};
-  op.resistorNames = {"Rг"};
   return op;
 }
 
@@ -56,7 +56,6 @@ Operating OperatingOf(const TwoCascadeDesign& d) {
                        in.rd2)};
   op.computedR = {d.result.Rg1, d.result.Rg2};
   op.exactR = {d.solved.exact.Rg1, d.solved.exact.Rg2};
-  op.resistorNames = {"Rг1", "Rг2"};
   return op;
 }
 
@@ -68,7 +67,6 @@ Operating OperatingOf(const TubeDesign& d) {
   op.elements = {{"VL1", U, in.IzMin, in.IzMax, U, U, d.result.rd}};
   op.computedR = {d.result.Rg};
   op.exactR = {d.solved.exact.Rg};
-  op.resistorNames = {"Rг"};
   op.Uign = in.Uign;
   op.dUtube = in.dU;
   return op;
@@ -78,6 +76,11 @@ Operating OperatingOf(const TubeDesign& d) {
 
 // The nominal voltages are the calculation's own, unrounded: the check works
 // on the exact design, not on its display; the resistors are as shown.
+std::vector<std::string_view> ResistorNames(Circuit c) {
+  if (c == Circuit::TwoCascade) return {"Rг1", "Rг2"};
+  return {"Rг"};
+}
+
 Operating OperatingOf(const SolvedDesign& d) {
   return std::visit([](const auto& c) { return OperatingOf(c); }, d);
 }

@@ -43,4 +43,8 @@ struct Operating {
 
 Operating OperatingOf(const SolvedDesign& d);
 
+// The ballast resistors of a circuit as the check and the files name them:
+// "Rг", or "Rг1" and "Rг2".
+std::vector<std::string_view> ResistorNames(Circuit c);
+
 }  // namespace velmora::design

@@ -11,6 +11,8 @@
 #include "calc/circuits.h"
 #include "calc/commands.h"
 #include "design/corner_simulation.h"
+#include "design/operating_point.h"
+#include "design/series.h"
 #include "numbers/messages.h"
 #include "report/report_file.h"
 
@@ -168,6 +170,61 @@ const char* CircuitKey(CalculationKind kind) {
   }
 }
 
+// A tolerance the check's list offers.
+double ToleranceOf(const json& o) {
+  const double t = NumberMember(o, "tolerance_pct", 5, 0, 20);
+  if (std::find(design::kTolerances.begin(), design::kTolerances.end(), t) == design::kTolerances.end())
+    throw BadField{"tolerance_pct"};
+  return t;
+}
+
+CheckedResistor CheckedResistorOf(const json& o, std::string_view name) {
+  if (!o.is_object()) throw BadField{""};
+  CheckedResistor r;
+  r.name = std::string(name);
+  r.series = SeriesOf(StringMember(o, "series", "E24"));
+  r.tolPct = ToleranceOf(o);
+  r.value = StringMember(o, "value");
+  return r;
+}
+
+// Every resistor of the circuit, none of another; a bad member is named by
+// its whole path.
+CheckChoices CheckChoicesOf(const json& check, Circuit circuit) {
+  if (!check.is_object()) throw BadField{"design_check"};
+  CheckChoices c;
+  try {
+    c.derating = NumberMember(check, "derating", 2, 1, 10);
+  } catch (const BadField& b) {
+    throw BadField{"design_check." + b.path};
+  }
+  const auto resistors = check.find("resistors");
+  if (resistors == check.end() || !resistors->is_object()) throw BadField{"design_check.resistors"};
+  const std::vector<std::string_view> names = design::ResistorNames(circuit);
+  for (const auto& [key, value] : resistors->items())
+    if (std::find(names.begin(), names.end(), key) == names.end()) throw BadField{"design_check.resistors." + key};
+  for (std::string_view name : names) {
+    const std::string path = "design_check.resistors." + std::string(name);
+    const auto it = resistors->find(std::string(name));
+    if (it == resistors->end()) throw BadField{path};
+    try {
+      c.resistors.push_back(CheckedResistorOf(*it, name));
+    } catch (const BadField& b) {
+      throw BadField{b.path.empty() ? path : path + "." + b.path};
+    }
+  }
+  return c;
+}
+
+json CheckChoicesJson(const CheckChoices& c) {
+  json resistors = json::object();
+  for (const CheckedResistor& r : c.resistors)
+    resistors[r.name] = {{"series", std::string(design::SeriesName(r.series))},
+                         {"tolerance_pct", r.tolPct},
+                         {"value", r.value}};
+  return {{"derating", c.derating}, {"resistors", resistors}};
+}
+
 void CheckFormat(const json& root) {
   const auto it = root.find("format");
   if (it == root.end()) return;  // a job written by hand
@@ -198,6 +255,7 @@ JobRead ReadJob(std::string_view text) {
       if (!root.at("calculated").is_boolean()) throw BadField{"calculated"};
       job.calculated = root.at("calculated").get<bool>();
     }
+    if (root.contains("design_check")) job.check = CheckChoicesOf(root.at("design_check"), CircuitOf(job.kind));
 
     const json& fields = Member(root, "fields");
     if (!fields.is_object()) throw BadField{"fields"};
@@ -225,16 +283,17 @@ std::string JobText(const BatchJob& job) {
     const auto it = job.texts.find(FieldNumber(s.field));
     fields[s.text] = it == job.texts.end() ? std::string() : it->second;
   }
-  const json out = {{"format", kJobFormatVersion},
-                    {"circuit", CircuitKey(job.kind)},
-                    {"given", LoadVoltageGiven(job.kind) ? "load_voltage" : "input_voltage"},
-                    {"fields", fields},
-                    {"decimal_separator", job.decimalSeparator},
-                    {"series", std::string(design::SeriesName(job.request.series))},
-                    {"tolerance_pct", job.request.tolPct},
-                    {"derating", job.request.derating},
-                    {"objective", job.request.objective == design::Objective::MaxMargin ? "max_margin" : "min_uin"},
-                    {"calculated", job.calculated}};
+  json out = {{"format", kJobFormatVersion},
+              {"circuit", CircuitKey(job.kind)},
+              {"given", LoadVoltageGiven(job.kind) ? "load_voltage" : "input_voltage"},
+              {"fields", fields},
+              {"decimal_separator", job.decimalSeparator},
+              {"series", std::string(design::SeriesName(job.request.series))},
+              {"tolerance_pct", job.request.tolPct},
+              {"derating", job.request.derating},
+              {"objective", job.request.objective == design::Objective::MaxMargin ? "max_margin" : "min_uin"},
+              {"calculated", job.calculated}};
+  if (job.check) out["design_check"] = CheckChoicesJson(*job.check);
   return out.dump(2) + "\n";
 }
 

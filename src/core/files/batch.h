@@ -14,8 +14,15 @@
 //    "derating": 2,                     optional, 1 … 10, 2 by default
 //    "objective": "min_uin" | "max_margin",   optional, min_uin by default
 //    "format": 1,                       optional; a design file always has it
-//    "calculated": true}                optional: the window calculates on opening
-// A design file of the window is this job, written by JobText.
+//    "calculated": true,                optional: the window calculates on opening
+//    "design_check": {                  optional: the design check's choices,
+//      "derating": 2,                   for the calculated design only;
+//      "resistors": {"Rг": {"series": "E24", "tolerance_pct": 5, "value": "1200"}}}}
+//                                       every ballast resistor of the circuit
+//                                       (Rг, or Rг1 and Rг2); "value" is the
+//                                       value box's text as chosen or typed
+// A design file of the window is this job, written by JobText. The batch
+// command reads the design check's choices and leaves them be.
 #pragma once
 
 #include <iosfwd>
@@ -30,6 +37,22 @@
 
 namespace velmora::files {
 
+// A ballast resistor as the design check shows it.
+struct CheckedResistor {
+  std::string name;  // "Rг", "Rг1", "Rг2"
+  design::Series series = design::Series::E24;
+  double tolPct = 5;
+  std::string value;  // as chosen from the list or typed, with the job's decimal separator
+  bool operator==(const CheckedResistor&) const = default;
+};
+
+// The design check's choices for the calculated design.
+struct CheckChoices {
+  std::vector<CheckedResistor> resistors;  // in the circuit's order
+  double derating = 2;
+  bool operator==(const CheckChoices&) const = default;
+};
+
 struct BatchJob {
   CalculationKind kind = CalculationKind::None;
   std::map<int, std::string> texts;  // by field number (Edit<n>)
@@ -37,6 +60,7 @@ struct BatchJob {
   design::SynthesisRequest request;
   std::string circuitKey, givenKey, objectiveKey;
   bool calculated = false;  // the results were on screen when it was saved
+  std::optional<CheckChoices> check;
 };
 
 // The version of the format JobText writes; a file of another version is refused.

@@ -2,6 +2,7 @@
 #include "files/design_file.h"
 
 #include "numbers/messages.h"
+#include "report/report_file.h"
 
 namespace velmora::files {
 namespace {
@@ -24,7 +25,13 @@ DesignFileRead ReadDesignFile(std::string_view bytes) {
   return {std::nullopt, Message(msg::PROJECT_NOT_JSON, {})};
 }
 
-std::string UnreadableDesignFileMessage(std::string_view path) { return Message(msg::PROJECT_UNREADABLE, path); }
+DesignFileRead ReadDesignFileAt(const std::string& path) {
+  const FileBytes file = ReadRegularFile(path);
+  if (file.result == LoadResult::Ok) return ReadDesignFile(file.bytes);
+  std::string message = Message(msg::PROJECT_UNREADABLE, path);
+  if (file.result == LoadResult::NotRegular) message += " " + MessageText(msg::FILE_NOT_REGULAR);
+  return {std::nullopt, std::move(message), true};
+}
 
 // Only the separator changes: a text that is not a number stays as typed,
 // for the calculation to name it.

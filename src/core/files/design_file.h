@@ -12,14 +12,16 @@ namespace velmora::files {
 
 struct DesignFileRead {
   std::optional<BatchJob> job;
-  std::string message;  // for the user, Russian; empty when job is set
+  std::string message;      // for the user, Russian; empty when job is set
+  bool unreadable = false;  // no file to read there (gone, not a regular file)
 };
 
 // The design in `bytes` (the file's contents), or why it cannot be opened.
 DesignFileRead ReadDesignFile(std::string_view bytes);
 
-// The message for a file that could not be read at all.
-std::string UnreadableDesignFileMessage(std::string_view path);
+// The design in the file at `path` (native encoding). A pipe, a device or a
+// folder is refused at once: opening never waits for a writer.
+DesignFileRead ReadDesignFileAt(const std::string& path);
 
 // A field text typed with `from` as decimal separator, as it is typed with `to`.
 std::string WithDecimalSeparator(std::string text, std::string_view from, std::string_view to);

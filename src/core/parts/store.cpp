@@ -89,22 +89,12 @@ std::string PartsStore::Quoted(MessageId id) const { return FillMessage(id, {{"f
 
 PartsStore::Snapshot PartsStore::ReadFile() const {
   Snapshot s;
-  // Not blocking: a pipe put in the file's place must not hang the window.
-  const int fd = open(path_.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    s.state = errno == ENOENT ? FileState::Missing : FileState::Unreadable;
-    return s;
-  }
-  struct stat st {};
-  s.state = FileState::Unreadable;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode)) {
-    s.bytes.reserve(static_cast<size_t>(st.st_size));
-    char buf[1 << 16];
-    ssize_t n = 0;
-    while ((n = read(fd, buf, sizeof buf)) > 0) s.bytes.append(buf, static_cast<size_t>(n));
-    if (n == 0) s.state = FileState::Read;
-  }
-  close(fd);
+  // A pipe put in the file's place is unreadable, never a wait.
+  FileBytes read = ReadRegularFile(path_);
+  s.state = read.result == LoadResult::Ok        ? FileState::Read
+            : read.result == LoadResult::Missing ? FileState::Missing
+                                                 : FileState::Unreadable;
+  s.bytes = std::move(read.bytes);
   if (s.state == FileState::Read && BlankText(s.bytes)) s.state = FileState::Missing;
   if (s.state != FileState::Read) s.bytes.clear();
   return s;

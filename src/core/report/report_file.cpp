@@ -194,6 +194,51 @@ void SetSaveHook(SaveHook hook) { g_hook.store(hook); }
 void SetUnnamedFilesAllowed(bool allowed) { g_unnamedFiles.store(allowed); }
 }  // namespace test_hooks
 
+// Refused by its kind before it is opened; opened without blocking all the
+// same, for a pipe put in the file's place in between.
+FileBytes ReadRegularFile(const std::string& path) {
+  FileBytes out;
+  struct stat st {};
+  if (::stat(path.c_str(), &st) != 0) {
+    out.result = errno == ENOENT ? LoadResult::Missing : LoadResult::Failed;
+    return out;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    out.result = LoadResult::NotRegular;
+    return out;
+  }
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    out.result = errno == ENOENT ? LoadResult::Missing : LoadResult::Failed;
+    return out;
+  }
+  out.result = LoadResult::Failed;
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return out;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    ::close(fd);
+    out.result = LoadResult::NotRegular;
+    return out;
+  }
+  out.bytes.reserve(static_cast<size_t>(st.st_size));
+  char buf[1 << 16];
+  for (;;) {
+    const ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      out.bytes.append(buf, static_cast<size_t>(n));
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n == 0) out.result = LoadResult::Ok;
+    break;
+  }
+  ::close(fd);
+  if (out.result != LoadResult::Ok) out.bytes.clear();
+  return out;
+}
+
 SaveResult WriteFileReplacing(const std::string& requested, const std::string& bytes) {
   std::string path = requested;
   struct stat st {};

@@ -28,6 +28,23 @@ enum class SaveResult {
 // waits for a reader that does not come.
 SaveResult WriteFileReplacing(const std::string& path, const std::string& bytes);
 
+enum class LoadResult {
+  Ok,
+  Missing,     // no such file
+  NotRegular,  // a pipe, a device, a folder: nothing the user means by a file
+  Failed,      // no read permission, an error of the medium
+};
+
+struct FileBytes {
+  LoadResult result = LoadResult::Failed;
+  std::string bytes;  // the whole file when Ok, else empty
+};
+
+// Reads a regular file whole; a symbolic link is followed. Anything else is
+// refused before it is read: a read never waits for a writer that does not
+// come, nor for a device.
+FileBytes ReadRegularFile(const std::string& path);
+
 // For tests only: ways to reach the paths that real faults take.
 namespace test_hooks {
 // Called at the named steps of a save ("created", and "written": the bytes

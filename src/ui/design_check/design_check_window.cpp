@@ -371,18 +371,41 @@ void DesignCheckWindow::SelectSynthesis(const SynthesizedDesign& design) {
   op_.UinNom = design.UinNom;
   title_->setText(TitleText());
   const std::string sep = Separator().toStdString();
+  velmora::files::CheckChoices choices{{}, design.derating};
+  for (int r = 0; r < resistors_.size(); ++r)
+    choices.resistors.push_back(
+        {std::string(op_.resistorNames[r]), design.series, design.tolPct, d::PlainOhms(design.ohms[r], sep)});
+  ApplyChoices(choices);
+}
+
+velmora::files::CheckChoices DesignCheckWindow::Choices() const {
+  velmora::files::CheckChoices c{{}, derating_->value()};
+  for (int r = 0; r < resistors_.size(); ++r)
+    c.resistors.push_back({std::string(op_.resistorNames[r]),
+                           static_cast<d::Series>(resistors_[r].series->currentIndex()),
+                           resistors_[r].tolerance->currentData().toDouble(),
+                           resistors_[r].value->currentText().toStdString()});
+  return c;
+}
+
+// The series first: it fills the value list, over which the value's text is
+// put as it was, a standard value or a typed one.
+void DesignCheckWindow::ApplyChoices(const velmora::files::CheckChoices& choices) {
+  if (choices.resistors.size() != static_cast<size_t>(resistors_.size())) return;
+  for (int r = 0; r < resistors_.size(); ++r)
+    if (choices.resistors[r].name != op_.resistorNames[r]) return;
   {
     const QSignalBlocker block(derating_);
-    derating_->setValue(design.derating);
+    derating_->setValue(choices.derating);
   }
   for (int r = 0; r < resistors_.size(); ++r) {
+    const velmora::files::CheckedResistor& c = choices.resistors[r];
     filling_ = true;
-    resistors_[r].series->setCurrentIndex(static_cast<int>(design.series));
+    resistors_[r].series->setCurrentIndex(static_cast<int>(c.series));
     FillValues(r);
     filling_ = true;
-    resistors_[r].tolerance->setCurrentIndex(resistors_[r].tolerance->findData(design.tolPct));
-    const double ohms = design.ohms[r];
-    resistors_[r].value->setEditText(Q(d::PlainOhms(ohms, sep)));
+    resistors_[r].tolerance->setCurrentIndex(resistors_[r].tolerance->findData(c.tolPct));
+    resistors_[r].value->setEditText(Q(c.value));
     filling_ = false;
   }
   Recompute();
@@ -484,15 +507,16 @@ void DesignCheckWindow::Recompute() {
   for (QPushButton* b : exports_) b->setEnabled(!invalid_);
   if (invalid_) {
     ClearFigures();
-    return;
+  } else {
+    const double derating = derating_ ? derating_->value() : d::kDefaultDerating;
+    check_ = d::CheckDesign(op_, choices_, derating);
+    modelCheck_ = d::CheckByModel(model_, choices_, op_.UinNom, derating);
+    for (int r = 0; r < resistors_.size(); ++r) FillCandidates(r);
+    FillCheck();
+    plots_ = d::DesignPlots(op_, choices_, sep);
+    RebuildCharts();
   }
-  const double derating = derating_ ? derating_->value() : d::kDefaultDerating;
-  check_ = d::CheckDesign(op_, choices_, derating);
-  modelCheck_ = d::CheckByModel(model_, choices_, op_.UinNom, derating);
-  for (int r = 0; r < resistors_.size(); ++r) FillCandidates(r);
-  FillCheck();
-  plots_ = d::DesignPlots(op_, choices_, sep);
-  RebuildCharts();
+  if (onChoicesChanged) onChoicesChanged();
 }
 
 void DesignCheckWindow::ClearFigures() {

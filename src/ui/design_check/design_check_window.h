@@ -58,6 +58,8 @@ class DesignCheckWindow : public DesignCheckView {
 
   void SelectSynthesis(const SynthesizedDesign& design) override;
   void AttachSynthesis(const SynthesizedDesign& design) override;
+  velmora::files::CheckChoices Choices() const override;
+  void ApplyChoices(const velmora::files::CheckChoices& choices) override;
   // The Uвх.ном checked: the calculation's, or the synthesized one.
   double UinNom() const { return op_.UinNom; }
 

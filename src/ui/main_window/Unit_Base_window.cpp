@@ -372,6 +372,7 @@ void TBase_window::ResetResults() {
   MenuItem("Design_synthesis")->setEnabled(false);
   if (designCheck_) designCheck_->MarkResultsChanged();
   if (synthesis_) synthesis_->MarkResultsChanged();
+  checkChoices_.reset();
 }
 
 void TBase_window::ApplyLayout(const Layout& layout) {
@@ -450,6 +451,11 @@ void TBase_window::Design_checkClick() {
     parts.append({Q(velmora::parts::ElementName(a.element)), Q(a.part.name),
                   a.part.pmax ? std::optional<double>(*a.part.pmax) : std::nullopt});
   designCheck_->SetRatedParts(parts);
+  if (checkChoices_) designCheck_->ApplyChoices(*checkChoices_);
+  checkChoices_ = designCheck_->Choices();
+  designCheck_->onChoicesChanged = [this] {
+    if (designCheck_ && !designCheck_->ResultsChanged()) checkChoices_ = designCheck_->Choices();
+  };
   // A synthesis of this very design goes into the design sheet.
   if (synthesis_ && !synthesis_->ResultsChanged())
     if (const auto chosen = synthesis_->Chosen()) designCheck_->AttachSynthesis(*chosen);
@@ -562,16 +568,13 @@ void TBase_window::Open_projectClick() {
 }
 
 bool TBase_window::OpenDesignFile(const QString& path) {
-  QFile file(path);
-  if (!file.open(QIODevice::ReadOnly)) {
-    ShowMessage(Q(velmora::files::UnreadableDesignFileMessage(path.toStdString())));
+  const velmora::files::DesignFileRead read = velmora::files::ReadDesignFileAt(QFile::encodeName(path).toStdString());
+  if (read.unreadable) {
+    ShowMessage(Q(read.message));
     ForgetProject(path);
     RefreshRecentMenu();
     return false;
   }
-  const QByteArray bytes = file.readAll();
-  const velmora::files::DesignFileRead read =
-      velmora::files::ReadDesignFile(std::string_view(bytes.constData(), static_cast<size_t>(bytes.size())));
   if (!read.job) {
     ShowMessage(Q(read.message) + "\n\n" + QDir::toNativeSeparators(path));
     return false;
@@ -592,7 +595,15 @@ void TBase_window::ShowDesign(const velmora::files::BatchJob& job) {
     Edit(field)->setText(Q(velmora::files::WithDecimalSeparator(text, job.decimalSeparator, sep)));
   projectChoices_ = job.request;
   if (job.calculated) {
+    // A check window open on the earlier design turns to this one.
+    const bool checkWasOpen = designCheck_ && designCheck_->isVisible();
     RunCalculation(job.kind);
+    if (job.check && MenuItem("Design_check")->isEnabled()) {
+      checkChoices_ = job.check;
+      for (velmora::files::CheckedResistor& r : checkChoices_->resistors)
+        r.value = velmora::files::WithDecimalSeparator(r.value, job.decimalSeparator, sep);
+    }
+    if (checkWasOpen) Design_checkClick();
   } else {
     ApplyLayout(LayoutOf(job.kind));
     SetLayoutOnScreen(job.kind);
@@ -611,6 +622,7 @@ void TBase_window::Save_projectClick() {
   velmora::files::BatchJob job = velmora::files::JobOf(kind, std::move(texts), form.decimalSeparator);
   job.request = projectChoices_;
   job.calculated = form.kind == kind;
+  if (job.calculated) job.check = checkChoices_;
   if (!WriteFileOrSay(platform_, this, path, QByteArray::fromStdString(velmora::files::JobText(job)))) return;
   projectPath_ = QFileInfo(path).absoluteFilePath();
   RememberProject(projectPath_);

@@ -91,8 +91,9 @@ class TBase_window : public QMainWindow {
   velmora::CalculationKind LayoutOnScreen() const { return layoutOnScreen_; }
 
   // Opens a design file: the circuit's layout, the field texts, the
-  // calculation when it was calculated. A file that cannot be opened gets a
-  // message and changes nothing on screen; false then.
+  // calculation when it was calculated, with the design check's choices. A
+  // file that cannot be opened (a pipe or a device too, never waited on)
+  // gets a message and changes nothing on screen; false then.
   bool OpenDesignFile(const QString& path);
   // The fields, the result labels, the calculation on screen and the
   // separator, as every command reads them.
@@ -135,6 +136,10 @@ class TBase_window : public QMainWindow {
   QPointer<DesignCheckView> designCheck_;
   // The synthesis choices of the design file last opened, written back on saving.
   velmora::design::SynthesisRequest projectChoices_;
+  // The design check's choices for the calculation on screen: those of the
+  // design file it came from, then the check window's as they change; gone
+  // with the results.
+  std::optional<velmora::files::CheckChoices> checkChoices_;
   QString projectPath_;
   QPointer<SynthesisView> synthesis_;
 

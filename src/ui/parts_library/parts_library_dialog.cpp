@@ -497,12 +497,15 @@ void PartsLibraryDialog::ImportClick() {
   const QString name =
       platform_.AskOpenFileName(this, {"Импорт компонентов из файла CSV", {"Файлы CSV (*.csv)", "Все файлы (*)"}});
   if (name.isEmpty()) return;
-  QFile file(name);
-  if (!file.open(QIODevice::ReadOnly)) {
-    ShowMessage("Не удалось открыть файл " + QDir::toNativeSeparators(name) + ".");
+  const velmora::FileBytes file = velmora::ReadRegularFile(QFile::encodeName(name).toStdString());
+  if (file.result != velmora::LoadResult::Ok) {
+    QString text = "Не удалось открыть файл " + QDir::toNativeSeparators(name) + ".";
+    if (file.result == velmora::LoadResult::NotRegular)
+      text += " " + Q(velmora::MessageText(velmora::msg::FILE_NOT_REGULAR));
+    ShowMessage(text);
     return;
   }
-  const velmora::parts::ParseResult r = velmora::parts::ParseParts(file.readAll().toStdString());
+  const velmora::parts::ParseResult r = velmora::parts::ParseParts(file.bytes);
   std::vector<Part> user = UserParts();
   const size_t before = user.size();
   int known = 0;

@@ -17,6 +17,7 @@
 #include "calc/kind.h"
 #include "design/curves.h"
 #include "calc/design.h"
+#include "files/batch.h"
 #include "synthesis/synthesis_view.h"
 #include "spice/design.h"
 #include "spice/output.h"
@@ -50,6 +51,13 @@ class DesignCheckView : public QWidget {
   virtual void SelectSynthesis(const SynthesizedDesign& design) = 0;
   // Only adds the synthesis to the design sheet.
   virtual void AttachSynthesis(const SynthesizedDesign& design) = 0;
+  // What a design file keeps of the check: each resistor's series, tolerance
+  // and value text as shown, and the power margin.
+  virtual velmora::files::CheckChoices Choices() const = 0;
+  // Puts such choices back; choices for other resistors change nothing.
+  virtual void ApplyChoices(const velmora::files::CheckChoices& choices) = 0;
+  // Called after each change of a choice.
+  std::function<void()> onChoicesChanged;
 };
 
 class SimulationView : public QDialog {
