@@ -662,14 +662,12 @@ void TBase_window::RefreshRecentMenu() {
 
 // --- Simulation -------------------------------------------------------------
 
-std::optional<velmora::spice::Design> TBase_window::DesignOnScreenForSpice() {
+velmora::Outcome<velmora::spice::Design> TBase_window::DesignOnScreenForSpice() {
   const auto kind = velmora::KindFromFlag(Caption(Control("LabelFlag")).toStdString());
-  std::optional<velmora::spice::Design> design;
-  if (kind && *kind != velmora::CalculationKind::None) {
-    auto read = velmora::spice::DesignFromFields(
+  velmora::Outcome<velmora::spice::Design> design;  // nothing calculated: no design, no failure
+  if (kind && *kind != velmora::CalculationKind::None)
+    design = velmora::spice::DesignFromFields(
         *kind, [this](int f) { return Edit(f)->text().toStdString(); }, DecimalSeparator().toStdString());
-    if (read) design = std::move(*read);
-  }
   if (!design) {
     ShowMessage("Сначала выполните расчёт стабилизатора: моделируется схема, результаты которой на экране.");
     return design;
