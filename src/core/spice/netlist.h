@@ -97,9 +97,9 @@ static_assert([] {
     if (static_cast<std::size_t>(kVectorTable[i].vector) != i) return false;
   return true;
 }());
-constexpr const VectorRow& RowOf(Vector v) { return kVectorTable[static_cast<std::size_t>(v)]; }
-constexpr std::string_view VectorName(Vector v) { return RowOf(v).name; }
-constexpr std::string_view VectorExpression(Vector v) { return RowOf(v).expression; }
+constexpr const VectorRow& VectorRowOf(Vector v) { return kVectorTable[static_cast<std::size_t>(v)]; }
+constexpr std::string_view VectorName(Vector v) { return VectorRowOf(v).name; }
+constexpr std::string_view VectorExpression(Vector v) { return VectorRowOf(v).expression; }
 
 // The vectors a sweep prints, in order.
 std::vector<Vector> VectorsOf(const Design& d, SweepKind k);
