@@ -16,12 +16,12 @@
 #include <QXYSeries>
 #include <QtTest>
 
-#include "Unit_Base_window.h"
-#include "Unit_Design_check.h"
-#include "Unit_Parts_library.h"
+#include "main_window/Unit_Base_window.h"
+#include "design_check/design_check_window.h"
+#include "parts_library/parts_library_dialog.h"
 #include "fake_platform.h"
 #include "gui_test_main.h"
-#include "simulation_window.h"
+#include "simulation/simulation_window.h"
 
 using velmora::design::PlotId;
 
@@ -34,7 +34,7 @@ QString UserParts() {
 }
 
 // The series of a plot whose names start with `prefix`.
-QList<QXYSeries*> SeriesNamed(TDesign_check* c, PlotId plot, const QString& prefix) {
+QList<QXYSeries*> SeriesNamed(DesignCheckWindow* c, PlotId plot, const QString& prefix) {
   QList<QXYSeries*> out;
   for (QAbstractSeries* s : c->ChartView(plot)->chart()->series())
     if (s->name().startsWith(prefix)) out.append(qobject_cast<QXYSeries*>(s));
@@ -58,9 +58,9 @@ class CheckAndSimulationTest : public QObject {
     Key(Qt::Key_A, Qt::ControlModifier);
     QVERIFY(w->MenuItem("Design_check")->isEnabled());
   }
-  TDesign_check* OpenCheck() {
+  DesignCheckWindow* OpenCheck() {
     Key(Qt::Key_R, Qt::ControlModifier);
-    return static_cast<TDesign_check*>(w->DesignCheckWindow());
+    return static_cast<DesignCheckWindow*>(w->DesignCheckOnScreen());
   }
   QByteArray Export() {
     platform.saveName = dir.filePath("design.cir");
@@ -69,11 +69,11 @@ class CheckAndSimulationTest : public QObject {
     QFile f(platform.saveName);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
-  TSimulation_window* Simulate() {
+  SimulationWindow* Simulate() {
     Key(Qt::Key_M, Qt::ControlModifier);
-    auto* s = static_cast<TSimulation_window*>(w->SimulationWindow());
+    auto* s = static_cast<SimulationWindow*>(w->SimulationOnScreen());
     if (!s) return nullptr;
-    QSignalSpy done(s, &TSimulation_window::Finished);
+    QSignalSpy done(s, &SimulationWindow::Finished);
     if (s->Running() && !done.wait(60000)) return nullptr;
     return s;
   }
@@ -86,7 +86,7 @@ class CheckAndSimulationTest : public QObject {
     QFile::remove(UserParts());
     platform = FakePlatform{};
     platform.answerYes = true;
-    TSimulation_window::Program() = "ngspice";
+    SimulationWindow::Program() = "ngspice";
     w = std::make_unique<TBase_window>(platform);
     w->show();
   }
@@ -104,17 +104,17 @@ class CheckAndSimulationTest : public QObject {
 
   void chosenStandardResistorIsSimulatedAndDrawnOverTheCheck() {
     OneCascadeExampleComputed();
-    TDesign_check* c = OpenCheck();
+    DesignCheckWindow* c = OpenCheck();
     QVERIFY(c);
     c->ValueBox(0)->setEditText("1000");
-    QCOMPARE(c->chosenResistances(), std::vector<double>{1000});
+    QCOMPARE(c->ChosenResistances(), std::vector<double>{1000});
 
     const QByteArray netlist = Export();
     QVERIFY2(netlist.contains("\nRg1 in out 1000\n"), netlist.constData());
     QVERIFY(netlist.contains("\n* Ballast resistor Rg: a standard value chosen in the design check.\n"));
 
     const int currentBefore = c->ChartView(PlotId::ElementCurrent)->chart()->series().size();
-    TSimulation_window* s = Simulate();
+    SimulationWindow* s = Simulate();
     QVERIFY(s);
     QVERIFY2(platform.messages.isEmpty(), qPrintable(platform.messages.value(0).text));
     QVERIFY(s->Data());
@@ -153,7 +153,7 @@ class CheckAndSimulationTest : public QObject {
 
   void aStaleCheckIsNotUsed() {
     OneCascadeExampleComputed();
-    TDesign_check* c = OpenCheck();
+    DesignCheckWindow* c = OpenCheck();
     QVERIFY(c);
     c->ValueBox(0)->setEditText("1000");
     w->Edit(3)->setText("11");  // the design on screen is no longer the checked one
@@ -168,7 +168,7 @@ class CheckAndSimulationTest : public QObject {
   void ratedPowerOfTheLibraryPartIsCheckedInThePowerSection() {
     Key(Qt::Key_F4);
     Key(Qt::Key_L, Qt::ControlModifier);
-    TParts_library* library = w->PartsLibrary();
+    PartsLibraryDialog* library = w->PartsLibrary();
     QVERIFY(library);
     library->findChild<QLineEdit*>("Filter_text")->setText("BZX79-C10");
     QVERIFY(library->SelectPart("BZX79-C10"));
@@ -176,7 +176,7 @@ class CheckAndSimulationTest : public QObject {
     QTest::mouseClick(library->findChild<QPushButton*>("Apply_part"), Qt::LeftButton);
     QVERIFY(w->AppliedParts().For(velmora::parts::Element::VD1));
     Key(Qt::Key_A, Qt::ControlModifier);
-    TDesign_check* c = OpenCheck();
+    DesignCheckWindow* c = OpenCheck();
     QVERIFY(c);
     QTableWidget* t = c->CheckTable();
     int row = -1;

@@ -27,8 +27,8 @@
 
 #include "gui_test_main.h"
 
-#include "Unit_Base_window.h"
-#include "Unit_Design_check.h"
+#include "main_window/Unit_Base_window.h"
+#include "design_check/design_check_window.h"
 #include "design/model.h"
 #include "design/series.h"
 #include "design/texts.h"
@@ -56,19 +56,19 @@ class DesignCheckTest : public QObject {
   std::unique_ptr<TBase_window> w;
   QTemporaryDir dir;
 
-  TDesign_check* Open(void (TBase_window::*example)(), void (TBase_window::*calculation)()) {
+  DesignCheckWindow* Open(void (TBase_window::*example)(), void (TBase_window::*calculation)()) {
     platform.answerYes = true;
     (w.get()->*example)();
     (w.get()->*calculation)();
     QTest::keyClick(w->Edit(1), Qt::Key_R, Qt::ControlModifier);
-    return static_cast<TDesign_check*>(w->DesignCheckWindow());
+    return static_cast<DesignCheckWindow*>(w->DesignCheckOnScreen());
   }
-  TDesign_check* OpenOneCascade() {
+  DesignCheckWindow* OpenOneCascade() {
     return Open(&TBase_window::Example_for_the_one_cascade_stabilizer_on_a_diod_ZenerClick,
                 &TBase_window::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick);
   }
   // Chooses a value and a tolerance for resistor `r`.
-  static void Choose(TDesign_check* c, int r, const QString& ohms, double pct) {
+  static void Choose(DesignCheckWindow* c, int r, const QString& ohms, double pct) {
     c->ToleranceBox(r)->setCurrentIndex(Tolerance(c->ToleranceBox(r), pct));
     c->ValueBox(r)->setEditText(ohms);
   }
@@ -89,8 +89,8 @@ class DesignCheckTest : public QObject {
     QCOMPARE(a->icon().actualSize(QSize(16, 16)), QSize(16, 16));
     QVERIFY(!a->isEnabled());
     QTest::keyClick(w->Edit(1), Qt::Key_R, Qt::ControlModifier);
-    QVERIFY(!w->DesignCheckWindow());
-    TDesign_check* c = OpenOneCascade();
+    QVERIFY(!w->DesignCheckOnScreen());
+    DesignCheckWindow* c = OpenOneCascade();
     QVERIFY(a->isEnabled());
     QVERIFY(c && c->isVisible());
     QVERIFY(!c->isModal());
@@ -104,7 +104,7 @@ class DesignCheckTest : public QObject {
   // a constant Uст passes in a narrow range of Uвх.ном, passes at none. The
   // calculation's figures stay as the second line, unchanged.
   void oneCascadeCandidatesAtTheComputedInputVoltage() {
-    TDesign_check* c = OpenOneCascade();
+    DesignCheckWindow* c = OpenOneCascade();
     QCOMPARE(c->SeriesBox(0)->currentText(), QString("E24"));
     QCOMPARE(c->ToleranceBox(0)->currentText(), QString("±5 %"));
     c->ToleranceBox(0)->setCurrentIndex(Tolerance(c->ToleranceBox(0), 0));
@@ -137,9 +137,9 @@ class DesignCheckTest : public QObject {
     QFETCH(QString, ohms);
     QFETCH(double, pct);
     QFETCH(QString, range);
-    TDesign_check* c = OpenOneCascade();
+    DesignCheckWindow* c = OpenOneCascade();
     Choose(c, 0, ohms, pct);
-    QCOMPARE(c->chosenResistances(), std::vector<double>{ohms.toDouble()});
+    QCOMPARE(c->ChosenResistances(), std::vector<double>{ohms.toDouble()});
     QTableWidget* t = c->CandidatesTable(0);
     int row = -1;
     for (int r = 0; r < t->rowCount(); ++r)
@@ -160,7 +160,7 @@ class DesignCheckTest : public QObject {
   void neighbourVerdictsAreTheModelsWorstCase() {
     QFETCH(bool, twoCascade);
     namespace d = velmora::design;
-    TDesign_check* c =
+    DesignCheckWindow* c =
         twoCascade ? Open(&TBase_window::Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick,
                           &TBase_window::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick)
                    : OpenOneCascade();
@@ -170,7 +170,7 @@ class DesignCheckTest : public QObject {
     const d::ModelSpec& m = *read.result;
     std::vector<d::Resistor> chosen;
     for (size_t k = 0; k < m.design.resistorNames.size(); ++k)
-      chosen.push_back({std::string(m.design.resistorNames[k]), c->chosenResistances()[k], 5});
+      chosen.push_back({std::string(m.design.resistorNames[k]), c->ChosenResistances()[k], 5});
     const int verdictColumn = 1 + static_cast<int>(m.elements.size());
     for (size_t r = 0; r < chosen.size(); ++r) {
       const std::optional<d::Neighbours> n = d::StandardNeighbours(m.design.exactR[r], d::Series::E24);
@@ -209,26 +209,26 @@ class DesignCheckTest : public QObject {
   }
 
   void aTypedValueOutsideTheSeriesIsCheckedToo() {
-    TDesign_check* c = OpenOneCascade();
+    DesignCheckWindow* c = OpenOneCascade();
     Choose(c, 0, "1050", 0);
     QTableWidget* t = c->CandidatesTable(0);
     QCOMPARE(t->rowCount(), 3);
     QCOMPARE(Cell(t, 2, 0), QString("1050 Ом (выбран, не из ряда)"));
     c->ValueBox(0)->setEditText("абв");  // not a number: no value is chosen
-    QVERIFY(c->chosenResistances().empty());
+    QVERIFY(c->ChosenResistances().empty());
   }
 
   // Typing "1,5k" passes through "1,5": nothing of that intermediate value
   // may stay in the tables or reach a sheet while the text is not valid.
   void anInvalidTypedValueClearsTheFiguresAndTheExports() {
-    TDesign_check* c = OpenOneCascade();
+    DesignCheckWindow* c = OpenOneCascade();
     QLineEdit* edit = c->ValueBox(0)->lineEdit();
     const QList<QPushButton*> exports = c->findChildren<QPushButton*>();
     QCOMPARE(exports.size(), 4);
     edit->selectAll();
     QTest::keyClicks(edit, "1,5k");
     QCOMPARE(c->ValueBox(0)->currentText(), QString("1,5k"));
-    QVERIFY(c->chosenResistances().empty());
+    QVERIFY(c->ChosenResistances().empty());
     QCOMPARE(c->CandidatesTable(0)->rowCount(), 0);
     QCOMPARE(c->CheckTable()->rowCount(), 0);
     QVERIFY(c->PlotIds().isEmpty());
@@ -240,7 +240,7 @@ class DesignCheckTest : public QObject {
 
     edit->selectAll();
     QTest::keyClicks(edit, "1500");
-    QCOMPARE(c->chosenResistances(), std::vector<double>{1500});
+    QCOMPARE(c->ChosenResistances(), std::vector<double>{1500});
     QCOMPARE(Cell(c->CandidatesTable(0), 2, 0), QString("1500 Ом (выбран)"));
     QVERIFY(c->CheckTable()->rowCount() > 0);
     QVERIFY(!c->PlotIds().isEmpty());
@@ -251,7 +251,7 @@ class DesignCheckTest : public QObject {
 
   // The list holds 910 and 1000: a typed "100" stays 100.
   void aTypedValueIsNotCompleted() {
-    TDesign_check* c = OpenOneCascade();
+    DesignCheckWindow* c = OpenOneCascade();
     QLineEdit* edit = c->ValueBox(0)->lineEdit();
     QApplication::setActiveWindow(c);
     edit->setFocus();
@@ -259,13 +259,13 @@ class DesignCheckTest : public QObject {
     edit->selectAll();
     QTest::keyClicks(edit, "100");
     QCOMPARE(edit->text(), QString("100"));
-    QCOMPARE(c->chosenResistances(), std::vector<double>{100});
+    QCOMPARE(c->ChosenResistances(), std::vector<double>{100});
   }
 
   // Every recompute builds the shown chart anew; the old chart goes with
   // every series it had, the lines that bound the window's area included.
   void recomputingLeavesNoSeriesBehind() {
-    TDesign_check* c = OpenOneCascade();
+    DesignCheckWindow* c = OpenOneCascade();
     using velmora::design::PlotId;
     QList<QPointer<QObject>> before;
     for (QAbstractSeries* s : c->ChartView(PlotId::ElementCurrent)->chart()->series()) {
@@ -291,7 +291,7 @@ class DesignCheckTest : public QObject {
     QCOMPARE(w->Label("L2")->text(), QString("0"));
     QCOMPARE(w->Label("L3")->text(), QString("0"));
     QTest::keyClick(w->Edit(1), Qt::Key_R, Qt::ControlModifier);
-    auto* c = static_cast<TDesign_check*>(w->DesignCheckWindow());
+    auto* c = static_cast<DesignCheckWindow*>(w->DesignCheckOnScreen());
     QVERIFY(c && c->isVisible());
     QVERIFY(platform.messages.isEmpty());
     for (int r = 0; r < 2; ++r) {
@@ -315,7 +315,7 @@ class DesignCheckTest : public QObject {
     QVERIFY2(platform.messages.isEmpty(), qPrintable(platform.messages.value(0).text));
     QCOMPARE(w->Label("L2")->text(), QString("2"));
     QTest::keyClick(w->Edit(1), Qt::Key_R, Qt::ControlModifier);
-    auto* c = static_cast<TDesign_check*>(w->DesignCheckWindow());
+    auto* c = static_cast<DesignCheckWindow*>(w->DesignCheckOnScreen());
     QVERIFY(c);
     QCOMPARE(c->ValueBox(0)->itemText(0), QString("1,80"));
     QCOMPARE(c->ValueBox(0)->itemText(1), QString("2,00"));
@@ -325,12 +325,12 @@ class DesignCheckTest : public QObject {
     QVERIFY(c->findChild<QGroupBox*>()->title().contains("расчётное значение 1,96 Ом"));
     // 1,80 from the list is the standard value, though typed values are read in single precision.
     c->ValueBox(0)->setCurrentIndex(0);
-    QCOMPARE(c->chosenResistances(), std::vector<double>{1.8});
+    QCOMPARE(c->ChosenResistances(), std::vector<double>{1.8});
     QCOMPARE(c->CandidatesTable(0)->rowCount(), 2);
   }
 
   void changingAnInputMarksTheWindowStale() {
-    TDesign_check* c = OpenOneCascade();
+    DesignCheckWindow* c = OpenOneCascade();
     QVERIFY(!c->ResultsChanged());
     w->Edit(3)->setText("11");
     QVERIFY(c->ResultsChanged());
@@ -339,11 +339,11 @@ class DesignCheckTest : public QObject {
   }
 
   void twoCascadeStatesTheRealCurrentOfTheFirstZener() {
-    TDesign_check* c = Open(&TBase_window::Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick,
+    DesignCheckWindow* c = Open(&TBase_window::Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick,
                             &TBase_window::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick);
     Choose(c, 0, "790", 0);
     Choose(c, 1, "1840", 0);
-    QCOMPARE(c->chosenResistances(), (std::vector<double>{790, 1840}));
+    QCOMPARE(c->ChosenResistances(), (std::vector<double>{790, 1840}));
     // As wired, VD1 stops conducting at the starving corner (no current, not
     // a negative one) and its coefficient and slope raise the top: the first
     // row is the model's; the calculation's balance follows it.
@@ -359,7 +359,7 @@ class DesignCheckTest : public QObject {
   }
 
   void tubeStrikesAndHasItsVoltAmpereLine() {
-    TDesign_check* c = Open(&TBase_window::Example_for_the_stabilizer_on_a_lampClick,
+    DesignCheckWindow* c = Open(&TBase_window::Example_for_the_stabilizer_on_a_lampClick,
                             &TBase_window::The_stabilizer_on_a_lamp_it_is_set_Uout_nomClick);
     QVERIFY(c->Check().strike.has_value());
     QVERIFY(c->Check().strike->strikes());
@@ -369,17 +369,17 @@ class DesignCheckTest : public QObject {
   }
 
   void overlaysAreDrawnOverAPlotAndKeptOnANewChoice() {
-    TDesign_check* c = OpenOneCascade();
+    DesignCheckWindow* c = OpenOneCascade();
     using velmora::design::PlotId;
     const int before = c->ChartView(PlotId::ElementCurrent)->chart()->series().size();
-    c->addOverlay(PlotId::ElementCurrent, "Моделирование", {{23, 5}, {25, 10}});
+    c->AddOverlay(PlotId::ElementCurrent, "Моделирование", {{23, 5}, {25, 10}});
     QCOMPARE(c->ChartView(PlotId::ElementCurrent)->chart()->series().size(), before + 1);
     Choose(c, 0, "1000", 5);
     QCOMPARE(c->ChartView(PlotId::ElementCurrent)->chart()->series().size(), before + 1);
   }
 
   void plotsAreSavedAsPngAndSvgAndCopied() {
-    TDesign_check* c = OpenOneCascade();
+    DesignCheckWindow* c = OpenOneCascade();
     platform.saveName = dir.filePath("plot.png");
     c->Save_plotClick();
     QVERIFY(!QImage(platform.saveName).isNull());
@@ -402,7 +402,7 @@ class DesignCheckTest : public QObject {
 
   // The design sheet: a PDF whose first page is not blank, and HTML in UTF-8.
   void designSheetAsPdfAndHtml() {
-    TDesign_check* c = OpenOneCascade();
+    DesignCheckWindow* c = OpenOneCascade();
     platform.saveName = dir.filePath("sheet.pdf");
     c->Save_sheet_pdfClick();
     QVERIFY(QFile::exists(platform.saveName));

@@ -15,8 +15,8 @@
 
 #include <fstream>
 
-#include "Unit_Base_window.h"
-#include "Unit_Design_check.h"
+#include "main_window/Unit_Base_window.h"
+#include "design_check/design_check_window.h"
 #include "child_process.h"
 #include "fake_platform.h"
 #include "gui_test_main.h"
@@ -54,7 +54,7 @@ class ExportFilesTest : public QObject {
   std::unique_ptr<QTemporaryDir> dir;
   QString mounted;
 
-  TDesign_check* Check() const { return static_cast<TDesign_check*>(w->DesignCheckWindow()); }
+  DesignCheckWindow* Check() const { return static_cast<DesignCheckWindow*>(w->DesignCheckOnScreen()); }
 
   void Run(Export e) {
     switch (e) {

@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QtTest>
 
-#include "Unit_Base_window.h"
+#include "main_window/Unit_Base_window.h"
 #include "fake_platform.h"
 #include "calc/calculation_info.h"
-#include "form.h"
+#include "main_window/form.h"
 #include "gui_test_main.h"
 #include "numbers/messages.h"
 #include "report/report.h"

@@ -8,7 +8,7 @@
 #include <QStatusBar>
 #include <QtTest>
 
-#include "Unit_Base_window.h"
+#include "main_window/Unit_Base_window.h"
 #include "fake_platform.h"
 #include "calc/circuit.h"
 #include "calc/examples.h"

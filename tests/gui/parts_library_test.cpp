@@ -25,8 +25,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "Unit_Base_window.h"
-#include "Unit_Parts_library.h"
+#include "main_window/Unit_Base_window.h"
+#include "parts_library/parts_library_dialog.h"
 #include "fake_platform.h"
 #include "gui_test_main.h"
 #include "numbers/messages.h"
@@ -98,7 +98,7 @@ class PartsLibraryTest : public QObject {
   FakePlatform platform;
   std::unique_ptr<TBase_window> w;
 
-  TParts_library* Library() { return w->PartsLibrary(); }
+  PartsLibraryDialog* Library() { return w->PartsLibrary(); }
   template <class T>
   T* Child(const char* name) {
     T* c = Library()->findChild<T*>(name);

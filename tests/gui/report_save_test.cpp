@@ -14,7 +14,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "Unit_Base_window.h"
+#include "main_window/Unit_Base_window.h"
 #include "fake_platform.h"
 #include "gui_test_main.h"
 #include "numbers/messages.h"

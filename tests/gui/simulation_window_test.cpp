@@ -1,7 +1,7 @@
 // The two SPICE commands driven from the main window: export of the netlist,
 // the simulation in its own window with progress, Cancel and the verdict,
 // and the messages when there is nothing to simulate or no simulator.
-#include "simulation_window.h"
+#include "simulation/simulation_window.h"
 
 #include <QChart>
 #include <QChartView>
@@ -17,7 +17,7 @@
 
 #include "gui_test_main.h"
 
-#include "Unit_Base_window.h"
+#include "main_window/Unit_Base_window.h"
 #include "fake_platform.h"
 
 namespace {
@@ -51,11 +51,11 @@ class SimulationWindowTest : public QObject {
   void Fill(const QList<QPair<int, QString>>& data) {
     for (const auto& [field, text] : data) w->Edit(field)->setText(text);
   }
-  TSimulation_window* Simulate() {
+  SimulationWindow* Simulate() {
     w->Simulation_in_SPICEClick();
-    auto* s = static_cast<TSimulation_window*>(w->SimulationWindow());
+    auto* s = static_cast<SimulationWindow*>(w->SimulationOnScreen());
     if (!s) return nullptr;
-    QSignalSpy done(s, &TSimulation_window::Finished);
+    QSignalSpy done(s, &SimulationWindow::Finished);
     if (s->Running() && !done.wait(60000)) return nullptr;
     return s;
   }
@@ -64,20 +64,20 @@ class SimulationWindowTest : public QObject {
   void init() {
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     platform = FakePlatform{};
-    TSimulation_window::Program() = "ngspice";
+    SimulationWindow::Program() = "ngspice";
     w = std::make_unique<TBase_window>(platform);
     w->show();
   }
   void cleanup() {
     w.reset();
-    TSimulation_window::Program() = "ngspice";
-    TSimulation_window::TimeoutMs() = 60000;
+    SimulationWindow::Program() = "ngspice";
+    SimulationWindow::TimeoutMs() = 60000;
   }
 
   void oneCascadeExamplePassesAtNominalTemperature() {
     Fill(kOneCascadeExample);
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
-    TSimulation_window* s = Simulate();
+    SimulationWindow* s = Simulate();
     QVERIFY(s);
     QVERIFY2(platform.messages.isEmpty(), qPrintable(platform.messages.value(0).text));
     QCOMPARE(s->Progress()->value(), s->Progress()->maximum());
@@ -94,7 +94,7 @@ class SimulationWindowTest : public QObject {
   void twoCascadeExampleFailsVd1Plainly() {
     Fill(kTwoCascadeExample);
     w->The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
-    TSimulation_window* s = Simulate();
+    SimulationWindow* s = Simulate();
     QVERIFY(s);
     const QStringList rows = Rows(s->Table());
     QCOMPARE(rows[0], QString("Tном | Ток VD1, мА | не годен"));
@@ -106,7 +106,7 @@ class SimulationWindowTest : public QObject {
   void tubeExampleStrikes() {
     Fill({{1, "500"}, {2, "0,065"}, {3, "0,07"}, {4, "5"}, {5, "5"}, {6, "0,003"}, {7, "0,1"}, {13, "2"}, {19, "430"}});
     w->The_stabilizer_on_a_lamp_it_is_set_Uout_nomClick();
-    TSimulation_window* s = Simulate();
+    SimulationWindow* s = Simulate();
     QVERIFY(s);
     const QStringList rows = Rows(s->Table());
     QCOMPARE(rows.size(), 3);
@@ -117,7 +117,7 @@ class SimulationWindowTest : public QObject {
   void twoCascadePlotDrawsBothWindows() {
     Fill(kTwoCascadeExample);
     w->The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
-    TSimulation_window* s = Simulate();
+    SimulationWindow* s = Simulate();
     QVERIFY(s);
     QStringList windows;
     for (QAbstractSeries* series : s->Chart()->chart()->series())
@@ -159,11 +159,11 @@ class SimulationWindowTest : public QObject {
     f.write("#!/bin/sh\n" + script);
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    TSimulation_window::Program() = fake;
-    TSimulation_window::TimeoutMs() = 1000;
+    SimulationWindow::Program() = fake;
+    SimulationWindow::TimeoutMs() = 1000;
     Fill(kOneCascadeExample);
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
-    TSimulation_window* s = Simulate();
+    SimulationWindow* s = Simulate();
     QVERIFY(s);
     QVERIFY(!s->Running());
     QCOMPARE(platform.messages.size(), 1);
@@ -177,12 +177,12 @@ class SimulationWindowTest : public QObject {
     w->Simulation_in_SPICEClick();
     w->Export_for_SPICEClick();
     QCOMPARE(platform.messages.size(), 2);
-    QVERIFY(!w->SimulationWindow());
+    QVERIFY(!w->SimulationOnScreen());
     QVERIFY(platform.saveRequests.isEmpty());
   }
 
   void missingSimulatorNamesThePackage() {
-    TSimulation_window::Program() = "ngspice-absent-from-this-machine";
+    SimulationWindow::Program() = "ngspice-absent-from-this-machine";
     Fill(kOneCascadeExample);
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
     w->Simulation_in_SPICEClick();
@@ -194,9 +194,9 @@ class SimulationWindowTest : public QObject {
     Fill(kOneCascadeExample);
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
     w->Simulation_in_SPICEClick();
-    auto* s = static_cast<TSimulation_window*>(w->SimulationWindow());
+    auto* s = static_cast<SimulationWindow*>(w->SimulationOnScreen());
     QVERIFY(s && s->Running());
-    QSignalSpy done(s, &TSimulation_window::Finished);
+    QSignalSpy done(s, &SimulationWindow::Finished);
     s->Cancel();
     QVERIFY(done.wait(10000));
     QCOMPARE(s->Status()->text(), QString("Моделирование прервано."));
@@ -216,8 +216,8 @@ class SimulationWindowTest : public QObject {
     QFETCH(bool, finished);
     Fill(kOneCascadeExample);
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
-    const QPointer<TSimulation_window> s =
-        finished ? Simulate() : (w->Simulation_in_SPICEClick(), static_cast<TSimulation_window*>(w->SimulationWindow()));
+    const QPointer<SimulationWindow> s =
+        finished ? Simulate() : (w->Simulation_in_SPICEClick(), static_cast<SimulationWindow*>(w->SimulationOnScreen()));
     QVERIFY(s);
     w->close();
     w.reset();

@@ -11,17 +11,17 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "Unit_Base_window.h"
+#include "main_window/Unit_Base_window.h"
 #include "design/model.h"
 #include "design/synthesis.h"
 #include "design/synthesis_text.h"
 #include "design/texts.h"
 #include "fake_platform.h"
-#include "form.h"
+#include "main_window/form.h"
 #include "gui_test_main.h"
 #include "synthesis/synthesis_window.h"
 #include "synthesis_probe.h"
-#include "window_settings.h"
+#include "shared/window_settings.h"
 
 namespace d = velmora::design;
 
@@ -54,7 +54,7 @@ class SynthesisWindowTest : public QObject {
 
   SynthesisWindow* Open() {
     Key(Qt::Key_G, Qt::ControlModifier);
-    return static_cast<SynthesisWindow*>(w->SynthesisWindow());
+    return static_cast<SynthesisWindow*>(w->SynthesisOnScreen());
   }
 
   // The example calculated along the route; the synthesis window open on it.
@@ -233,7 +233,7 @@ class SynthesisWindowTest : public QObject {
     QVERIFY(s->ResultsChanged());
     QVERIFY(s->findChild<QLabel*>("Banner")->isVisibleTo(s));
     s->To_design_checkClick();
-    QVERIFY(!w->DesignCheckWindow());
+    QVERIFY(!w->DesignCheckOnScreen());
   }
 };
 
