@@ -23,12 +23,12 @@ void SweepSet(benchmark::State& state, CalculationKind kind, const std::vector<E
   const Design d = ExampleDesign(kind, data());
   for (auto _ : state) {
     const test::NgspiceRun run = test::RunNgspice(WriteNetlist(d));
-    const ParsedOutput parsed = ParseSpiceOutput(d, run.out);
-    if (!parsed.data) {
-      state.SkipWithError(parsed.error.c_str());
+    const Outcome<SimulationData> parsed = ParseSpiceOutput(d, run.out);
+    if (!parsed) {
+      state.SkipWithError(parsed.detail.c_str());
       break;
     }
-    benchmark::DoNotOptimize(Evaluate(d, *parsed.data));
+    benchmark::DoNotOptimize(Evaluate(d, *parsed));
   }
 }
 
@@ -54,9 +54,9 @@ void FloodedOutput(benchmark::State& state) {
     OutputCollector c;
     for (std::size_t p = 0; p < flood.size(); p += kChunk) c.Add(std::string_view(flood).substr(p, kChunk));
     c.Finish();
-    const ParsedOutput parsed = ParseSpiceOutput(d, c.lines());
-    if (!parsed.data) {
-      state.SkipWithError(parsed.error.c_str());
+    const Outcome<SimulationData> parsed = ParseSpiceOutput(d, c.lines());
+    if (!parsed) {
+      state.SkipWithError(parsed.detail.c_str());
       break;
     }
     benchmark::DoNotOptimize(parsed);

@@ -169,16 +169,17 @@ class DesignCheckTest : public QObject {
     QVERIFY(read.ok());
     const d::ModelSpec& m = *read.result;
     std::vector<d::Resistor> chosen;
-    for (size_t k = 0; k < m.resistorNames.size(); ++k) chosen.push_back({m.resistorNames[k], c->ChosenResistances()[k], 5});
+    for (size_t k = 0; k < m.design.resistorNames.size(); ++k)
+      chosen.push_back({std::string(m.design.resistorNames[k]), c->ChosenResistances()[k], 5});
     const int verdictColumn = 1 + static_cast<int>(m.elements.size());
     for (size_t r = 0; r < chosen.size(); ++r) {
-      const std::optional<d::Neighbours> n = d::StandardNeighbours(m.computedR[r], d::Series::E24);
+      const std::optional<d::Neighbours> n = d::StandardNeighbours(m.design.exactR[r], d::Series::E24);
       QVERIFY(n);
       const double values[2] = {n->below, n->above};
       for (int row = 0; row < 2; ++row) {
         std::vector<d::Resistor> set = chosen;
         set[r].ohms = values[row];
-        const d::WorstCase worst = d::WorstCaseOf(m, set, m.UinComputed);
+        const d::WorstCase worst = d::WorstCaseOf(m, set, m.design.UinNom);
         QStringList expected;
         for (const d::ElementExtremes& e : worst.elements) {
           const QString v = QString::fromStdString(
@@ -191,7 +192,7 @@ class DesignCheckTest : public QObject {
       }
     }
     // The check table: each element's worst current and the corners where it occurs.
-    const d::WorstCase worst = d::WorstCaseOf(m, chosen, m.UinComputed);
+    const d::WorstCase worst = d::WorstCaseOf(m, chosen, m.design.UinNom);
     QTableWidget* t = c->CheckTable();
     for (const d::ElementExtremes& e : worst.elements) {
       int row = -1;

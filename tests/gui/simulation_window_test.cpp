@@ -142,9 +142,11 @@ class SimulationWindowTest : public QObject {
     QTest::newRow("raw bytes") << QByteArray("printf 'bad \\377\\033[0m byte\\n' >&2\nexit 3\n")
                                << QString("ngspice завершился с ошибкой (код 3).\nСообщения ngspice:\nbad \\xFF\\x1B[0m byte")
                                << QString(QChar(0xFFFD));
-    // 50 MB of solver notes and no results.
+    // 50 MB of solver notes and no results: the parser's detail after the
+    // message of an unread output.
     QTest::newRow("floods") << QByteArray("yes 'Note: Starting dynamic gmin stepping' | head -c 50000000\n")
-                            << QString("ngspice не выдал результатов моделирования.") << QString("Note:");
+                            << QString("Вывод ngspice не удалось прочитать. ngspice не выдал результатов моделирования.")
+                            << QString("Note:");
   }
   void fakeSimulatorFaults() {
     QFETCH(QByteArray, script);

@@ -64,7 +64,7 @@ class SynthesisWindowTest : public QObject {
     if (r.retypedAs == Qt::Key_unknown) return Open();
     const auto kind = velmora::KindFromFlag(Caption(w->Control("LabelFlag")).toStdString());
     if (!kind) return nullptr;
-    w->Edit(1)->setText(Q(d::Number(ModelOnScreen(*kind).UinComputed, 2, Sep().toStdString())));
+    w->Edit(1)->setText(Q(d::Number(ModelOnScreen(*kind).design.UinNom, 2, Sep().toStdString())));
     Key(r.retypedAs, Qt::ControlModifier);
     return Open();
   }
@@ -144,8 +144,8 @@ class SynthesisWindowTest : public QObject {
     }
     // With Uвх.ном given it stays; with Uн.ном given it is chosen.
     if (!velmora::LoadVoltageGiven(kind)) {
-      QCOMPARE(s->Request().givenUin.value_or(-1), m.UinComputed);
-      if (r.feasible) QCOMPARE(r.UinNom, m.UinComputed);
+      QCOMPARE(s->Request().givenUin.value_or(-1), m.design.UinNom);
+      if (r.feasible) QCOMPARE(r.UinNom, m.design.UinNom);
     } else {
       QVERIFY(!s->Request().givenUin);
     }

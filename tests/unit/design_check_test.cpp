@@ -431,7 +431,7 @@ class ModelCheckOfExample : public testing::TestWithParam<ModelCheckCase> {};
 
 TEST_P(ModelCheckOfExample, VerdictTurnsAtTheEndsOfTheRange) {
   const SolvedDesign screen = ExampleOnScreen(GetParam().kind, GetParam().data());
-  const ModelSpec m = ModelOfScreen(screen);
+  const ModelSpec m = ModelOf(screen);
   SynthesisRequest req;
   req.objective = Objective::MaxMargin;  // inside the range, not at its end
   const Synthesis s = Synthesize(m, req);

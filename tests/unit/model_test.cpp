@@ -52,7 +52,7 @@ class ModelHandSolved : public testing::TestWithParam<HandCase> {};
 TEST_P(ModelHandSolved, MatchesTheNodeEquations) {
   const HandCase& c = GetParam();
   ModelSpec m;
-  m.circuit = c.cascades == 2 ? Circuit::TwoCascade : Circuit::OneCascade;
+  m.design.circuit = c.cascades == 2 ? Circuit::TwoCascade : Circuit::OneCascade;
   m.elements = {Line("VD1", c.cascades == 2 ? 20 : 10, 10, 10)};
   if (c.cascades == 2) m.elements.push_back(Line("VD2", 10, 10, 10));
   CornerPoint p;
@@ -85,7 +85,8 @@ TEST(ModelTubeTest, BurningLineThroughItsWindow) {
   s.Uout = 150;
   s.exact.Rg = 10000;
   s.exact.rd = 200;
-  const ModelSpec m = ModelOf(in, s);
+  // The model reads the unrounded solution; the shown record is left unrounded.
+  const ModelSpec m = ModelOf(TubeDesign{CalculationKind::TubeUout, in, s.exact, s});
   ASSERT_DOUBLE_EQ(m.elements[0].rd, 200);
   CornerPoint p;
   p.Uin = 250;
@@ -105,11 +106,11 @@ struct Box {
 Box RandomBox(std::mt19937& g, Circuit c) {
   auto u = [&g](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(g); };
   Box b;
-  b.m.circuit = c;
-  b.m.drop = u(0, 0.2);
-  b.m.rise = u(0, 0.2);
-  b.m.IlMin = u(0, 10);
-  b.m.IlMax = b.m.IlMin + u(0, 20);
+  b.m.design.circuit = c;
+  b.m.design.dDrop = u(0, 0.2);
+  b.m.design.dRise = u(0, 0.2);
+  b.m.design.IlMin = u(0, 10);
+  b.m.design.IlMax = b.m.design.IlMin + u(0, 20);
   const int n = c == Circuit::TwoCascade ? 2 : 1;
   for (int k = 0; k < n; ++k) {
     Stabilizer s = Line(k ? "VD2" : "VD1", k ? u(3, 12) : u(14, 30), u(5, 20), u(1, 30), u(15, 40));
@@ -147,8 +148,8 @@ TEST_P(ModelWorstCase, NoPointInsideTheBoxGoesBeyondTheVertices) {
       long v = idx;
       auto next = [&v] { const int i = int(v % kLevels); v /= kLevels; return i; };
       CornerPoint p;
-      p.Uin = level(b.UinNom * (1 - b.m.drop), b.UinNom * (1 + b.m.rise), next());
-      p.Il = level(b.m.IlMin, b.m.IlMax, next());
+      p.Uin = level(b.UinNom * (1 - b.m.design.dDrop), b.UinNom * (1 + b.m.design.dRise), next());
+      p.Il = level(b.m.design.IlMin, b.m.design.IlMax, next());
       for (size_t k = 0; k < b.r.size(); ++k) p.R[k] = level(b.r[k].Low(), b.r[k].High(), next());
       for (size_t k = 0; k < n; ++k) {
         const Stabilizer& s = b.m.elements[k];
@@ -179,14 +180,14 @@ TEST(ModelWorstCaseTest, NegativeCoefficientRaisesTheVoltageWhenCold) {
   // aст from −0.1 to 0 %/°C, 20 °C below Tном: 10 V becomes 10.2 V at Tмин,
   // which starves VD1 more than any hot corner can.
   ModelSpec m;
-  m.circuit = Circuit::OneCascade;
+  m.design.circuit = Circuit::OneCascade;
   Stabilizer s = Line("VD1", 10, 10, 10, 25);
   s.Tmin = 5;
   s.Tmax = 45;
   s.aMin = -0.1;
   s.aMax = 0;
   m.elements = {s};
-  m.IlMin = m.IlMax = 5;
+  m.design.IlMin = m.design.IlMax = 5;
   const std::vector<Resistor> r = {{"Rг", 1000, 0}};
   const WorstCase w = WorstCaseOf(m, r, 20);
   EXPECT_NEAR(w.elements[0].min, (20 - 10.1 - 5) / 1010 * 1000, 1e-9);

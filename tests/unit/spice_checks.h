@@ -49,17 +49,17 @@ inline void CheckAgainstHandModel(const Design& d, const SimulationData& data) {
       // The dark tube and the load resistor divide the lowest supply.
       const double R = d.UlNom / d.IlMax;
       const double expected = d.UinMin * R / (R + d.Rg1);
-      EXPECT_NEAR(sd.at("ut")[0], expected, VoltageAgreement(expected, d.UinMin)) << "striking check";
+      EXPECT_NEAR(sd.at(Vector::Ut)[0], expected, VoltageAgreement(expected, d.UinMin)) << "striking check";
       continue;
     }
-    const auto& uin = sd.at("uin");
+    const auto& uin = sd.at(Vector::Uin);
     for (std::size_t i = 0; i < uin.size(); ++i) {
-      const test::HandPoint h = test::SolveByHand(d, sd.sweep.corner, uin[i], sd.at("il")[i]);
+      const test::HandPoint h = test::SolveByHand(d, sd.sweep.corner, uin[i], sd.at(Vector::Il)[i]);
       const std::string where = SweepCaption(d, sd.sweep) + ", point " + std::to_string(i);
-      EXPECT_NEAR(sd.at("ul")[i], h.Ul, VoltageAgreement(h.Ul, uin[i])) << where;
-      EXPECT_NEAR(sd.at("i1")[i], h.I1, CurrentAgreement(h.I1, uin[i], d.Rg1)) << where;
+      EXPECT_NEAR(sd.at(Vector::Ul)[i], h.Ul, VoltageAgreement(h.Ul, uin[i])) << where;
+      EXPECT_NEAR(sd.at(Vector::I1)[i], h.I1, CurrentAgreement(h.I1, uin[i], d.Rg1)) << where;
       if (d.zeners.size() == 2) {
-        EXPECT_NEAR(sd.at("i2")[i], h.I2, CurrentAgreement(h.I2, uin[i], d.Rg2)) << where;
+        EXPECT_NEAR(sd.at(Vector::I2)[i], h.I2, CurrentAgreement(h.I2, uin[i], d.Rg2)) << where;
       }
     }
   }
@@ -89,12 +89,12 @@ inline Allowance AllowanceAt(const Design& d, double Iel, double Rth, double rd,
 inline void CheckPromises(const Design& d, const SimulationData& data) {
   for (const SweepData& sd : data.sweeps) {
     if (sd.sweep.corner != Corner::Nominal || sd.sweep.kind == SweepKind::Strike) continue;
-    const auto& ul = sd.at("ul");
+    const auto& ul = sd.at(Vector::Ul);
     for (std::size_t i = 0; i < ul.size(); ++i) {
       const std::string where = "sweep " + std::to_string(int(sd.sweep.kind)) + ", point " + std::to_string(i);
       if (d.tube) {
         const TubeModel& t = *d.tube;
-        const double I = sd.at("i1")[i];
+        const double I = sd.at(Vector::I1)[i];
         const Allowance a = AllowanceAt(d, I, d.Rg1, t.rd, 0);
         EXPECT_GE(I, t.Imin - a.current) << where;
         EXPECT_LE(I, t.Imax + a.current) << where;
@@ -104,7 +104,7 @@ inline void CheckPromises(const Design& d, const SimulationData& data) {
       }
       if (d.zeners.size() == 1) {
         const ZenerModel& z = d.zeners[0];
-        const double I = sd.at("i1")[i];
+        const double I = sd.at(Vector::I1)[i];
         const Allowance a = AllowanceAt(d, I, d.Rg1, z.rd, KneeDrop(z, I));
         EXPECT_GE(I, z.Imin - a.current) << where;
         EXPECT_LE(I, z.Imax + a.current) << where;
@@ -114,12 +114,12 @@ inline void CheckPromises(const Design& d, const SimulationData& data) {
       }
       const ZenerModel& z1 = d.zeners[0];
       const ZenerModel& z2 = d.zeners[1];
-      const double I2 = sd.at("i2")[i];
+      const double I2 = sd.at(Vector::I2)[i];
       // The second cascade is sized for a source of Uст1 swinging with the
       // supply by −δпон..+δпов behind rд1. Its window is promised where the
       // simulated source, VD1's voltage plus rд1 times the current it feeds,
       // stays within that swing.
-      const double Ifeed = I2 + sd.at("il")[i];
+      const double Ifeed = I2 + sd.at(Vector::Il)[i];
       const double source = ul[i] + d.Rg2 * Ifeed + z1.rd * Ifeed;
       if (source < z1.Uz * d.UinMin / d.UinNom || source > z1.Uz * d.UinMax / d.UinNom) continue;
       // The second cascade's source is VD1 behind rд1, fed through Rг2.
@@ -128,7 +128,7 @@ inline void CheckPromises(const Design& d, const SimulationData& data) {
       EXPECT_LE(I2, z2.Imax + a.current) << where;
       // The computed Uн.мин and Uн.макс divide the supply's swing by
       // Кстаб1·Кстаб2: they count on VD1 regulating as well.
-      const double I1 = sd.at("i1")[i];
+      const double I1 = sd.at(Vector::I1)[i];
       if (I1 < z1.Imin || I1 > z1.Imax) continue;
       EXPECT_GE(ul[i], d.UlLow - a.voltage) << where;
       EXPECT_LE(ul[i], d.UlHigh + a.voltage) << where;
@@ -137,10 +137,10 @@ inline void CheckPromises(const Design& d, const SimulationData& data) {
 }
 
 inline void Check(const Design& d, const std::string& output, const std::string& err) {
-  const ParsedOutput parsed = ParseSpiceOutput(d, output);
-  ASSERT_TRUE(parsed.data) << parsed.error << "\n" << err;
-  CheckAgainstHandModel(d, *parsed.data);
-  CheckPromises(d, *parsed.data);
+  const Outcome<SimulationData> parsed = ParseSpiceOutput(d, output);
+  ASSERT_TRUE(parsed.result) << parsed.detail << "\n" << err;
+  CheckAgainstHandModel(d, *parsed.result);
+  CheckPromises(d, *parsed.result);
 }
 
 }  // namespace velmora::test

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 
 #include "calc/examples.h"
 #include "example_texts.h"
@@ -111,6 +112,30 @@ TEST(SpiceNetlist, ZenerSweepsAtEveryCornerTubeOnlyNominalAndStrike) {
   EXPECT_EQ(tube.back().kind, SweepKind::Strike);
 }
 
+// Each vector of the table has a name of its own, some circuit's netlist
+// prints it with its expression, and no circuit prints one twice.
+TEST(SpiceNetlist, EveryVectorPrintedOnceUnderItsOwnName) {
+  std::set<std::string_view> names;
+  for (const VectorRow& row : kVectorTable) EXPECT_TRUE(names.insert(row.name).second) << row.name;
+  std::set<Vector> printed;
+  for (const Design& d : {Example(CalculationKind::OneCascadeUout, OneCascadeExample()),
+                          Example(CalculationKind::TwoCascadeUout, TwoCascadeExample()),
+                          Example(CalculationKind::TubeUout, TubeExample())}) {
+    const std::string n = WriteNetlist(d);
+    for (const Sweep& w : SweepPlan(d)) {
+      const std::vector<Vector> vs = VectorsOf(d, w.kind);
+      EXPECT_EQ(std::set<Vector>(vs.begin(), vs.end()).size(), vs.size());
+      for (Vector v : vs) {
+        const std::string line = "\necho \"@vec " + std::string(VectorName(v)) + "\" $&" +
+                                 std::string(VectorExpression(v)) + "\n";
+        EXPECT_NE(n.find(line), std::string::npos) << line;
+        printed.insert(v);
+      }
+    }
+  }
+  EXPECT_EQ(printed.size(), kVectorTable.size());
+}
+
 // The two Zener diodes are separate parts: at each temperature extreme every
 // combination of the ends of their coefficients is simulated, VD1 at
 // aст.мин with VD2 at aст.макс included.
@@ -191,8 +216,8 @@ std::string GoodOutput(const Design& d) {
   for (std::size_t k = 0; k < plan.size(); ++k) {
     s += "@sweep " + std::to_string(k) + "\n";
     const int n = plan[k].kind == SweepKind::Strike ? 1 : kSweepPoints;
-    for (std::string_view v : VectorsOf(d, plan[k].kind)) {
-      s += "@vec " + std::string(v);
+    for (Vector v : VectorsOf(d, plan[k].kind)) {
+      s += "@vec " + std::string(VectorName(v));
       for (int i = 0; i < n; ++i) s += " " + SpiceNumber((i + 3) / 1000.0);
       s += "\n";
     }
@@ -215,10 +240,10 @@ class ParserRefuses : public testing::TestWithParam<BadOutput> {};
 TEST_P(ParserRefuses, MalformedOutput) {
   const Design d = Example(CalculationKind::TubeUout, TubeExample());
   const std::string good = GoodOutput(d);
-  ASSERT_TRUE(ParseSpiceOutput(d, good).data);
-  const ParsedOutput p = ParseSpiceOutput(d, GetParam().spoil(good));
-  EXPECT_FALSE(p.data);
-  EXPECT_FALSE(p.error.empty());
+  ASSERT_TRUE(ParseSpiceOutput(d, good).result);
+  const Outcome<SimulationData> p = ParseSpiceOutput(d, GetParam().spoil(good));
+  EXPECT_FALSE(p.result);
+  EXPECT_FALSE(p.detail.empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -255,9 +280,9 @@ TEST(SpiceParser, LostSolutionIsNamed) {
     p = e + 1;
   }
   cut.replace(at, sweep.size(), shortened);
-  const ParsedOutput p = ParseSpiceOutput(d, cut);
-  ASSERT_FALSE(p.data);
-  EXPECT_EQ(p.error,
+  const Outcome<SimulationData> p = ParseSpiceOutput(d, cut);
+  ASSERT_FALSE(p.result);
+  EXPECT_EQ(p.detail,
             "ngspice потерял решение. Развёртка 17 из 27 (Uвх от Uвх.мин до Uвх.макс при Iн.макс, Tмакс, aст1.мин, "
             "aст2.мин): решено 9 точек из 21, последняя при Uвх = 0,011 В; дальше решатель не сошёлся.");
 }
@@ -281,7 +306,7 @@ TEST(SpiceOutputCollector, KeepsOurLinesAndDropsTheNotes) {
     OutputCollector c;
     for (std::size_t p = 0; p < noisy.size(); p += chunk) c.Add(std::string_view(noisy).substr(p, chunk));
     c.Finish();
-    ASSERT_TRUE(ParseSpiceOutput(d, c.lines()).data) << chunk;
+    ASSERT_TRUE(ParseSpiceOutput(d, c.lines()).result) << chunk;
     EXPECT_LT(c.lines().size(), good.size());  // the first chatter line is gone too
     EXPECT_EQ(c.sweepsSeen(), 4);
     EXPECT_EQ(c.bytesRead(), noisy.size());
@@ -346,11 +371,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SpiceParser, ReadsEverySweepAndTheVerdictJudgesTheWindow) {
   const Design d = Example(CalculationKind::TubeUout, TubeExample());
-  const ParsedOutput p = ParseSpiceOutput(d, GoodOutput(d));
-  ASSERT_TRUE(p.data);
-  ASSERT_EQ(p.data->sweeps.size(), 4u);
-  EXPECT_DOUBLE_EQ(p.data->sweeps[0].at("i1").back(), 0.023);
-  const Verdict v = Evaluate(d, *p.data);
+  const Outcome<SimulationData> p = ParseSpiceOutput(d, GoodOutput(d));
+  ASSERT_TRUE(p.result);
+  ASSERT_EQ(p.result->sweeps.size(), 4u);
+  EXPECT_DOUBLE_EQ(p.result->sweeps[0].at(Vector::I1).back(), 0.023);
+  const Verdict v = Evaluate(d, *p.result);
   // The ramp's 3..23 mA is far above the tube's 0,003..0,1 mA window.
   ASSERT_EQ(v.corners.size(), 1u);
   EXPECT_FALSE(v.corners[0].checks[0].pass());
@@ -377,9 +402,9 @@ TEST(SpiceNetlist, StandardResistancesOfTheDesignCheck) {
 TEST(SpiceOverlays, NominalSweepsInThePlotsUnits) {
   using design::PlotId;
   const Design d = Example(CalculationKind::TwoCascadeUout, TwoCascadeExample());
-  const ParsedOutput p = ParseSpiceOutput(d, GoodOutput(d));
-  ASSERT_TRUE(p.data);
-  const std::vector<PlotOverlay> o = DesignOverlays(d, *p.data, "ngspice");
+  const Outcome<SimulationData> p = ParseSpiceOutput(d, GoodOutput(d));
+  ASSERT_TRUE(p.result);
+  const std::vector<PlotOverlay> o = DesignOverlays(d, *p.result, "ngspice");
   std::vector<std::pair<PlotId, std::string>> got;
   for (const PlotOverlay& x : o) got.emplace_back(x.plot, x.name);
   const std::vector<std::pair<PlotId, std::string>> want = {
@@ -399,10 +424,10 @@ TEST(SpiceOverlays, NominalSweepsInThePlotsUnits) {
 
 TEST(SpiceOverlays, TubeVoltageAgainstItsCurrent) {
   const Design d = Example(CalculationKind::TubeUout, TubeExample());
-  const ParsedOutput p = ParseSpiceOutput(d, GoodOutput(d));
-  ASSERT_TRUE(p.data);
+  const Outcome<SimulationData> p = ParseSpiceOutput(d, GoodOutput(d));
+  ASSERT_TRUE(p.result);
   int tube = 0;
-  for (const PlotOverlay& x : DesignOverlays(d, *p.data, "ngspice"))
+  for (const PlotOverlay& x : DesignOverlays(d, *p.result, "ngspice"))
     if (x.plot == design::PlotId::TubeVoltAmpere) {
       ++tube;
       EXPECT_DOUBLE_EQ(x.points[1].x, 4);      // 0,004 A

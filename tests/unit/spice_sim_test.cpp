@@ -69,9 +69,9 @@ TEST(SpiceTwoCascadeExample, Vd1LeavesItsWindowAndVd2StaysInside) {
       CalculationKind::TwoCascadeUout, test::ExampleReader(TwoCascadeExample()), ",");
   ASSERT_TRUE(d);
   const test::NgspiceRun run = test::RunNgspice(WriteNetlist(*d));
-  const ParsedOutput parsed = ParseSpiceOutput(*d, run.out);
-  ASSERT_TRUE(parsed.data) << parsed.error;
-  const Verdict v = Evaluate(*d, *parsed.data);
+  const Outcome<SimulationData> parsed = ParseSpiceOutput(*d, run.out);
+  ASSERT_TRUE(parsed.result) << parsed.detail;
+  const Verdict v = Evaluate(*d, *parsed.result);
   const WindowCheck& vd1 = v.corners[0].checks[0];
   const WindowCheck& vd2 = v.corners[0].checks[1];
   EXPECT_LT(vd1.simulated.lo, 1e-4);              // ideal Zeners: −1,4 mA; a real one stops conducting
@@ -80,7 +80,7 @@ TEST(SpiceTwoCascadeExample, Vd1LeavesItsWindowAndVd2StaysInside) {
   EXPECT_TRUE(vd2.pass());
 }
 
-std::optional<ParsedOutput> SimulateAndRead(const Design& d) {
+std::optional<Outcome<SimulationData>> SimulateAndRead(const Design& d) {
   const test::NgspiceRun run = test::RunNgspice(WriteNetlist(d));
   if (run.status != 0) return std::nullopt;
   return ParseSpiceOutput(d, run.out);
@@ -94,12 +94,12 @@ TEST(SpiceTwoCascadeExample, MixedCoefficientsFeedVd2TheMost) {
       CalculationKind::TwoCascadeUout, test::ExampleReader(TwoCascadeExample()), ",");
   ASSERT_TRUE(d);
   const auto parsed = SimulateAndRead(*d);
-  ASSERT_TRUE(parsed && parsed->data) << (parsed ? parsed->error : "ngspice failed");
-  CheckAgainstHandModel(*d, *parsed->data);
+  ASSERT_TRUE(parsed && parsed->result) << (parsed ? parsed->detail : "ngspice failed");
+  CheckAgainstHandModel(*d, *parsed->result);
   double shared = 0, mixed = 0;
   for (Corner c : CornersOf(*d)) {
     if (c.temperature != Temperature::Cold) continue;
-    const double top = Extremes(*parsed->data, c, "i2").hi;
+    const double top = Extremes(*parsed->result, c, Vector::I2).hi;
     if (c.tcHigh[0] == c.tcHigh[1]) shared = std::max(shared, top);
     else if (!c.tcHigh[0]) mixed = top;
   }
@@ -121,8 +121,8 @@ TEST(SpiceOneCascadeExample, MissWithinTheKneeUncertaintyIsBorderline) {
       CalculationKind::OneCascadeUout, test::ExampleReader(OneCascadeExample()), ",");
   ASSERT_TRUE(d);
   const auto parsed = SimulateAndRead(*d);
-  ASSERT_TRUE(parsed && parsed->data) << (parsed ? parsed->error : "ngspice failed");
-  const Verdict v = Evaluate(*d, *parsed->data);
+  ASSERT_TRUE(parsed && parsed->result) << (parsed ? parsed->detail : "ngspice failed");
+  const Verdict v = Evaluate(*d, *parsed->result);
   const WindowCheck& load = v.corners[0].checks[1];
   ASSERT_EQ(load.quantity, Quantity::LoadVoltage);
   EXPECT_LT(load.marginLow(), 0);
@@ -132,11 +132,11 @@ TEST(SpiceOneCascadeExample, MissWithinTheKneeUncertaintyIsBorderline) {
   Design line = *d;
   line.zeners[0].NBV = 0;
   line.zeners[0].RS = line.zeners[0].rd;
-  for (const SweepData& sd : parsed->data->sweeps) {
+  for (const SweepData& sd : parsed->result->sweeps) {
     if (sd.sweep.corner != Corner::Nominal) continue;
-    for (std::size_t i = 0; i < sd.at("ul").size(); ++i) {
-      if (sd.at("ul")[i] != load.simulated.lo) continue;
-      const test::HandPoint h = test::SolveByHand(line, Corner::Nominal, sd.at("uin")[i], sd.at("il")[i]);
+    for (std::size_t i = 0; i < sd.at(Vector::Ul).size(); ++i) {
+      if (sd.at(Vector::Ul)[i] != load.simulated.lo) continue;
+      const test::HandPoint h = test::SolveByHand(line, Corner::Nominal, sd.at(Vector::Uin)[i], sd.at(Vector::Il)[i]);
       EXPECT_GE(h.Ul, d->UlLow);                                  // inside on the straight line
       EXPECT_NEAR(h.Ul, load.alternative.lo, 1e-5);  // the other model of the verdict is that one
     }
@@ -153,9 +153,9 @@ TEST(SpiceTubeExample, HeavyBallastSolvesEverySweep) {
   ASSERT_TRUE(d);
   UseResistances(*d, 1100000, std::nullopt);
   const auto parsed = SimulateAndRead(*d);
-  ASSERT_TRUE(parsed && parsed->data) << (parsed ? parsed->error : "ngspice failed");
-  CheckAgainstHandModel(*d, *parsed->data);
-  const Verdict v = Evaluate(*d, *parsed->data);
+  ASSERT_TRUE(parsed && parsed->result) << (parsed ? parsed->detail : "ngspice failed");
+  CheckAgainstHandModel(*d, *parsed->result);
+  const Verdict v = Evaluate(*d, *parsed->result);
   const WindowCheck& tube = v.corners[0].checks[0];
   EXPECT_LT(tube.simulated.lo, d->tube->Ihold);
   EXPECT_EQ(tube.judgement(), Judgement::Fail);

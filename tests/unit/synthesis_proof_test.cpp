@@ -22,7 +22,8 @@ std::optional<ModelSpec> RandomDataSet(test::Dice& r, CalculationKind kind) {
   return test::WithRandomInput(r, kind, [kind](const auto& in) -> std::optional<ModelSpec> {
     const auto s = SolveCircuit(in, GivenOf(kind));
     if (!s.ok()) return std::nullopt;
-    return ModelOf(in, *s.result);
+    // The model reads the unrounded solution; the shown record is left unrounded.
+    return ModelOf(CircuitDesign{kind, in, s.result->exact, *s.result});
   });
 }
 
@@ -31,9 +32,9 @@ std::optional<ModelSpec> RandomDataSet(test::Dice& r, CalculationKind kind) {
 bool LeastReach(const ModelSpec& m, const std::vector<Resistor>& r, double U) {
   for (size_t e = 0; e < m.elements.size(); ++e)
     if (Solve(m, PointOf(m, r, WorstVertex(m, e, true), U)).I[e] < m.elements[e].Imin) return false;
-  if (m.circuit == Circuit::Tube) {
+  if (m.design.circuit == Circuit::Tube) {
     const double Ut = m.elements[0].U;
-    if (!(U * (1 - m.drop) * Ut / (Ut + r[0].High() * m.IlMax * 1e-3) > m.Uign)) return false;
+    if (!(U * (1 - m.design.dDrop) * Ut / (Ut + r[0].High() * m.design.IlMax * 1e-3) > m.design.Uign)) return false;
   }
   return true;
 }
@@ -54,7 +55,7 @@ bool GreatestWithin(const ModelSpec& m, const std::vector<Resistor>& r, double U
 // best chance for the greatest ones and the dissipation.
 bool SomeValuePasses(const ModelSpec& m, const SynthesisRequest& req) {
   const std::vector<double> values = SeriesValues(req.series, 1, 1e8);
-  const std::vector<double> seconds = m.circuit == Circuit::TwoCascade ? values : std::vector<double>{0};
+  const std::vector<double> seconds = m.design.circuit == Circuit::TwoCascade ? values : std::vector<double>{0};
   const double cap = req.givenUin ? *req.givenUin : m.UinLimit;
   for (double r2 : seconds)
     for (double r1 : values) {
@@ -80,7 +81,7 @@ bool SomeValuePasses(const ModelSpec& m, const SynthesisRequest& req) {
 double VoltageAllowance(const ModelSpec& m) {
   double worst = 0;
   for (const Stabilizer& s : m.elements) {
-    if (m.circuit == Circuit::Tube) {
+    if (m.design.circuit == Circuit::Tube) {
       worst = std::max(worst, 1e-6 * s.U);
       continue;
     }
@@ -103,7 +104,7 @@ double VoltageAllowance(const ModelSpec& m) {
 // (δ at each end; δ/R for Rг of one cascade, whose far end is the supply).
 std::vector<double> CurrentAllowance(const ModelSpec& m, const std::vector<Resistor>& r) {
   const double d = VoltageAllowance(m) * 1e3;  // mV, so that mV/Ω = mA
-  if (m.circuit != Circuit::TwoCascade) return {d / r[0].Low()};
+  if (m.design.circuit != Circuit::TwoCascade) return {d / r[0].Low()};
   const double second = 2 * d / r[1].Low();
   return {d / r[0].Low() + second, second};
 }
@@ -126,7 +127,7 @@ TEST_P(SynthesisProof, EveryChosenDesignHoldsInNgspiceAndEveryRefusalIsConfirmed
   for (size_t k = 0; k < models.size(); ++k) {
     SynthesisRequest req;
     req.objective = k % 2 ? Objective::MaxMargin : Objective::MinUin;
-    if (GivenOf(kind) == Given::InputVoltage) req.givenUin = models[k].UinComputed;
+    if (GivenOf(kind) == Given::InputVoltage) req.givenUin = models[k].design.UinNom;
     const Synthesis s = Synthesize(models[k], req);
     if (!s.feasible) {
       ++refused;

@@ -18,11 +18,11 @@ namespace {
 ModelSpec RandomModel(std::mt19937& g, Circuit c) {
   auto u = [&g](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(g); };
   ModelSpec m;
-  m.circuit = c;
-  m.drop = u(0.01, 0.2);
-  m.rise = u(0.01, 0.2);
-  m.IlMin = u(0, 10);
-  m.IlMax = m.IlMin + u(0.5, 20);
+  m.design.circuit = c;
+  m.design.dDrop = u(0.01, 0.2);
+  m.design.dRise = u(0.01, 0.2);
+  m.design.IlMin = u(0, 10);
+  m.design.IlMax = m.design.IlMin + u(0.5, 20);
   m.UinLimit = 1000;
   const int n = c == Circuit::TwoCascade ? 2 : 1;
   for (int k = 0; k < n; ++k) {
@@ -43,8 +43,8 @@ ModelSpec RandomModel(std::mt19937& g, Circuit c) {
     }
     m.elements.push_back(s);
   }
-  if (c == Circuit::Tube) m.Uign = m.elements[0].U * 1.1;
-  m.resistorNames = n == 2 ? std::vector<std::string>{"Rг1", "Rг2"} : std::vector<std::string>{"Rг"};
+  if (c == Circuit::Tube) m.design.Uign = m.elements[0].U * 1.1;
+  m.design.resistorNames = n == 2 ? std::vector<std::string_view>{"Rг1", "Rг2"} : std::vector<std::string_view>{"Rг"};
   return m;
 }
 
@@ -67,7 +67,7 @@ TEST_P(SynthesisBand, AgreesWithEveryVertexOfTheModel) {
   int bands = 0;
   for (int trial = 0; trial < 400 && bands < 40; ++trial) {
     const ModelSpec m = RandomModel(g, GetParam());
-    std::vector<Resistor> r = {{m.resistorNames[0], u(100, 3000), 5}};
+    std::vector<Resistor> r = {{std::string(m.design.resistorNames[0]), u(100, 3000), 5}};
     if (m.elements.size() == 2) r.push_back({"Rг2", u(100, 1500), 5});
     const UinInterval b = PassingUin(m, r);
     if (!b.exists || b.hi - b.lo < 1e-6 * b.hi) continue;

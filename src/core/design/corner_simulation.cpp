@@ -31,7 +31,7 @@ spice::ZenerModel ZenerOf(const Stabilizer& z) {
                           z.Tmax, z.aMin, z.aMax);
 }
 
-bool IsTwo(const ModelSpec& m) { return m.circuit == Circuit::TwoCascade; }
+bool IsTwo(const ModelSpec& m) { return m.design.circuit == Circuit::TwoCascade; }
 
 // The numbers that follow `mark` on a line, locale-free; nothing when the
 // line is not such a line or holds anything else.
@@ -69,9 +69,9 @@ std::string CornerNetlist(const ModelSpec& m, const std::vector<Resistor>& r, do
   Line(s, "Rg1 in " + std::string(two ? "n1 " : "out ") + N(r[0].ohms));
   if (two) Line(s, "Rg2 n1 out " + N(r[1].ohms));
   Line(s, "Vmload out nl 0");
-  Line(s, "Iload nl 0 DC " + N(m.IlMin * kMilli));
+  Line(s, "Iload nl 0 DC " + N(m.design.IlMin * kMilli));
   std::vector<spice::ZenerModel> zeners;
-  if (m.circuit == Circuit::Tube) {
+  if (m.design.circuit == Circuit::Tube) {
     const Stabilizer& t = m.elements[0];
     // The burning line through the window; dark below its zero current.
     const double Uext = t.VoltageAt(0, t.Tnom, 0);
@@ -95,6 +95,9 @@ std::string CornerNetlist(const ModelSpec& m, const std::vector<Resistor>& r, do
   Line(s, ".control");
   Line(s, "set noaskquit");
   const std::vector<Corner> corners = AllCorners(m);
+  const auto printed = [](spice::Vector v) { return "$&" + std::string(spice::VectorExpression(v)); };
+  const std::string values = printed(spice::Vector::I1) + " " + (two ? printed(spice::Vector::I2) + " " : "") +
+                             printed(spice::Vector::Ul);
   // Only what changes from one corner to the next is altered: the Zeners'
   // corners change slowest (AllCorners' order).
   std::string last[6];
@@ -113,7 +116,7 @@ std::string CornerNetlist(const ModelSpec& m, const std::vector<Resistor>& r, do
     Line(s, "alter Vin dc=" + N(p.Uin));
     Line(s, "alter Iload dc=" + N(p.Il * kMilli));
     Line(s, "op");
-    Line(s, "echo \"@corner " + std::to_string(i) + "\" $&i(vm1) " + (two ? "$&i(vm2) " : "") + "$&v(out)");
+    Line(s, "echo \"@corner " + std::to_string(i) + "\" " + values);
     // Each analysis keeps a plot; hundreds of them slow every later one.
     Line(s, "destroy all");
   }

@@ -17,8 +17,8 @@ namespace {
 
 constexpr double kMilli = 1e-3;
 
-bool IsTwo(const ModelSpec& m) { return m.circuit == Circuit::TwoCascade; }
-bool IsTube(const ModelSpec& m) { return m.circuit == Circuit::Tube; }
+bool IsTwo(const ModelSpec& m) { return m.design.circuit == Circuit::TwoCascade; }
+bool IsTube(const ModelSpec& m) { return m.design.circuit == Circuit::Tube; }
 
 // The element's straight line extended to zero current, V, and its slope.
 struct Line {
@@ -77,8 +77,8 @@ std::vector<Corner> AllCorners(const ModelSpec& m) {
 
 CornerPoint PointOf(const ModelSpec& m, const std::vector<Resistor>& r, const Corner& c, double UinNom) {
   CornerPoint p;
-  p.Uin = UinNom * (c.supplyHigh ? 1 + m.rise : 1 - m.drop);
-  p.Il = c.loadHigh ? m.IlMax : m.IlMin;
+  p.Uin = UinNom * (c.supplyHigh ? 1 + m.design.dRise : 1 - m.design.dDrop);
+  p.Il = c.loadHigh ? m.design.IlMax : m.design.IlMin;
   for (size_t k = 0; k < r.size() && k < 2; ++k) p.R[k] = c.resistorHigh[k] ? r[k].High() : r[k].Low();
   for (size_t k = 0; k < m.elements.size() && k < 2; ++k) {
     const Stabilizer& s = m.elements[k];
@@ -194,17 +194,17 @@ WorstCase WorstCaseOf(const ModelSpec& m, const std::vector<Resistor>& r, double
   // calculation states it.
   CornerPoint nom;
   nom.Uin = UinNom;
-  nom.Il = m.IlMax;
+  nom.Il = m.design.IlMax;
   for (size_t k = 0; k < r.size() && k < 2; ++k) nom.R[k] = r[k].ohms;
   for (size_t k = 0; k < n && k < 2; ++k) nom.T[k] = m.elements[k].Tnom;
   const OperatingPoint op = Solve(m, nom);
-  w.efficiencyNom = op.Iin > 0 ? 100 * op.Ul() * m.IlMax / (UinNom * op.Iin) : 0;
+  w.efficiencyNom = op.Iin > 0 ? 100 * op.Ul() * m.design.IlMax / (UinNom * op.Iin) : 0;
   if (IsTube(m)) {
     // Dark, the tube leaves the supply to the load; drawn as the resistance
     // that takes Iн.макс at the burning voltage.
-    const double U = m.elements[0].U, UinMin = UinNom * (1 - m.drop);
-    w.strikeVoltage = UinMin * U / (U + r[0].High() * m.IlMax * kMilli);
-    w.strikes = w.strikeVoltage > m.Uign;
+    const double U = m.elements[0].U, UinMin = UinNom * (1 - m.design.dDrop);
+    w.strikeVoltage = UinMin * U / (U + r[0].High() * m.design.IlMax * kMilli);
+    w.strikes = w.strikeVoltage > m.design.Uign;
   }
   return w;
 }
@@ -217,61 +217,52 @@ Stabilizer Zener(std::string name, double U, float Imin, float Imax, float rd, f
   return {std::move(name), U, 0.5 * (double(Imin) + Imax), rd, Imin, Imax, Tmin, Tnom, Tmax, aMin, aMax};
 }
 
-template <class In>
-ModelSpec Common(Circuit c, const In& in, double UinLimit) {
-  ModelSpec m;
-  m.circuit = c;
-  for (std::string_view name : ResistorNames(c)) m.resistorNames.emplace_back(name);
-  const Deviation dev = DeviationOf(in.dropPct, in.risePct);  // the calculation's stored fractions
-  m.drop = double(dev.drop);
-  m.rise = double(dev.rise);
-  m.IlMin = in.IlMin;
-  m.IlMax = in.IlMax;
-  m.UinLimit = UinLimit;
-  return m;
+// The elements of each circuit as the model's lines, and the largest
+// Uвх.ном its input-voltage calculation accepts.
+struct Lines {
+  std::vector<Stabilizer> elements;
+  double UinLimit;
+};
+
+Lines LinesOf(const OneCascadeDesign& d) {
+  const TOneCascadeInput& in = d.input;
+  return {{Zener("VD1", d.solved.Uout, in.IzMin, in.IzMax, in.rd, in.Tmin, in.Tnom, in.Tmax, in.tcMin, in.tcMax)},
+          1000};
 }
 
-}  // namespace
-
-// The largest Uвх.ном each circuit's input-voltage calculation accepts.
-ModelSpec ModelOf(const TOneCascadeInput& in, const SolvedOneCascade& s) {
-  ModelSpec m = Common(Circuit::OneCascade, in, 1000);
-  m.elements = {Zener("VD1", s.Uout, in.IzMin, in.IzMax, in.rd, in.Tmin, in.Tnom, in.Tmax, in.tcMin, in.tcMax)};
-  m.computedR = {s.exact.Rg};
-  m.UinComputed = s.Uin;
-  return m;
+Lines LinesOf(const TwoCascadeDesign& d) {
+  const TTwoCascadeInput& in = d.input;
+  return {{Zener("VD1", d.solved.exact.Uz1Opt, in.Iz1Min, in.Iz1Max, in.rd1, in.T1min, in.T1nom, in.T1max, in.tc1Min,
+                 in.tc1Max),
+           Zener("VD2", d.solved.Uout, in.Iz2Min, in.Iz2Max, in.rd2, in.T2min, in.T2nom, in.T2max, in.tc2Min,
+                 in.tc2Max)},
+          2000};
 }
 
-ModelSpec ModelOf(const TTwoCascadeInput& in, const SolvedTwoCascade& s) {
-  ModelSpec m = Common(Circuit::TwoCascade, in, 2000);
-  m.elements = {Zener("VD1", s.exact.Uz1Opt, in.Iz1Min, in.Iz1Max, in.rd1, in.T1min, in.T1nom, in.T1max, in.tc1Min, in.tc1Max),
-                Zener("VD2", s.Uout, in.Iz2Min, in.Iz2Max, in.rd2, in.T2min, in.T2nom, in.T2max, in.tc2Min, in.tc2Max)};
-  m.computedR = {s.exact.Rg1, s.exact.Rg2};
-  m.UinComputed = s.Uin;
-  return m;
-}
-
-ModelSpec ModelOf(const TTubeInput& in, const SolvedTube& s) {
-  ModelSpec m = Common(Circuit::Tube, in, 50000);
+Lines LinesOf(const TubeDesign& d) {
+  const TTubeInput& in = d.input;
   Stabilizer t;
   t.name = "VL1";
-  t.U = s.Uout;
+  t.U = d.solved.Uout;
   t.Imin = in.IzMin;
   t.Imax = in.IzMax;
   t.Iref = 0.5 * (t.Imin + t.Imax);
   t.rd = double(in.dU) * 1000 / (t.Imax - t.Imin);
-  m.elements = {t};
-  m.Uign = in.Uign;
-  m.computedR = {s.exact.Rg};
-  m.UinComputed = s.Uin;
-  return m;
+  return {{t}, 50000};
+}
+
+}  // namespace
+
+ModelSpec ModelOf(const SolvedDesign& d) {
+  Lines lines = std::visit([](const auto& c) { return LinesOf(c); }, d);
+  return {OperatingOf(d), std::move(lines.elements), lines.UinLimit};
 }
 
 Outcome<ModelSpec> ModelOfFields(CalculationKind kind, const std::function<std::string(int)>& fieldText,
                                  std::string_view sep) {
   const Outcome<SolvedDesign> d = DesignOnScreen(kind, fieldText, sep);
   if (!d.ok()) return Outcome<ModelSpec>::Fail(d.failure);
-  return Outcome<ModelSpec>::Ok(std::visit([](const auto& c) { return ModelOf(c.input, c.solved); }, *d.result));
+  return Outcome<ModelSpec>::Ok(ModelOf(*d.result));
 }
 
 }  // namespace velmora::design

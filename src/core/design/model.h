@@ -25,8 +25,9 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/design.h"
 #include "calc/kind.h"
-#include "calc/solved.h"
+#include "design/operating_point.h"
 #include "numbers/outcome.h"
 
 namespace velmora::design {
@@ -45,17 +46,15 @@ struct Stabilizer {
   double VoltageAt(double I, double T, double a) const;
 };
 
-// The circuit with everything but the resistors and Uвх.ном fixed.
+// The circuit with everything but the resistors and Uвх.ном fixed: the
+// solved design, whose circuit, supply swing (dDrop, dRise), load range,
+// resistor names and striking voltage the model uses, with its
+// calculated Uвх.ном and unrounded resistors (UinNom, exactR) as the
+// starting point of the synthesis; and its elements as the model's lines.
 struct ModelSpec {
-  Circuit circuit = Circuit::OneCascade;
-  double drop = 0, rise = 0;    // δпон, δпов as fractions
-  double IlMin = 0, IlMax = 0;  // mA
+  Operating design;
   std::vector<Stabilizer> elements;  // VD1 [, VD2] or VL1
-  double Uign = 0;                   // V, the tube's striking voltage
   double UinLimit = 0;               // V, the largest Uвх.ном the calculation accepts
-  std::vector<std::string> resistorNames;  // "Rг" or "Rг1", "Rг2"
-  std::vector<double> computedR;           // Ω, the calculation's unrounded Rг or Rг1, Rг2
-  double UinComputed = 0;                  // V, the calculation's Uвх.ном (given or found)
 };
 
 struct Resistor {
@@ -140,9 +139,7 @@ struct WorstCase {
 WorstCase WorstCaseOf(const ModelSpec& m, const std::vector<Resistor>& r, double UinNom);
 
 // The model of a calculated design: the elements at the solved voltages.
-ModelSpec ModelOf(const TOneCascadeInput& in, const SolvedOneCascade& s);
-ModelSpec ModelOf(const TTwoCascadeInput& in, const SolvedTwoCascade& s);
-ModelSpec ModelOf(const TTubeInput& in, const SolvedTube& s);
+ModelSpec ModelOf(const SolvedDesign& d);
 
 // The model of a calculation run on field texts (`fieldText(n)` gives the
 // text of Edit<n>); the failure is the calculation's message id.

@@ -2,9 +2,7 @@
 #include "design/model_check.h"
 
 #include <algorithm>
-#include <variant>
 
-#include "calc/solved.h"
 #include "design/synthesis.h"
 #include "design/texts.h"
 
@@ -13,16 +11,12 @@ namespace {
 
 std::vector<Resistor> ResistorsOf(const ModelSpec& m, const std::vector<Choice>& choices) {
   std::vector<Resistor> r;
-  for (size_t i = 0; i < choices.size() && i < m.resistorNames.size(); ++i)
-    r.push_back({m.resistorNames[i], choices[i].ohms, choices[i].tolPct});
+  for (size_t i = 0; i < choices.size() && i < m.design.resistorNames.size(); ++i)
+    r.push_back({std::string(m.design.resistorNames[i]), choices[i].ohms, choices[i].tolPct});
   return r;
 }
 
 }  // namespace
-
-ModelSpec ModelOfScreen(const SolvedDesign& d) {
-  return std::visit([](const auto& c) { return ModelOf(c.input, c.solved); }, d);
-}
 
 bool ModelCheck::pass() const {
   return std::all_of(elements.begin(), elements.end(), [](const ModelElementCheck& e) { return e.span.pass(); });
@@ -44,12 +38,12 @@ ModelCheck CheckByModel(const ModelSpec& m, const std::vector<Choice>& choices, 
   return c;
 }
 
-ModelCandidate CheckModelCandidate(const Operating& op, const ModelSpec& m, std::vector<Choice> choices, size_t index,
-                                   double ohms, double derating) {
+ModelCandidate CheckModelCandidate(const ModelSpec& m, std::vector<Choice> choices, size_t index, double ohms,
+                                   double derating) {
   ModelCandidate c;
-  c.calculation = CheckCandidate(op, choices, index, ohms);
+  c.calculation = CheckCandidate(m.design, choices, index, ohms);
   choices[index].ohms = ohms;
-  c.model = CheckByModel(m, choices, op.UinNom, derating);
+  c.model = CheckByModel(m, choices, m.design.UinNom, derating);
   return c;
 }
 

@@ -15,10 +15,6 @@
 
 namespace velmora::design {
 
-// The physical model of the design on screen: the same calculation solved
-// again, unrounded.
-ModelSpec ModelOfScreen(const SolvedDesign& d);
-
 // One element over every corner of the box.
 struct ModelElementCheck {
   CurrentSpan span;                  // worst currents against the window
@@ -41,8 +37,9 @@ struct ModelCandidate {
   ModelCheck model;
   Candidate calculation;
 };
-ModelCandidate CheckModelCandidate(const Operating& op, const ModelSpec& m, std::vector<Choice> choices, size_t index,
-                                   double ohms, double derating = 2);
+// The calculation's figures are those of the model's design at its Uвх.ном.
+ModelCandidate CheckModelCandidate(const ModelSpec& m, std::vector<Choice> choices, size_t index, double ohms,
+                                   double derating = 2);
 
 // "годен, запас 0,23 мА; наименьший ток: Uвх.мин, Iн.макс, …; наибольший: …"
 std::string ModelVerdictText(const ModelElementCheck& e, std::string_view sep);

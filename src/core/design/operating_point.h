@@ -23,7 +23,8 @@ struct Element {
   double rd = 0;          // Ω, differential resistance (curves only)
 };
 
-// The exact (unrounded) design of the calculation on screen.
+// The exact (unrounded) design of the calculation on screen; the physical
+// model (model.h) holds it with its own lines of the elements.
 struct Operating {
   CalculationKind kind = CalculationKind::None;
   Circuit circuit = Circuit::OneCascade;

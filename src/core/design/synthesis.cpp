@@ -19,7 +19,7 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-bool IsTwo(const ModelSpec& m) { return m.circuit == Circuit::TwoCascade; }
+bool IsTwo(const ModelSpec& m) { return m.design.circuit == Circuit::TwoCascade; }
 
 // The vertex of (temperature, coefficient) that puts element k's voltage
 // highest (or lowest).
@@ -101,10 +101,10 @@ Constraints ConstraintsOf(const ModelSpec& m, const std::vector<Resistor>& r, do
       const double I1 = SolveConducting(m, PointOf(m, r, worst, 1)).I[e];
       (least ? k.least : k.greatest).push_back({I0, I1 - I0});
     }
-  if (m.circuit == Circuit::Tube) {
+  if (m.design.circuit == Circuit::Tube) {
     const double U = m.elements[0].U;
     // Uвх.мин·U/(U + Rг·Iн.макс) > Uвх.разр; a hair above the equality.
-    k.strikeLo = m.Uign * (U + r[0].High() * m.IlMax * 1e-3) / (U * (1 - m.drop)) * (1 + 1e-12);
+    k.strikeLo = m.design.Uign * (U + r[0].High() * m.design.IlMax * 1e-3) / (U * (1 - m.design.dDrop)) * (1 + 1e-12);
   }
   return k;
 }
@@ -156,8 +156,8 @@ double Settable(double U, double lo, double hi, bool up) {
 }
 
 std::vector<Resistor> Set(const ModelSpec& m, const SynthesisRequest& req, double r1, double r2) {
-  std::vector<Resistor> r{{m.resistorNames[0], r1, req.tolPct}};
-  if (IsTwo(m)) r.push_back({m.resistorNames[1], r2, req.tolPct});
+  std::vector<Resistor> r{{std::string(m.design.resistorNames[0]), r1, req.tolPct}};
+  if (IsTwo(m)) r.push_back({std::string(m.design.resistorNames[1]), r2, req.tolPct});
   return r;
 }
 
@@ -181,8 +181,8 @@ std::vector<double> SecondCandidates(const ModelSpec& m, const SynthesisRequest&
   const double V1max = extreme(z1, z1.Imax, true), V1min = extreme(z1, z1.Imin, false);
   const double V2max = extreme(z2, z2.Imax, true), V2min = extreme(z2, z2.Imin, false);
   const double t = req.tolPct / 100;
-  const double hi = (V1max - V2min) * 1000 / ((z2.Imin + m.IlMax) * (1 + t));
-  const double lo = std::max(1.0, (V1min - V2max) * 1000 / ((z2.Imax + m.IlMin) * (1 - t)));
+  const double hi = (V1max - V2min) * 1000 / ((z2.Imin + m.design.IlMax) * (1 + t));
+  const double lo = std::max(1.0, (V1min - V2max) * 1000 / ((z2.Imax + m.design.IlMin) * (1 - t)));
   if (!(hi > 0)) return {};
   return SeriesValues(req.series, lo, hi);
 }
@@ -299,10 +299,10 @@ std::vector<Binding> BindingLimits(const ModelSpec& m, const SynthesisRequest& r
     if (auto x = Relax(m, req, now, now * 100, [e](ModelSpec& t, double v) { t.elements[e].Imax = v; }))
       out.push_back({two ? (e == 0 ? "Iст1.макс" : "Iст2.макс") : "Iст.макс", m.elements[e].name, now, *x, 0, 0, "мА"});
   }
-  if (m.rise > 0)
-    if (auto x = Relax(m, req, m.rise, 0, [](ModelSpec& t, double v) { t.rise = v; }))
-      out.push_back({"δпов", "", m.rise * 100, *x * 100, 0, 0, "%"});
-  if (m.circuit != Circuit::Tube) {
+  if (m.design.dRise > 0)
+    if (auto x = Relax(m, req, m.design.dRise, 0, [](ModelSpec& t, double v) { t.design.dRise = v; }))
+      out.push_back({"δпов", "", m.design.dRise * 100, *x * 100, 0, 0, "%"});
+  if (m.design.circuit != Circuit::Tube) {
     auto narrow = [&m](ModelSpec& t, double share) {
       for (size_t e = 0; e < t.elements.size(); ++e) {
         Stabilizer& z = t.elements[e];
@@ -363,7 +363,7 @@ Synthesis Synthesize(const ModelSpec& m, const SynthesisRequest& req) {
       } else {
         CornerPoint p;
         p.Uin = U;
-        p.Il = m.IlMax;
+        p.Il = m.design.IlMax;
         for (size_t i = 0; i < r.size(); ++i) p.R[i] = r[i].ohms;
         for (size_t i = 0; i < m.elements.size(); ++i) p.T[i] = m.elements[i].Tnom;
         score = -SolveConducting(m, p).Iin;
@@ -381,8 +381,8 @@ Synthesis Synthesize(const ModelSpec& m, const SynthesisRequest& req) {
     return next;
   });
 
-  const double c1 = best.empty() ? m.computedR[0] : best[0].ohms;
-  const double c2 = best.size() > 1 ? best[1].ohms : (IsTwo(m) ? m.computedR[1] : 0);
+  const double c1 = best.empty() ? m.design.exactR[0] : best[0].ohms;
+  const double c2 = best.size() > 1 ? best[1].ohms : (IsTwo(m) ? m.design.exactR[1] : 0);
   DescribeRegion(m, req, s, c1, c2);
   if (best.empty()) {
     s.binding = BindingLimits(m, req);

@@ -51,7 +51,7 @@ SynthesisRequest RequestFor(CalculationKind kind, const ModelSpec& m, Series ser
   req.tolPct = tolPct;
   req.derating = derating;
   req.objective = objective;
-  if (!LoadVoltageGiven(kind)) req.givenUin = m.UinComputed;
+  if (!LoadVoltageGiven(kind)) req.givenUin = m.design.UinNom;
   return req;
 }
 
@@ -114,8 +114,8 @@ SynthesisText DescribeSynthesis(const ModelSpec& m, const SynthesisRequest& req,
   summary.title = "Итог";
   summary.header = {"Величина", "Значение"};
   summary.rows.push_back({{"Uвх.ном", VoltsFigure(s.UinNom, sep) + " В" + (req.givenUin ? " (задано)" : " (подобрано)") +
-                                          ", питание от " + Number((1 - m.drop) * s.UinNom, 2, sep) + " до " +
-                                          Number((1 + m.rise) * s.UinNom, 2, sep) + " В"},
+                                          ", питание от " + Number((1 - m.design.dDrop) * s.UinNom, 2, sep) + " до " +
+                                          Number((1 + m.design.dRise) * s.UinNom, 2, sep) + " В"},
                           std::nullopt});
   const UinInterval band = PassingUin(m, set, req.derating);
   if (band.exists)
@@ -129,9 +129,9 @@ SynthesisText DescribeSynthesis(const ModelSpec& m, const SynthesisRequest& req,
                           std::nullopt});
   summary.rows.push_back(
       {{"Uн во всех углах", Number(s.worst.UlMin, 3, sep) + "…" + Number(s.worst.UlMax, 3, sep) + " В"}, std::nullopt});
-  if (m.circuit == Circuit::Tube)
+  if (m.design.circuit == Circuit::Tube)
     summary.rows.push_back({{"Напряжение на VL1 до разряда при Uвх.мин, Iн.макс, Rг на верхней границе допуска",
-                             Number(s.worst.strikeVoltage, 1, sep) + " В (Uвх.разр = " + Number(m.Uign, 1, sep) +
+                             Number(s.worst.strikeVoltage, 1, sep) + " В (Uвх.разр = " + Number(m.design.Uign, 1, sep) +
                                  " В)"},
                             s.worst.strikes});
   t.tables.push_back(summary);
@@ -141,11 +141,11 @@ SynthesisText DescribeSynthesis(const ModelSpec& m, const SynthesisRequest& req,
 RegionPlot RegionPlotOf(const ModelSpec& m, const SynthesisRequest& req, const Synthesis& s, std::string_view sep) {
   RegionPlot p;
   const std::string seriesText = std::string(SeriesName(req.series)) + " " + TolText(req.tolPct, sep);
-  if (m.circuit == Circuit::TwoCascade) {
+  if (m.design.circuit == Circuit::TwoCascade) {
     p.map = true;
     p.title = "Годные сочетания Rг1 и Rг2, ряд " + seriesText;
-    p.xTitle = m.resistorNames[0] + ", Ом";
-    p.yTitle = m.resistorNames[1] + ", Ом";
+    p.xTitle = std::string(m.design.resistorNames[0]) + ", Ом";
+    p.yTitle = std::string(m.design.resistorNames[1]) + ", Ом";
     p.passName = req.givenUin ? "годно при заданном Uвх.ном" : "годно при каком-либо Uвх.ном";
     p.failName = "не годно";
     for (const MapCell& c : s.map) (c.pass ? p.pass : p.fail).push_back({c.r1, c.r2});
@@ -156,10 +156,10 @@ RegionPlot RegionPlotOf(const ModelSpec& m, const SynthesisRequest& req, const S
     }
     return p;
   }
-  p.title = "Uвх.ном, при котором годен " + m.resistorNames[0] + ", ряд " + seriesText;
+  p.title = "Uвх.ном, при котором годен " + std::string(m.design.resistorNames[0]) + ", ряд " + seriesText;
   // Tube ballasts are hundreds of kilohms.
-  const double scale = m.computedR[0] >= 1e5 ? 1000 : 1;
-  p.xTitle = m.resistorNames[0] + (scale > 1 ? ", кОм" : ", Ом");
+  const double scale = m.design.exactR[0] >= 1e5 ? 1000 : 1;
+  p.xTitle = std::string(m.design.resistorNames[0]) + (scale > 1 ? ", кОм" : ", Ом");
   p.yTitle = "Uвх.ном, В";
   p.bandName = "все углы проходят";
   if (!s.bands.empty()) p.xFrom = s.bands.front().ohms / scale, p.xTo = s.bands.back().ohms / scale;

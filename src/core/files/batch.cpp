@@ -348,7 +348,7 @@ std::string RunBatchJob(const BatchJob& job, bool simulate) {
 
   const Outcome<design::ModelSpec> model = design::ModelOfFields(job.kind, fieldText, job.decimalSeparator);
   design::SynthesisRequest req = job.request;
-  if (!LoadVoltageGiven(job.kind)) req.givenUin = model.result->UinComputed;
+  if (!LoadVoltageGiven(job.kind)) req.givenUin = model.result->design.UinNom;
   const design::Synthesis s = design::Synthesize(*model.result, req);
   out["synthesis"] = SynthesisJson(job, s);
   if (simulate && s.feasible) out["simulation"] = SimulationJson(*model.result, s);

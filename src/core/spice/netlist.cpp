@@ -38,20 +38,8 @@ void Line(std::string& s, std::string_view text) {
 
 void PrintVectors(std::string& s, const Design& d, SweepKind k, int index) {
   Line(s, "echo \"@sweep " + std::to_string(index) + "\"");
-  for (std::string_view v : VectorsOf(d, k)) {
-    std::string expr;
-    if (v == "uin")
-      expr = "v(in)";
-    else if (v == "il")
-      expr = "i(vmload)";
-    else if (v == "ul" || v == "ut")
-      expr = "v(out)";
-    else if (v == "i1")
-      expr = "i(vm1)";
-    else
-      expr = "i(vm2)";
-    Line(s, "echo \"@vec " + std::string(v) + "\" $&" + expr);
-  }
+  for (Vector v : VectorsOf(d, k))
+    Line(s, "echo \"@vec " + std::string(VectorName(v)) + "\" $&" + std::string(VectorExpression(v)));
 }
 
 }  // namespace
@@ -124,10 +112,10 @@ std::string SweepCaption(const Design& d, const Sweep& w) {
   return s + ", " + CornerCaption(d, w.corner);
 }
 
-std::vector<std::string_view> VectorsOf(const Design& d, SweepKind k) {
-  if (k == SweepKind::Strike) return {"uin", "ut"};
-  if (d.zeners.size() == 2) return {"uin", "il", "ul", "i1", "i2"};
-  return {"uin", "il", "ul", "i1"};
+std::vector<Vector> VectorsOf(const Design& d, SweepKind k) {
+  if (k == SweepKind::Strike) return {Vector::Uin, Vector::Ut};
+  if (d.zeners.size() == 2) return {Vector::Uin, Vector::Il, Vector::Ul, Vector::I1, Vector::I2};
+  return {Vector::Uin, Vector::Il, Vector::Ul, Vector::I1};
 }
 
 namespace {

@@ -67,10 +67,42 @@ std::string CornerCaption(const Design& d, Corner c);
 // Uвх.макс при Iн.макс, Tмин, aст.мин".
 std::string SweepCaption(const Design& d, const Sweep& w);
 
-// Names of the printed vectors: "uin" (input voltage), "il" (load current),
-// "ul" (load voltage), "i1"/"i2" (currents of VD1/VD2 or of the tube, "i1"),
-// and "ut" (voltage across the dark tube, striking check only).
-std::vector<std::string_view> VectorsOf(const Design& d, SweepKind k);
+// The vectors the control block prints and the parser reads back.
+enum class Vector {
+  Uin,  // input voltage
+  Il,   // load current
+  Ul,   // load voltage
+  I1,   // current of VD1, or of the tube
+  I2,   // current of VD2
+  Ut,   // voltage across the dark tube (striking check only)
+};
+
+// Each vector's name in the output and the ngspice expression it prints.
+struct VectorRow {
+  Vector vector;
+  std::string_view name;
+  std::string_view expression;
+};
+inline constexpr std::array<VectorRow, 6> kVectorTable{{
+    {Vector::Uin, "uin", "v(in)"},
+    {Vector::Il, "il", "i(vmload)"},
+    {Vector::Ul, "ul", "v(out)"},
+    {Vector::I1, "i1", "i(vm1)"},
+    {Vector::I2, "i2", "i(vm2)"},
+    {Vector::Ut, "ut", "v(out)"},
+}};
+// The table is indexed by the enum.
+static_assert([] {
+  for (std::size_t i = 0; i < kVectorTable.size(); ++i)
+    if (static_cast<std::size_t>(kVectorTable[i].vector) != i) return false;
+  return true;
+}());
+constexpr const VectorRow& VectorRowOf(Vector v) { return kVectorTable[static_cast<std::size_t>(v)]; }
+constexpr std::string_view VectorName(Vector v) { return VectorRowOf(v).name; }
+constexpr std::string_view VectorExpression(Vector v) { return VectorRowOf(v).expression; }
+
+// The vectors a sweep prints, in order.
+std::vector<Vector> VectorsOf(const Design& d, SweepKind k);
 
 // Locale-free text of a number, round-trip exact.
 std::string SpiceNumber(double x);

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <csignal>
 
+#include "numbers/messages.h"
+
 namespace velmora::spice {
 namespace {
 
@@ -27,7 +29,9 @@ std::optional<double> Number(std::string_view t) {
   return x;
 }
 
-ParsedOutput Fail(std::string text) { return {std::nullopt, std::move(text)}; }
+Outcome<SimulationData> Fail(std::string detail) {
+  return Outcome<SimulationData>::Fail(msg::SIM_OUTPUT_UNREAD, std::move(detail));
+}
 
 // A number for a message, with a decimal comma as everywhere in the window.
 std::string Shown(double x) {
@@ -55,7 +59,7 @@ bool SinglePoint(const Design& d, SweepKind k) {
 
 }  // namespace
 
-ParsedOutput ParseSpiceOutput(const Design& d, std::string_view output) {
+Outcome<SimulationData> ParseSpiceOutput(const Design& d, std::string_view output) {
   // Our lines start with '@'; the simulator's own chatter is skipped.
   std::vector<std::string_view> lines;
   for (std::size_t pos = 0; pos < output.size();) {
@@ -79,7 +83,8 @@ ParsedOutput ParseSpiceOutput(const Design& d, std::string_view output) {
       return Fail(where + "ожидалось её начало, а в выводе ngspice: «" + std::string(lines[li - 1]) + "».");
     SweepData sd{plan[s], {}};
     std::size_t length = 0;
-    for (std::string_view name : VectorsOf(d, plan[s].kind)) {
+    for (Vector v : VectorsOf(d, plan[s].kind)) {
+      const std::string_view name = VectorName(v);
       if (li >= lines.size()) return Fail(where + "нет вектора " + std::string(name) + ".");
       const auto w = Words(lines[li++]);
       if (w.size() < 2 || w[0] != "@vec" || w[1] != name)
@@ -91,14 +96,14 @@ ParsedOutput ParseSpiceOutput(const Design& d, std::string_view output) {
         if (!x) return Fail(where + "в векторе " + std::string(name) + " не число: «" + std::string(w[k]) + "».");
         values.push_back(*x);
       }
-      if (name == VectorsOf(d, plan[s].kind).front()) length = values.size();
+      if (v == VectorsOf(d, plan[s].kind).front()) length = values.size();
       if (values.size() != length) return Fail(where + "векторы разной длины.");
-      sd.vectors.emplace(std::string(name), std::move(values));
+      sd.vectors.emplace(v, std::move(values));
     }
     const std::size_t expected = SinglePoint(d, plan[s].kind) ? 1 : static_cast<std::size_t>(kSweepPoints);
     if (length < expected) {
       const bool load = plan[s].kind == SweepKind::LoadAtInputNom;
-      const std::vector<double>& swept = sd.at(plan[s].kind == SweepKind::Strike ? "uin" : load ? "il" : "uin");
+      const std::vector<double>& swept = sd.at(load ? Vector::Il : Vector::Uin);
       std::string text = "ngspice потерял решение. " + where;
       if (swept.empty())
         text += "решения нет уже в первой точке.";
@@ -116,7 +121,7 @@ ParsedOutput ParseSpiceOutput(const Design& d, std::string_view output) {
   if (li >= lines.size() || Words(lines[li]) != std::vector<std::string_view>{"@done"})
     return Fail("Вывод ngspice не завершён как ожидалось.");
   if (li + 1 != lines.size()) return Fail("В выводе ngspice лишние строки после результатов.");
-  return {std::move(data), {}};
+  return Outcome<SimulationData>::Ok(std::move(data));
 }
 
 void OutputCollector::Line(std::string_view line) {

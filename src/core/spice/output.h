@@ -4,34 +4,30 @@
 #pragma once
 
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "numbers/outcome.h"
 #include "spice/netlist.h"
 
 namespace velmora::spice {
 
 struct SweepData {
   Sweep sweep;
-  std::map<std::string, std::vector<double>, std::less<>> vectors;  // by the names of VectorsOf
-  const std::vector<double>& at(std::string_view name) const { return vectors.find(name)->second; }
+  std::map<Vector, std::vector<double>> vectors;  // those of VectorsOf
+  const std::vector<double>& at(Vector v) const { return vectors.find(v)->second; }
 };
 
 struct SimulationData {
   std::vector<SweepData> sweeps;  // in the order of SweepPlan
 };
 
-struct ParsedOutput {
-  std::optional<SimulationData> data;
-  std::string error;  // Russian, for the user; empty when data is set
-};
-
-// A sweep that ngspice could not finish comes back cut short: the parser
-// then names it (its number, what it varies, the corner) and where the
-// solution was lost, instead of a bare count of points.
-ParsedOutput ParseSpiceOutput(const Design& d, std::string_view output);
+// The failure is SIM.OUTPUT_UNREAD; its detail (Russian, for the user) says
+// what was wrong. A sweep that ngspice could not finish comes back cut
+// short: the detail then names it (its number, what it varies, the corner)
+// and where the solution was lost, instead of a bare count of points.
+Outcome<SimulationData> ParseSpiceOutput(const Design& d, std::string_view output);
 
 // What the window keeps of ngspice's standard output while it runs: only the
 // lines of the control block (starting with '@'), read chunk by chunk in

@@ -5,7 +5,7 @@ namespace velmora::spice {
 
 namespace {
 
-std::vector<design::Point> Points(const SweepData& s, std::string_view x, double kx, std::string_view y, double ky) {
+std::vector<design::Point> Points(const SweepData& s, Vector x, double kx, Vector y, double ky) {
   const std::vector<double>& xs = s.at(x);
   const std::vector<double>& ys = s.at(y);
   std::vector<design::Point> out;
@@ -27,16 +27,16 @@ std::vector<PlotOverlay> DesignOverlays(const Design& d, const SimulationData& d
       case SweepKind::InputAtLoadMin:
       case SweepKind::InputAtLoadMax: {
         const std::string load = s.sweep.kind == SweepKind::InputAtLoadMin ? ", Iн.мин" : ", Iн.макс";
-        out.push_back({PlotId::ElementCurrent, prefix + load, Points(s, "uin", 1, "i1", kMilli)});
+        out.push_back({PlotId::ElementCurrent, prefix + load, Points(s, Vector::Uin, 1, Vector::I1, kMilli)});
         if (d.zeners.size() == 2)
-          out.push_back({PlotId::SecondElementCurrent, prefix + load, Points(s, "uin", 1, "i2", kMilli)});
-        out.push_back({PlotId::LoadVsInput, prefix + load, Points(s, "uin", 1, "ul", 1)});
+          out.push_back({PlotId::SecondElementCurrent, prefix + load, Points(s, Vector::Uin, 1, Vector::I2, kMilli)});
+        out.push_back({PlotId::LoadVsInput, prefix + load, Points(s, Vector::Uin, 1, Vector::Ul, 1)});
         // The tube is across the load: its voltage is the load voltage.
-        if (d.tube) out.push_back({PlotId::TubeVoltAmpere, prefix + load, Points(s, "i1", kMilli, "ul", 1)});
+        if (d.tube) out.push_back({PlotId::TubeVoltAmpere, prefix + load, Points(s, Vector::I1, kMilli, Vector::Ul, 1)});
         break;
       }
       case SweepKind::LoadAtInputNom:
-        out.push_back({PlotId::LoadVsLoadCurrent, prefix + ", Uвх.ном", Points(s, "il", kMilli, "ul", 1)});
+        out.push_back({PlotId::LoadVsLoadCurrent, prefix + ", Uвх.ном", Points(s, Vector::Il, kMilli, Vector::Ul, 1)});
         break;
       case SweepKind::Strike:
         break;

@@ -32,7 +32,7 @@ Judgement Verdict::judgement() const {
   return j;
 }
 
-Span Extremes(const SimulationData& data, Corner c, std::string_view vector) {
+Span Extremes(const SimulationData& data, Corner c, Vector vector) {
   Span s{std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
   for (const SweepData& sd : data.sweeps) {
     if (sd.sweep.corner != c || sd.sweep.kind == SweepKind::Strike) continue;
@@ -81,15 +81,14 @@ namespace {
 // straight-line circuit at that point; it is no tuned allowance and vanishes
 // where the knee does (at I0, and for the tube, which has none). A verdict
 // depends on the choice only where the window's edge lies between the two.
-double OtherModel(const Design& d, const SweepData& sd, std::size_t i, std::string_view vector) {
+double OtherModel(const Design& d, const SweepData& sd, std::size_t i, Vector vector) {
   if (d.tube) return sd.at(vector)[i];
-  const LinePoint p = SolveStraightLine(d, sd.sweep.corner, sd.at("uin")[i], sd.at("il")[i]);
-  return vector == "ul" ? p.Ul : vector == "i1" ? p.I1 : p.I2;
+  const LinePoint p = SolveStraightLine(d, sd.sweep.corner, sd.at(Vector::Uin)[i], sd.at(Vector::Il)[i]);
+  return vector == Vector::Ul ? p.Ul : vector == Vector::I1 ? p.I1 : p.I2;
 }
 
 // The extremes of a vector over a corner's sweeps with the spread at each.
-void ExtremesWithSpread(const Design& d, const SimulationData& data, Corner c, std::string_view vector,
-                        WindowCheck& w) {
+void ExtremesWithSpread(const Design& d, const SimulationData& data, Corner c, Vector vector, WindowCheck& w) {
   w.simulated = {std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()};
   for (const SweepData& sd : data.sweeps) {
     if (sd.sweep.corner != c || sd.sweep.kind == SweepKind::Strike) continue;
@@ -118,23 +117,23 @@ Verdict Evaluate(const Design& d, const SimulationData& data) {
       corners.push_back(sd.sweep.corner);
   for (Corner c : corners) {
     CornerVerdict cv{c, {}};
-    auto add = [&](Quantity q, std::string element, std::string_view vector, Span allowed) {
+    auto add = [&](Quantity q, std::string element, Vector vector, Span allowed) {
       WindowCheck w{q, std::move(element), {}, allowed, {}, {}};
       ExtremesWithSpread(d, data, c, vector, w);
       w.uncertainty = {std::fabs(w.alternative.lo - w.simulated.lo), std::fabs(w.alternative.hi - w.simulated.hi)};
       cv.checks.push_back(std::move(w));
     };
     if (d.tube) {
-      add(Quantity::ElementCurrent, "VL1", "i1", {d.tube->Imin, d.tube->Imax});
+      add(Quantity::ElementCurrent, "VL1", Vector::I1, {d.tube->Imin, d.tube->Imax});
     } else {
       for (std::size_t k = 0; k < d.zeners.size(); ++k)
-        add(Quantity::ElementCurrent, d.zeners[k].name, k == 0 ? "i1" : "i2", {d.zeners[k].Imin, d.zeners[k].Imax});
+        add(Quantity::ElementCurrent, d.zeners[k].name, k == 0 ? Vector::I1 : Vector::I2, {d.zeners[k].Imin, d.zeners[k].Imax});
     }
-    add(Quantity::LoadVoltage, "", "ul", {d.UlLow, d.UlHigh});
+    add(Quantity::LoadVoltage, "", Vector::Ul, {d.UlLow, d.UlHigh});
     v.corners.push_back(std::move(cv));
   }
   for (const SweepData& sd : data.sweeps)
-    if (sd.sweep.kind == SweepKind::Strike) v.strike = StrikeVerdict{sd.at("ut").front(), d.tube->Uign};
+    if (sd.sweep.kind == SweepKind::Strike) v.strike = StrikeVerdict{sd.at(Vector::Ut).front(), d.tube->Uign};
   return v;
 }
 

@@ -68,7 +68,7 @@ struct Verdict {
 Verdict Evaluate(const Design& d, const SimulationData& data);
 
 // Simulated extremes of one vector over the sweeps of a corner.
-Span Extremes(const SimulationData& data, Corner c, std::string_view vector);
+Span Extremes(const SimulationData& data, Corner c, Vector vector);
 
 // The same circuit at one simulated point with every Zener diode on the
 // straight line of the calculation, Uст + rд·(I − I0) shifted by its

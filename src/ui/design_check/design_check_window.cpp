@@ -118,10 +118,9 @@ DesignCheckWindow::DesignCheckWindow(Platform& platform, const velmora::SolvedDe
     : DesignCheckView(parent, Qt::Window),
       platform_(platform),
       design_(design),
-      op_(d::OperatingOf(design)),
+      model_(d::ModelOf(design)),
       inputs_(std::move(inputs)),
-      results_(std::move(results)),
-      model_(d::ModelOfScreen(design)) {
+      results_(std::move(results)) {
   setObjectName("Design_check");
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle("Проверка проекта — " + KindTitle(op_.kind));
@@ -548,7 +547,7 @@ void DesignCheckWindow::FillCandidates(int r) {
   const double derating = derating_ ? derating_->value() : d::kDefaultDerating;
   resistors_[r].rows.clear();
   for (int row = 0; row < values.size(); ++row) {
-    const d::ModelCandidate c = d::CheckModelCandidate(op_, model_, choices_, r, values[row].first, derating);
+    const d::ModelCandidate c = d::CheckModelCandidate(model_, choices_, r, values[row].first, derating);
     QStringList cells = {Q(d::Ohms(c.calculation.ohms, sep)) + " (" + values[row].second + ")"};
     QStringList verdicts, calculation;
     for (size_t e = 0; e < c.model.elements.size(); ++e) {

@@ -121,11 +121,13 @@ class DesignCheckWindow : public DesignCheckView {
 
   Platform& platform_;
   velmora::SolvedDesign design_;
-  velmora::design::Operating op_;
+  velmora::design::ModelSpec model_;
+  // The solved design the checks and plots read: the model's own (a chosen
+  // synthesis replaces its Uвх.ном for both).
+  velmora::design::Operating& op_ = model_.design;
   QList<QStringList> inputs_, results_;
   std::vector<velmora::design::Choice> choices_;
   velmora::design::DesignCheck check_;
-  velmora::design::ModelSpec model_;
   velmora::design::ModelCheck modelCheck_;
   std::vector<velmora::design::Plot> plots_;
   QMap<int, QList<PlotOverlay>> overlays_;  // by PlotId

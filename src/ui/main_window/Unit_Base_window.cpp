@@ -646,13 +646,11 @@ void TBase_window::RefreshRecentMenu() {
 
 // --- Simulation -------------------------------------------------------------
 
-std::optional<velmora::spice::Design> TBase_window::DesignOnScreenForSpice() {
+velmora::Outcome<velmora::spice::Design> TBase_window::DesignOnScreenForSpice() {
   const velmora::FormState form = FormOnScreen();
-  std::optional<velmora::spice::Design> design;
-  if (form.kind != velmora::CalculationKind::None) {
-    auto read = velmora::spice::DesignFromFields(form.kind, form.FieldReader(), form.decimalSeparator);
-    if (read) design = std::move(*read);
-  }
+  velmora::Outcome<velmora::spice::Design> design;  // nothing calculated: no design, no failure
+  if (form.kind != velmora::CalculationKind::None)
+    design = velmora::spice::DesignFromFields(form.kind, form.FieldReader(), form.decimalSeparator);
   if (!design) {
     ShowMessage("Сначала выполните расчёт стабилизатора: моделируется схема, результаты которой на экране.");
     return design;

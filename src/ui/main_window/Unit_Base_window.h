@@ -110,8 +110,9 @@ class TBase_window : public QMainWindow {
   void ApplyLayout(const Layout& layout);
   void ResetResults();
   // The design whose results are on screen, for the simulator; a message and
-  // nothing when no calculation is shown.
-  std::optional<velmora::spice::Design> DesignOnScreenForSpice();
+  // no design when no calculation is shown (the failure of its checks or its
+  // calculation, empty when nothing was calculated).
+  velmora::Outcome<velmora::spice::Design> DesignOnScreenForSpice();
   void OverlaySimulation(const SimulationView& simulation);
   void StartSimulation(const velmora::spice::Design& design);
   void RunCalculation(velmora::CalculationKind kind);

@@ -221,15 +221,15 @@ void SimulationWindow::OnFinished() {
     Fail(QString("ngspice завершился с ошибкой (код %1).").arg(process_->exitCode()) + err);
     return;
   }
-  const ParsedOutput parsed = ParseSpiceOutput(design_, output_.lines());
-  if (!parsed.data) {
-    Fail("Вывод ngspice не удалось прочитать. " + Q(parsed.error));
+  const velmora::Outcome<SimulationData> parsed = ParseSpiceOutput(design_, output_.lines());
+  if (!parsed) {
+    Fail(Q(velmora::MessageText(parsed.failure)) + " " + Q(parsed.detail));
     return;
   }
   progress_->setValue(progress_->maximum());
-  data_ = parsed.data;
-  ShowVerdict(*parsed.data);
-  Plot(*parsed.data);
+  data_ = parsed.result;
+  ShowVerdict(*parsed);
+  Plot(*parsed);
   emit Finished();
 }
 
@@ -305,10 +305,10 @@ void SimulationWindow::Plot(const SimulationData& simulated) {
   y->setTitleText("Ток, мА");
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
-  const std::vector<std::pair<std::string, std::string>> elements =
-      design_.tube                 ? std::vector<std::pair<std::string, std::string>>{{"i1", "VL1"}}
-      : design_.zeners.size() == 2 ? std::vector<std::pair<std::string, std::string>>{{"i1", "VD1"}, {"i2", "VD2"}}
-                                   : std::vector<std::pair<std::string, std::string>>{{"i1", "VD1"}};
+  using Elements = std::vector<std::pair<Vector, std::string>>;
+  const Elements elements = design_.tube                 ? Elements{{Vector::I1, "VL1"}}
+                            : design_.zeners.size() == 2 ? Elements{{Vector::I1, "VD1"}, {Vector::I2, "VD2"}}
+                                                         : Elements{{Vector::I1, "VD1"}};
   auto attach = [&](QXYSeries* s) {
     chart->addSeries(s);
     s->attachAxis(x);
@@ -328,7 +328,7 @@ void SimulationWindow::Plot(const SimulationData& simulated) {
       auto* s = new QScatterSeries;
       s->setMarkerSize(6);
       s->setName(Q(name) + (sd.sweep.kind == SweepKind::InputAtLoadMin ? ", Iн.мин" : ", Iн.макс"));
-      const auto& u = sd.at("uin");
+      const auto& u = sd.at(Vector::Uin);
       const auto& i = sd.at(vec);
       for (std::size_t k = 0; k < u.size(); ++k) {
         s->append(u[k], i[k] * 1000);
