@@ -16,12 +16,10 @@
 #include <QXYSeries>
 #include <QtTest>
 
-#include "Unit_Base_window.h"
-#include "Unit_Design_check.h"
 #include "Unit_Parts_library.h"
-#include "fake_platform.h"
 #include "gui_test_main.h"
-#include "simulation_window.h"
+#include "main_window_fixture.h"
+#include "simulation_run.h"
 
 using velmora::design::PlotId;
 
@@ -43,24 +41,17 @@ QList<QXYSeries*> SeriesNamed(TDesign_check* c, PlotId plot, const QString& pref
 
 }  // namespace
 
-class CheckAndSimulationTest : public QObject {
+class CheckAndSimulationTest : public QObject, MainWindowFixture {
   Q_OBJECT
 
  private:
-  FakePlatform platform;
-  std::unique_ptr<TBase_window> w;
   QTemporaryDir dir;
 
-  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(w->Edit(1), key, mods); }
   // F4 (the examples' question answered Yes), Ctrl+A.
   void OneCascadeExampleComputed() {
     Key(Qt::Key_F4);
     Key(Qt::Key_A, Qt::ControlModifier);
     QVERIFY(w->MenuItem("Design_check")->isEnabled());
-  }
-  TDesign_check* OpenCheck() {
-    Key(Qt::Key_R, Qt::ControlModifier);
-    return static_cast<TDesign_check*>(w->DesignCheckWindow());
   }
   QByteArray Export() {
     platform.saveName = dir.filePath("design.cir");
@@ -71,24 +62,16 @@ class CheckAndSimulationTest : public QObject {
   }
   TSimulation_window* Simulate() {
     Key(Qt::Key_M, Qt::ControlModifier);
-    auto* s = static_cast<TSimulation_window*>(w->SimulationWindow());
-    if (!s) return nullptr;
-    QSignalSpy done(s, &TSimulation_window::Finished);
-    if (s->Running() && !done.wait(60000)) return nullptr;
-    return s;
+    return FinishedSimulation(*w);
   }
 
  private slots:
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
   void init() {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QFile::remove(UserParts());
-    platform = FakePlatform{};
-    platform.answerYes = true;
     TSimulation_window::Program() = "ngspice";
-    w = std::make_unique<TBase_window>(platform);
-    w->show();
+    StartMainWindow();
   }
   void cleanup() {
     w.reset();

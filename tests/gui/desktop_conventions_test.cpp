@@ -17,12 +17,10 @@
 #include <QtTest>
 
 #include "Unit_About_program.h"
-#include "Unit_Base_window.h"
-#include "Unit_Design_check.h"
 #include "Unit_Parts_library.h"
-#include "fake_platform.h"
 #include "gui_test_main.h"
 #include "help_window.h"
+#include "main_window_fixture.h"
 #include "platform.h"
 #include "simulation_window.h"
 #include "window_settings.h"
@@ -51,24 +49,18 @@ QString AccessibleName(QWidget* w) {
 
 }  // namespace
 
-class DesktopConventionsTest : public QObject {
+class DesktopConventionsTest : public QObject, MainWindowFixture {
   Q_OBJECT
 
-  FakePlatform platform;
-  std::unique_ptr<TBase_window> w;
   QPalette lightPalette;
 
   TDesign_check* OpenTwoCascadeCheck() {
-    platform.answerYes = true;
-    w->Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick();
-    w->The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    CalculateItsExample(velmora::Circuit::TwoCascade);
     w->Design_checkClick();
     return static_cast<TDesign_check*>(w->DesignCheckWindow());
   }
   TSimulation_window* SimulateTwoCascade() {
-    platform.answerYes = true;
-    w->Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick();
-    w->The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    CalculateItsExample(velmora::Circuit::TwoCascade);
     TSimulation_window::Program() = "ngspice";
     w->Simulation_in_SPICEClick();
     return static_cast<TSimulation_window*>(w->SimulationWindow());
@@ -110,10 +102,8 @@ class DesktopConventionsTest : public QObject {
  private slots:
   void initTestCase() { lightPalette = QApplication::palette(); }
   void init() {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     ProgramSettings()->clear();
-    platform = FakePlatform{};
-    w = std::make_unique<TBase_window>(platform);
+    StartMainWindow(false);
     ShowActive(w.get());
   }
   void cleanup() {

@@ -25,10 +25,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "Unit_Base_window.h"
 #include "Unit_Parts_library.h"
-#include "fake_platform.h"
 #include "gui_test_main.h"
+#include "main_window_fixture.h"
 #include "numbers/messages.h"
 
 using velmora::parts::Element;
@@ -91,13 +90,10 @@ const QByteArray kTubeCsv =
 
 }  // namespace
 
-class PartsLibraryTest : public QObject {
+class PartsLibraryTest : public QObject, MainWindowFixture {
   Q_OBJECT
 
  private:
-  FakePlatform platform;
-  std::unique_ptr<TBase_window> w;
-
   TParts_library* Library() { return w->PartsLibrary(); }
   template <class T>
   T* Child(const char* name) {
@@ -152,11 +148,8 @@ class PartsLibraryTest : public QObject {
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
   void init() {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     cleanup();
-    platform = FakePlatform{};
-    w = std::make_unique<TBase_window>(platform);
-    w->show();
+    StartMainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
   }
   void cleanup() {

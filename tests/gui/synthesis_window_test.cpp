@@ -11,14 +11,13 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "Unit_Base_window.h"
 #include "design/model.h"
 #include "design/synthesis.h"
 #include "design/synthesis_text.h"
 #include "design/texts.h"
-#include "fake_platform.h"
 #include "form.h"
 #include "gui_test_main.h"
+#include "main_window_fixture.h"
 #include "synthesis/synthesis_window.h"
 #include "synthesis_probe.h"
 #include "window_settings.h"
@@ -42,14 +41,10 @@ struct Route {
 
 Q_DECLARE_METATYPE(Route)
 
-class SynthesisWindowTest : public QObject {
+class SynthesisWindowTest : public QObject, MainWindowFixture {
   Q_OBJECT
 
  private:
-  FakePlatform platform;
-  std::unique_ptr<TBase_window> w;
-
-  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(w->Edit(1), key, mods); }
   QString Sep() const { return QLocale().decimalPoint(); }
 
   SynthesisWindow* Open() {
@@ -87,12 +82,8 @@ class SynthesisWindowTest : public QObject {
 
  private slots:
   void init() {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    platform = FakePlatform{};
-    platform.answerYes = true;
     ProgramSettings()->remove(kObjectiveKey);  // each case starts from the lowest Uвх.ном
-    w = std::make_unique<TBase_window>(platform);
-    w->show();
+    StartMainWindow();
   }
   void cleanup() { w.reset(); }
 

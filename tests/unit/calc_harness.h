@@ -34,13 +34,6 @@ inline Run RunCommand(CalculationKind kind, const Texts& texts, const std::strin
   return run;
 }
 
-// Texts with the point replaced by the separator under test.
-inline Texts WithSeparator(Texts t, const std::string& sep) {
-  for (auto& [f, s] : t)
-    for (size_t p = s.find('.'); p != std::string::npos; p = s.find('.', p + sep.size())) s.replace(p, 1, sep);
-  return t;
-}
-
 // The calculation of a circuit in one direction.
 inline CalculationKind KindOf(Circuit c, bool inputGiven) {
   const int first = 1 + 2 * static_cast<int>(c);

@@ -39,13 +39,11 @@ TEST_P(WorkedExampleTest, LabelsDigitForDigit) {
   const auto& [ex, sep] = GetParam();
   const CircuitCases& c = *ex.circuit;
   const test::Run run = RunCommand(test::KindOf(c.circuit, ex.example->inputGiven),
-                                   WithSeparator(Patched(c.base, ex.example->texts), sep), sep);
+                                   test::TypedTexts(c, *ex.example, sep), sep);
   ASSERT_EQ(run.failure, "");
   EXPECT_EQ(run.labels.size(), c.labelCount);
-  for (auto [label, text] : ex.example->labels) {
-    if (auto p = text.find(','); p != std::string::npos) text.replace(p, 1, sep);
-    EXPECT_EQ(run.labels.at(label), text) << label;
-  }
+  for (const auto& [label, text] : ex.example->labels)
+    EXPECT_EQ(run.labels.at(label), test::ShownText(*ex.example, label, sep)) << label;
 }
 
 INSTANTIATE_TEST_SUITE_P(Circuits, WorkedExampleTest,
