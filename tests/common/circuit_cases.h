@@ -19,6 +19,12 @@ inline Texts Patched(Texts base, const Texts& patch) {
   return base;
 }
 
+// Edit<n>'s text; a field the texts do not name holds "0", as a cleared form does.
+inline std::string TextOf(const Texts& texts, int field) {
+  const auto it = texts.find(static_cast<Field>(field));
+  return it == texts.end() ? std::string("0") : it->second;
+}
+
 // Texts with the point replaced by the separator under test.
 inline Texts WithSeparator(Texts t, const std::string& sep) {
   for (auto& [f, s] : t)

@@ -24,8 +24,7 @@ inline Run RunCommand(CalculationKind kind, const Texts& texts, const std::strin
       CalculationCommand{kind},
       [&](int f) {
         run.reads.push_back(f);
-        auto it = texts.find(static_cast<Field>(f));
-        return it == texts.end() ? std::string("0") : it->second;
+        return TextOf(texts, f);
       },
       sep);
   run.failure = std::string(result.failure);

@@ -424,13 +424,7 @@ namespace {
 // outside either end (every element judged at every corner). The
 // two-cascade example has no E24 ±5 % set that passes, so it has no range
 // to probe.
-struct ModelCheckCase {
-  const char* name;
-  CalculationKind kind;
-  const std::vector<ExampleField>& (*data)();
-};
-
-class ModelCheckOfExample : public testing::TestWithParam<ModelCheckCase> {};
+class ModelCheckOfExample : public testing::TestWithParam<test::KindExample> {};
 
 TEST_P(ModelCheckOfExample, VerdictTurnsAtTheEndsOfTheRange) {
   const SolvedDesign screen = ExampleOnScreen(GetParam().kind, GetParam().data());
@@ -460,8 +454,8 @@ TEST_P(ModelCheckOfExample, VerdictTurnsAtTheEndsOfTheRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, ModelCheckOfExample,
-    testing::Values(ModelCheckCase{"OneCascade", CalculationKind::OneCascadeUout, &OneCascadeExample},
-                    ModelCheckCase{"Tube", CalculationKind::TubeUout, &TubeExample}),
+    testing::Values(test::KindExample{"OneCascade", CalculationKind::OneCascadeUout, &OneCascadeExample},
+                    test::KindExample{"Tube", CalculationKind::TubeUout, &TubeExample}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace

@@ -16,13 +16,7 @@ using test::Patched;
 using test::Texts;
 
 Outcome<SolvedDesign> DesignOf(CalculationKind kind, const Texts& texts, std::string_view sep = ".") {
-  return DesignOnScreen(
-      kind,
-      [&](int f) {
-        auto it = texts.find(static_cast<Field>(f));
-        return it == texts.end() ? std::string("0") : it->second;
-      },
-      sep);
+  return DesignOnScreen(kind, [&](int f) { return test::TextOf(texts, f); }, sep);
 }
 
 const Texts& Base(Circuit c) { return test::CasesOf(c).base; }
