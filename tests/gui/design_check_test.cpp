@@ -55,6 +55,14 @@ class DesignCheckTest : public QObject, MainWindowFixture {
   QTemporaryDir dir;
 
   TDesign_check* OpenOneCascade() { return OpenCheck(Circuit::OneCascade); }
+  // An example by its key (the question answered Yes), some fields typed
+  // over, and the calculation of Ctrl+`calculation`.
+  void TypedOverExample(Qt::Key example, const QList<QPair<int, QString>>& typed, Qt::Key calculation) {
+    platform.answerYes = true;
+    Key(example);
+    Fill(typed);
+    Key(calculation, Qt::ControlModifier);
+  }
   // Chooses a value and a tolerance for resistor `r`.
   static void Choose(TDesign_check* c, int r, const QString& ohms, double pct) {
     c->ToleranceBox(r)->setCurrentIndex(Tolerance(c->ToleranceBox(r), pct));
@@ -142,10 +150,8 @@ class DesignCheckTest : public QObject, MainWindowFixture {
   void neighbourVerdictsAreTheModelsWorstCase() {
     QFETCH(bool, twoCascade);
     namespace d = velmora::design;
-    TDesign_check* c =
-        OpenCheck(twoCascade ? Circuit::TwoCascade : Circuit::OneCascade);
-    const auto read =
-        d::ModelOfFields(c->Kind(), [this](int n) { return w->Edit(n)->text().toStdString(); }, ",");
+    TDesign_check* c = OpenCheck(twoCascade ? Circuit::TwoCascade : Circuit::OneCascade);
+    const auto read = d::ModelOfFields(c->Kind(), ScreenTexts(), ",");
     QVERIFY(read.ok());
     const d::ModelSpec& m = *read.result;
     std::vector<d::Resistor> chosen;
@@ -261,12 +267,9 @@ class DesignCheckTest : public QObject, MainWindowFixture {
   // (shown as 0 Ом): the check opens, with standard values around the
   // computed ones, and says what the second cascade draws.
   void twoCascadeWithResistorsBelowHalfAnOhm() {
-    platform.answerYes = true;
-    Key(Qt::Key_F5);
-    const QList<QPair<int, QString>> data = {{1, "10"},   {3, "100"},  {6, "40"},     {7, "400"},
-                                             {8, "100"},  {9, "6000"}, {10, "0,001"}, {11, "0,001"}};
-    Fill(data);
-    Key(Qt::Key_D, Qt::ControlModifier);
+    TypedOverExample(Qt::Key_F5,
+                     {{1, "10"}, {3, "100"}, {6, "40"}, {7, "400"}, {8, "100"}, {9, "6000"}, {10, "0,001"}, {11, "0,001"}},
+                     Qt::Key_D);
     QCOMPARE(w->Label("L2")->text(), QString("0"));
     QCOMPARE(w->Label("L3")->text(), QString("0"));
     TDesign_check* c = OpenCheck();
@@ -284,12 +287,9 @@ class DesignCheckTest : public QObject, MainWindowFixture {
   // Rг = 0,2·9,81 V/1000 mA = 1,962 Ω, shown as 2: the E24 values around it
   // are 1,8 and 2,0, not 2,0 and 2,2 around the rounded 2.
   void neighboursAreTakenFromTheComputedValue() {
-    platform.answerYes = true;
-    Key(Qt::Key_F4);
-    const QList<QPair<int, QString>> data = {{1, "9,81"}, {2, "0"},     {3, "10"},   {4, "10"},
-                                             {5, "10"},   {6, "10"},    {7, "1020"}, {10, "0,001"}};
-    Fill(data);
-    Key(Qt::Key_B, Qt::ControlModifier);
+    TypedOverExample(Qt::Key_F4,
+                     {{1, "9,81"}, {2, "0"}, {3, "10"}, {4, "10"}, {5, "10"}, {6, "10"}, {7, "1020"}, {10, "0,001"}},
+                     Qt::Key_B);
     QVERIFY2(platform.messages.isEmpty(), qPrintable(platform.messages.value(0).text));
     QCOMPARE(w->Label("L2")->text(), QString("2"));
     TDesign_check* c = OpenCheck();

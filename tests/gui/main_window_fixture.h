@@ -10,6 +10,7 @@
 #include <QString>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -43,6 +44,11 @@ struct MainWindowFixture {
   }
   void Fill(const velmora::test::Texts& texts) {
     for (const auto& [field, text] : texts) w->Edit(velmora::FieldNumber(field))->setText(QString::fromStdString(text));
+  }
+
+  // The reader of Edit<n>'s text on screen, as the core's functions take it.
+  std::function<std::string(int)> ScreenTexts() const {
+    return [this](int n) { return w->Edit(n)->text().toStdString(); };
   }
 
   // A key pressed in the first field, where the window-wide shortcuts reach.

@@ -66,8 +66,7 @@ class SynthesisWindowTest : public QObject, MainWindowFixture {
 
   // The model of the calculation on screen, from the main window's fields.
   d::ModelSpec ModelOnScreen(velmora::CalculationKind kind) {
-    const auto m = d::ModelOfFields(kind, [this](int f) { return w->Edit(f)->text().toStdString(); },
-                                    Sep().toStdString());
+    const auto m = d::ModelOfFields(kind, ScreenTexts(), Sep().toStdString());
     return *m.result;
   }
 
