@@ -31,6 +31,7 @@
 #include "calc/examples.h"
 #include "files/design_file.h"
 #include "shared/recent_projects.h"
+#include "calc/calculation_info.h"
 #include "form.h"
 #include "help_window.h"
 #include "menu_bar_style.h"
@@ -61,8 +62,8 @@ constexpr int kStatusBarHeight = 19;
 struct MenuRow {
   const char* name;
   const char* parent;  // "" for the menu bar
-  const char* caption;
-  const char* hint;
+  QString caption;
+  QString hint;
   QKeySequence shortcut;
   Glyph glyph;
   void (TBase_window::*handler)();  // nullptr for a submenu or a separator
@@ -70,35 +71,37 @@ struct MenuRow {
 
 using W = TBase_window;
 
+// A calculation's command: its texts and keys are the core's.
+MenuRow CalculationRow(const char* name, velmora::CalculationKind kind, void (TBase_window::*handler)()) {
+  const velmora::CalculationInfo& info = velmora::InfoOf(kind);
+  return {name, "To_calculate", Q(info.menuCaption), Q(velmora::CalculationTitle(kind)),
+          QKeySequence(Q(info.shortcut)), Glyph::Play, handler};
+}
+
+// An example's command.
+MenuRow ExampleRow(const char* name, velmora::Circuit circuit, void (TBase_window::*handler)()) {
+  const velmora::CircuitInfo& info = velmora::InfoOf(circuit);
+  return {name, "Examples", Q(info.exampleCaption), Q(info.exampleHint), QKeySequence(Q(info.exampleShortcut)),
+          Glyph::ArrowRight, handler};
+}
+
 // The main menu, in order. A caption "-" is a separator.
 const QList<MenuRow>& MenuRows() {
   static const QList<MenuRow> rows = {
       {"Calculation", "", "Расч&ёт", "Расчёт", {}, Glyph::ArrowDown, nullptr},
       {"To_calculate", "Calculation", "&Рассчитать", "Рассчитать", {}, Glyph::ArrowRight, nullptr},
-      {"The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nom", "To_calculate",
-       "Од&нокаскадный стабилизатор на стабилитроне, задано Uн.ном",
-       "Однокаскадный стабилизатор на стабилитроне, задано Uн.ном", QKeySequence("Ctrl+A"), Glyph::Play,
-       &W::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick},
-      {"The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nom", "To_calculate",
-       "Одно&каскадный стабилизатор на стабилитроне, задано Uвх.ном",
-       "Однокаскадный стабилизатор на стабилитроне, задано Uвх.ном", QKeySequence("Ctrl+B"), Glyph::Play,
-       &W::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick},
-      {"The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nom", "To_calculate",
-       "Двухкаска&дный стабилизатор на стабилитронах, задано Uн.ном",
-       "Двухкаскадный стабилизатор на стабилитронах, задано Uн.ном", QKeySequence("Ctrl+C"), Glyph::Play,
-       &W::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick},
-      {"The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nom", "To_calculate",
-       "Д&вухкаскадный стабилизатор на стабилитронах, задано Uвх.ном",
-       "Двухкаскадный стабилизатор на стабилитронах, задано Uвх.ном", QKeySequence("Ctrl+D"), Glyph::Play,
-       &W::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick},
-      {"The_stabilizer_on_a_lamp_it_is_set_Uout_nom", "To_calculate",
-       "Стабилизатор на &лампе газоразрядного стабилитрона, задано Uн.ном",
-       "Стабилизатор на лампе газоразрядного стабилитрона, задано Uн.ном", QKeySequence("Ctrl+E"), Glyph::Play,
-       &W::The_stabilizer_on_a_lamp_it_is_set_Uout_nomClick},
-      {"The_stabilizer_on_a_lamp_it_is_set_Uin_nom", "To_calculate",
-       "Стабилизатор на лампе &газоразрядного стабилитрона, задано Uвх.ном",
-       "Стабилизатор на лампе газоразрядного стабилитрона, задано Uвх.ном", QKeySequence("Ctrl+F"), Glyph::Play,
-       &W::The_stabilizer_on_a_lamp_it_is_set_Uin_nomClick},
+      CalculationRow("The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nom", velmora::CalculationKind::OneCascadeUout,
+                     &W::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick),
+      CalculationRow("The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nom", velmora::CalculationKind::OneCascadeUin,
+                     &W::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick),
+      CalculationRow("The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nom", velmora::CalculationKind::TwoCascadeUout,
+                     &W::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick),
+      CalculationRow("The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nom", velmora::CalculationKind::TwoCascadeUin,
+                     &W::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick),
+      CalculationRow("The_stabilizer_on_a_lamp_it_is_set_Uout_nom", velmora::CalculationKind::TubeUout,
+                     &W::The_stabilizer_on_a_lamp_it_is_set_Uout_nomClick),
+      CalculationRow("The_stabilizer_on_a_lamp_it_is_set_Uin_nom", velmora::CalculationKind::TubeUin,
+                     &W::The_stabilizer_on_a_lamp_it_is_set_Uin_nomClick),
       {"Design_check", "Calculation", "&Проверка проекта...",
        "Проверка проекта: стандартные резисторы, допуски, мощности и графики", QKeySequence("Ctrl+R"),
        Glyph::DesignCheck, &W::Design_checkClick},
@@ -127,17 +130,9 @@ const QList<MenuRow>& MenuRows() {
        "Shift+Del",
        {}, Glyph::None, &W::Standard_editing_keysClick},
       {"Examples", "Options", "Пр&имеры", "Примеры", {}, Glyph::ArrowRight, nullptr},
-      {"Example_for_the_one_cascade_stabilizer_on_a_diod_Zener", "Examples",
-       "Пример для однокаскадного ста&билизатора на стабилитроне",
-       "Пример для однокаскадного стабилизатора на стабилитроне", QKeySequence(Qt::Key_F4), Glyph::ArrowRight,
-       &W::Example_for_the_one_cascade_stabilizer_on_a_diod_ZenerClick},
-      {"Example_for_the_two_cascade_stabilizer_on_a_diod_Zener", "Examples",
-       "Пример для двухкаскадного стабили&затора на стабилитронах",
-       "Пример для двухкаскадного стабилизатора на стабилитронах", QKeySequence(Qt::Key_F5), Glyph::ArrowRight,
-       &W::Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick},
-      {"Example_for_the_stabilizer_on_a_lamp", "Examples", "Пример для стабилизатора на газоразр&ядном стабилитроне",
-       "Пример для стабилизатора на газоразрядном стабилитроне", QKeySequence(Qt::Key_F6), Glyph::ArrowRight,
-       &W::Example_for_the_stabilizer_on_a_lampClick},
+      ExampleRow("Example_for_the_one_cascade_stabilizer_on_a_diod_Zener", velmora::Circuit::OneCascade, &W::Example_for_the_one_cascade_stabilizer_on_a_diod_ZenerClick),
+      ExampleRow("Example_for_the_two_cascade_stabilizer_on_a_diod_Zener", velmora::Circuit::TwoCascade, &W::Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick),
+      ExampleRow("Example_for_the_stabilizer_on_a_lamp", velmora::Circuit::Tube, &W::Example_for_the_stabilizer_on_a_lampClick),
       {"Design_synthesis", "Options", "Подбор про&екта...",
        "Подбор проекта: Uвх.ном и стандартные резисторы, годные во всех углах", QKeySequence("Ctrl+G"),
        Glyph::DesignCheck, &W::Design_synthesisClick},
@@ -273,24 +268,24 @@ void TBase_window::BuildMenu() {
     const QString parentName = QString::fromUtf8(row.parent);
     QMenu* parentMenu = menus.value(parentName);
     QAction* action = nullptr;
-    if (QLatin1String(row.caption) == QLatin1String("-")) {
+    if (row.caption == "-") {
       action = parentMenu->addSeparator();
     } else if (!row.handler) {
-      QMenu* menu = parentMenu ? parentMenu->addMenu(QString::fromUtf8(row.caption))
-                               : bar->addMenu(QString::fromUtf8(row.caption));
+      QMenu* menu = parentMenu ? parentMenu->addMenu(row.caption)
+                               : bar->addMenu(row.caption);
       menu->setObjectName(name);
       menu->setToolTipsVisible(false);
       menus.insert(name, menu);
       action = menu->menuAction();
     } else {
-      action = parentMenu->addAction(QString::fromUtf8(row.caption));
+      action = parentMenu->addAction(row.caption);
       action->setShortcut(row.shortcut);
       action->setShortcutContext(Qt::WindowShortcut);
       connect(action, &QAction::triggered, this, [this, h = row.handler] { RunCommand(h); });
     }
     action->setObjectName(name);
     if (row.glyph != Glyph::None) action->setIcon(MenuGlyph(row.glyph));
-    action->setStatusTip(QString::fromUtf8(row.hint));
+    action->setStatusTip(row.hint);
     action->setIconVisibleInMenu(true);
     menu_.insert(name, action);
   }
@@ -349,7 +344,19 @@ void TBase_window::ShowMessage(const QString& text) { platform_.ShowMessage(this
 
 void TBase_window::Edit1Change() {
   ResetResults();
-  applied_.Revalidate([this](int field) { return Edit(field)->text().toStdString(); });
+  const velmora::FormState form = FormOnScreen();
+  applied_.Revalidate(form.FieldReader());
+}
+
+// The form as the commands read it; LabelFlag is parsed here and nowhere else.
+velmora::FormState TBase_window::FormOnScreen() const {
+  velmora::FormState form;
+  form.kind = velmora::KindFromFlag(Caption(Control("LabelFlag")).toStdString()).value_or(velmora::CalculationKind::None);
+  form.decimalSeparator = DecimalSeparator().toStdString();
+  for (velmora::Field f : velmora::kAllFields) form.Text(f) = Edit(FieldNumber(f))->text().toStdString();
+  for (velmora::ResultLabel l : velmora::kAllResultLabels)
+    form.Text(l) = Caption(Control(Q(ControlName(l)))).toStdString();
+  return form;
 }
 
 void TBase_window::SetLayoutOnScreen(velmora::CalculationKind kind) {
@@ -389,46 +396,46 @@ void TBase_window::ApplyLayout(const Layout& layout) {
 
 // Layout and reset first, so that whatever happens next no earlier result
 // stays on screen; then checks, computation and display.
-void TBase_window::RunCalculation(const velmora::CalculationCommand& command, const Layout& layout) {
-  ApplyLayout(layout);
-  SetLayoutOnScreen(command.kind);
-  const auto shown = velmora::RunCalculationCommand(
-      command, [this](int field) { return Edit(field)->text().toStdString(); }, DecimalSeparator().toStdString());
+void TBase_window::RunCalculation(velmora::CalculationKind kind) {
+  ApplyLayout(LayoutOf(kind));
+  SetLayoutOnScreen(kind);
+  const velmora::FormState form = FormOnScreen();
+  const auto shown = velmora::RunCalculationCommand({kind}, form.FieldReader(), form.decimalSeparator);
   if (!shown.ok()) {
     ShowMessage(Q(MessageText(shown.failure)));
     return;
   }
   for (const velmora::LabelText& l : *shown.result) Control(Q(l.label))->show();
   for (const velmora::LabelText& l : *shown.result) SetCaption(Control(Q(l.label)), Q(l.text));
-  SetCaption(Control("LabelFlag"), QString(QChar(velmora::FlagDigit(command.kind))));
+  SetCaption(Control("LabelFlag"), QString(QChar(velmora::FlagDigit(kind))));
   MenuItem("Design_check")->setEnabled(true);
   MenuItem("Design_synthesis")->setEnabled(true);
 }
 
 // --- Design check -----------------------------------------------------------
 
+namespace {
+// The report's items as rows of the design sheet.
+QList<QStringList> SheetRows(const std::vector<velmora::ReportItem>& items) {
+  QList<QStringList> rows;
+  for (const velmora::ReportItem& i : items) rows.append({Q(i.label), Q(i.value)});
+  return rows;
+}
+}  // namespace
+
 DesignCheckView* TBase_window::DesignCheckWindow() const { return designCheck_.data(); }
 
 // Opens the check of the design on screen in a window of its own; an older
 // check window gives way to it.
 void TBase_window::Design_checkClick() {
-  const auto kind = velmora::KindFromFlag(Caption(Control("LabelFlag")).toStdString());
-  if (!kind || *kind == velmora::CalculationKind::None) return;
-  const velmora::Outcome<velmora::SolvedDesign> design = velmora::DesignOnScreen(
-      *kind, [this](int field) { return Edit(field)->text().toStdString(); }, DecimalSeparator().toStdString());
+  const velmora::FormState form = FormOnScreen();
+  if (form.kind == velmora::CalculationKind::None) return;
+  const velmora::Outcome<velmora::SolvedDesign> design =
+      velmora::DesignOnScreen(form.kind, form.FieldReader(), form.decimalSeparator);
   if (!design) {
     ShowMessage(Q(MessageText(design.failure)));
     return;
   }
-  auto rows = [this](const auto& names) {
-    QList<QStringList> out;
-    for (std::string_view name : names) {
-      QWidget* w = Control(Q(name));
-      const QString value = qobject_cast<QLineEdit*>(w) ? static_cast<QLineEdit*>(w)->text() : Caption(w);
-      out.append({Hint(w), value});
-    }
-    return out;
-  };
   QString failure;
   const PlotWindowFactories* windows = PlotWindows(&failure);
   if (!windows) {
@@ -436,8 +443,8 @@ void TBase_window::Design_checkClick() {
     return;
   }
   if (designCheck_) designCheck_->close();
-  designCheck_ = windows->designCheck(platform_, *design, rows(velmora::ReportInputControls(*kind)),
-                                      rows(velmora::ReportResultControls(*kind)), this);
+  designCheck_ = windows->designCheck(platform_, *design, SheetRows(velmora::ReportInputs(form)),
+                                      SheetRows(velmora::ReportResults(form)), this);
   QList<DesignCheckView::RatedPart> parts;
   for (const velmora::parts::AppliedPart& a : applied_.All())
     parts.append({Q(velmora::parts::ElementName(a.element)), Q(a.part.name),
@@ -452,8 +459,8 @@ void TBase_window::Design_checkClick() {
 // --- Synthesis --------------------------------------------------------------
 
 void TBase_window::Design_synthesisClick() {
-  const auto kind = velmora::KindFromFlag(Caption(Control("LabelFlag")).toStdString());
-  if (!kind || *kind == velmora::CalculationKind::None) return;
+  const velmora::FormState form = FormOnScreen();
+  if (form.kind == velmora::CalculationKind::None) return;
   QString failure;
   const PlotWindowFactories* windows = PlotWindows(&failure);
   if (!windows) {
@@ -462,8 +469,7 @@ void TBase_window::Design_synthesisClick() {
   }
   std::string refusal;
   SynthesisView* view = windows->synthesis(
-      platform_, *kind, [this](int field) { return Edit(field)->text().toStdString(); },
-      DecimalSeparator().toStdString(), &refusal, this);
+      platform_, form.kind, form.FieldReader(), form.decimalSeparator, &refusal, this);
   if (!view) {
     ShowMessage(Q(refusal));
     return;
@@ -494,22 +500,22 @@ void TBase_window::Synthesis_to_simulationClick() {
 }
 
 void TBase_window::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick() {
-  RunCalculation(velmora::OneCascadeUoutCommand(), OneCascadeUoutLayout());
+  RunCalculation(velmora::CalculationKind::OneCascadeUout);
 }
 void TBase_window::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick() {
-  RunCalculation(velmora::OneCascadeUinCommand(), OneCascadeUinLayout());
+  RunCalculation(velmora::CalculationKind::OneCascadeUin);
 }
 void TBase_window::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick() {
-  RunCalculation(velmora::TwoCascadeUoutCommand(), TwoCascadeUoutLayout());
+  RunCalculation(velmora::CalculationKind::TwoCascadeUout);
 }
 void TBase_window::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick() {
-  RunCalculation(velmora::TwoCascadeUinCommand(), TwoCascadeUinLayout());
+  RunCalculation(velmora::CalculationKind::TwoCascadeUin);
 }
 void TBase_window::The_stabilizer_on_a_lamp_it_is_set_Uout_nomClick() {
-  RunCalculation(velmora::TubeUoutCommand(), TubeUoutLayout());
+  RunCalculation(velmora::CalculationKind::TubeUout);
 }
 void TBase_window::The_stabilizer_on_a_lamp_it_is_set_Uin_nomClick() {
-  RunCalculation(velmora::TubeUinCommand(), TubeUinLayout());
+  RunCalculation(velmora::CalculationKind::TubeUin);
 }
 
 void TBase_window::ExitClick() { close(); }
@@ -538,20 +544,7 @@ void TBase_window::SaveReport() {
   const QString fullName = platform_.ChooseSaveFile(this, request).path;
   if (fullName.isEmpty()) return;
 
-  const velmora::CalculationKind kind =
-      velmora::KindFromFlag(Caption(Control("LabelFlag")).toStdString()).value_or(velmora::CalculationKind::None);
-  auto gather = [this](const std::vector<std::string>& names) {
-    std::vector<velmora::ReportItem> items;
-    for (const std::string& name : names) {
-      QWidget* w = Control(Q(name));
-      const QString value = qobject_cast<QLineEdit*>(w) ? static_cast<QLineEdit*>(w)->text() : Caption(w);
-      items.push_back({Hint(w).toStdString(), value.toStdString()});
-    }
-    return items;
-  };
-  const std::vector<std::string> lines =
-      velmora::BuildReportText(kind, gather(velmora::ReportInputControls(kind)),
-                               gather(velmora::ReportResultControls(kind)));
+  const std::vector<std::string> lines = velmora::BuildReportText(FormOnScreen());
   WriteFileOrSay(platform_, this, fullName, QByteArray::fromStdString(velmora::EncodeReport(lines)), msg::SAVE_FAIL);
 }
 
@@ -560,27 +553,6 @@ void TBase_window::SaveReport() {
 namespace {
 
 const QString kProjectFilter = QStringLiteral("Проект Velmora (*.velmora)");
-
-struct KindRow {
-  velmora::CalculationKind kind;
-  const velmora::CalculationCommand& (*command)();
-  const Layout& (*layout)();
-};
-
-constexpr KindRow kKindRows[] = {
-    {velmora::CalculationKind::OneCascadeUout, velmora::OneCascadeUoutCommand, OneCascadeUoutLayout},
-    {velmora::CalculationKind::OneCascadeUin, velmora::OneCascadeUinCommand, OneCascadeUinLayout},
-    {velmora::CalculationKind::TwoCascadeUout, velmora::TwoCascadeUoutCommand, TwoCascadeUoutLayout},
-    {velmora::CalculationKind::TwoCascadeUin, velmora::TwoCascadeUinCommand, TwoCascadeUinLayout},
-    {velmora::CalculationKind::TubeUout, velmora::TubeUoutCommand, TubeUoutLayout},
-    {velmora::CalculationKind::TubeUin, velmora::TubeUinCommand, TubeUinLayout},
-};
-
-const KindRow& RowOf(velmora::CalculationKind kind) {
-  for (const KindRow& r : kKindRows)
-    if (r.kind == kind) return r;
-  return kKindRows[0];
-}
 
 }  // namespace
 
@@ -618,12 +590,11 @@ void TBase_window::ShowDesign(const velmora::files::BatchJob& job) {
   for (velmora::Field field : velmora::kAllFields) Edit(FieldNumber(field))->setText("0");
   for (const auto& [field, text] : job.texts)
     Edit(field)->setText(Q(velmora::files::WithDecimalSeparator(text, job.decimalSeparator, sep)));
-  const KindRow& row = RowOf(job.kind);
   projectChoices_ = job.request;
   if (job.calculated) {
-    RunCalculation(row.command(), row.layout());
+    RunCalculation(job.kind);
   } else {
-    ApplyLayout(row.layout());
+    ApplyLayout(LayoutOf(job.kind));
     SetLayoutOnScreen(job.kind);
   }
 }
@@ -634,11 +605,12 @@ void TBase_window::Save_projectClick() {
       platform_.ChooseSaveFile(this, {"Сохранить проект", proposed, "velmora", {kProjectFilter}}).path;
   if (path.isEmpty()) return;
   const velmora::CalculationKind kind = layoutOnScreen_;
+  const velmora::FormState form = FormOnScreen();
   std::map<int, std::string> texts;
-  for (int field : velmora::files::JobFields(kind)) texts[field] = Edit(field)->text().toStdString();
-  velmora::files::BatchJob job = velmora::files::JobOf(kind, std::move(texts), DecimalSeparator().toStdString());
+  for (int field : velmora::files::JobFields(kind)) texts[field] = form.fields[static_cast<size_t>(field)];
+  velmora::files::BatchJob job = velmora::files::JobOf(kind, std::move(texts), form.decimalSeparator);
   job.request = projectChoices_;
-  job.calculated = velmora::KindFromFlag(Caption(Control("LabelFlag")).toStdString()) == kind;
+  job.calculated = form.kind == kind;
   if (!WriteFileOrSay(platform_, this, path, QByteArray::fromStdString(velmora::files::JobText(job)))) return;
   projectPath_ = QFileInfo(path).absoluteFilePath();
   RememberProject(projectPath_);
@@ -663,11 +635,10 @@ void TBase_window::RefreshRecentMenu() {
 // --- Simulation -------------------------------------------------------------
 
 std::optional<velmora::spice::Design> TBase_window::DesignOnScreenForSpice() {
-  const auto kind = velmora::KindFromFlag(Caption(Control("LabelFlag")).toStdString());
+  const velmora::FormState form = FormOnScreen();
   std::optional<velmora::spice::Design> design;
-  if (kind && *kind != velmora::CalculationKind::None) {
-    auto read = velmora::spice::DesignFromFields(
-        *kind, [this](int f) { return Edit(f)->text().toStdString(); }, DecimalSeparator().toStdString());
+  if (form.kind != velmora::CalculationKind::None) {
+    auto read = velmora::spice::DesignFromFields(form.kind, form.FieldReader(), form.decimalSeparator);
     if (read) design = std::move(*read);
   }
   if (!design) {
@@ -735,38 +706,31 @@ void TBase_window::StartSimulation(const velmora::spice::Design& design) {
 void TBase_window::Clearing_of_dataClick() {
   if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText(msg::CLEAR_CONFIRM)))) return;
   for (velmora::Field field : velmora::kAllFields) Edit(FieldNumber(field))->setText("0");
-  ApplyLayout(OneCascadeUoutLayout());
+  ApplyLayout(LayoutOf(velmora::CalculationKind::OneCascadeUout));
   SetLayoutOnScreen(velmora::CalculationKind::OneCascadeUout);
   for (const char* shape : {"Shape1", "Shape2", "Shape3"}) Control(shape)->hide();
 }
 
-namespace {
-void FillExample(TBase_window& w, const std::vector<velmora::ExampleField>& data, const QString& sep) {
-  for (const velmora::ExampleField& f : data)
-    w.Edit(FieldNumber(f.field))->setText(Q(velmora::ExampleFieldText(f.value, sep.toStdString())));
+// An example asks first; it lays out the calculation it is made for.
+void TBase_window::ShowExample(velmora::Circuit circuit) {
+  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText(msg::EXAMPLE_CONFIRM)))) return;
+  const velmora::CircuitInfo& info = velmora::InfoOf(circuit);
+  ApplyLayout(LayoutOf(info.exampleKind));
+  SetLayoutOnScreen(info.exampleKind);
+  const std::string sep = DecimalSeparator().toStdString();
+  for (const velmora::ExampleField& f : info.example())
+    Edit(FieldNumber(f.field))->setText(Q(velmora::ExampleFieldText(f.value, sep)));
 }
-}  // namespace
 
 void TBase_window::Example_for_the_one_cascade_stabilizer_on_a_diod_ZenerClick() {
-  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText(msg::EXAMPLE_CONFIRM)))) return;
-  ApplyLayout(OneCascadeUoutLayout());
-  SetLayoutOnScreen(velmora::CalculationKind::OneCascadeUout);
-  FillExample(*this, velmora::OneCascadeExample(), DecimalSeparator());
+  ShowExample(velmora::Circuit::OneCascade);
 }
 
 void TBase_window::Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick() {
-  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText(msg::EXAMPLE_CONFIRM)))) return;
-  ApplyLayout(TwoCascadeUinLayout());
-  SetLayoutOnScreen(velmora::CalculationKind::TwoCascadeUin);
-  FillExample(*this, velmora::TwoCascadeExample(), DecimalSeparator());
+  ShowExample(velmora::Circuit::TwoCascade);
 }
 
-void TBase_window::Example_for_the_stabilizer_on_a_lampClick() {
-  if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText(msg::EXAMPLE_CONFIRM)))) return;
-  ApplyLayout(TubeUoutLayout());
-  SetLayoutOnScreen(velmora::CalculationKind::TubeUout);
-  FillExample(*this, velmora::TubeExample(), DecimalSeparator());
-}
+void TBase_window::Example_for_the_stabilizer_on_a_lampClick() { ShowExample(velmora::Circuit::Tube); }
 
 // --- Help, web links, About -------------------------------------------------
 

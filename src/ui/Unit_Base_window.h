@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "calc/commands.h"
+#include "calc/form_state.h"
 #include "spice/design.h"
 #include "calc/kind.h"
 #include "files/batch.h"
@@ -93,6 +94,9 @@ class TBase_window : public QMainWindow {
   // calculation when it was calculated. A file that cannot be opened gets a
   // message and changes nothing on screen; false then.
   bool OpenDesignFile(const QString& path);
+  // The fields, the result labels, the calculation on screen and the
+  // separator, as every command reads them.
+  velmora::FormState FormOnScreen() const;
 
   // The change handler of all input fields: the reset of results.
   void Edit1Change();
@@ -109,7 +113,8 @@ class TBase_window : public QMainWindow {
   std::optional<velmora::spice::Design> DesignOnScreenForSpice();
   void OverlaySimulation(const SimulationView& simulation);
   void StartSimulation(const velmora::spice::Design& design);
-  void RunCalculation(const velmora::CalculationCommand& command, const Layout& layout);
+  void RunCalculation(velmora::CalculationKind kind);
+  void ShowExample(velmora::Circuit circuit);
   void ShowMessage(const QString& text);
   void SaveReport();  // the report command; may throw, To_save_asClick catches
   QString DecimalSeparator() const;

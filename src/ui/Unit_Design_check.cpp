@@ -1,6 +1,8 @@
 // The design check window (see Unit_Design_check.h).
 #include "Unit_Design_check.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QBuffer>
 #include <QChart>
@@ -28,6 +30,7 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include "calc/calculation_info.h"
 #include "design/series.h"
 #include "design/texts.h"
 #include "numbers/messages.h"
@@ -45,21 +48,21 @@ using velmora::Circuit;
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-QString KindTitle(CalculationKind k) {
-  switch (k) {
-    case CalculationKind::OneCascadeUout: return "Однокаскадный стабилизатор на стабилитроне, задано Uн.ном";
-    case CalculationKind::OneCascadeUin: return "Однокаскадный стабилизатор на стабилитроне, задано Uвх.ном";
-    case CalculationKind::TwoCascadeUout: return "Двухкаскадный стабилизатор на стабилитронах, задано Uн.ном";
-    case CalculationKind::TwoCascadeUin: return "Двухкаскадный стабилизатор на стабилитронах, задано Uвх.ном";
-    case CalculationKind::TubeUout: return "Стабилизатор на лампе газоразрядного стабилитрона, задано Uн.ном";
-    case CalculationKind::TubeUin: return "Стабилизатор на лампе газоразрядного стабилитрона, задано Uвх.ном";
-    case CalculationKind::None: break;
-  }
-  return {};
-}
+QString KindTitle(CalculationKind k) { return Q(velmora::CalculationTitle(k)); }
 
-QString SchematicName(Circuit c) {
-  return c == Circuit::OneCascade ? "Image1" : c == Circuit::TwoCascade ? "Image2" : "Image3";
+QString SchematicName(Circuit c) { return Q(velmora::InfoOf(c).schematic); }
+
+// Sizes of the window, of its two columns, and of the plots as files and on
+// the design sheet.
+constexpr QSize kWindowSize(1580, 940);
+constexpr int kLeftColumnWidth = 810;
+constexpr int kLeftColumnContent = 795;
+constexpr QSize kPlotFileSize(1000, 640);
+constexpr QSize kSheetPlotSize(1000, 620);
+
+// Where a resistor's choice starts: the default series and tolerance.
+int DefaultSeriesIndex() {
+  return static_cast<int>(std::find(d::kAllSeries.begin(), d::kAllSeries.end(), d::kDefaultSeries) - d::kAllSeries.begin());
 }
 
 QString TabName(d::PlotId id) {
@@ -123,18 +126,9 @@ TDesign_check::TDesign_check(Platform& platform, const velmora::SolvedDesign& de
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle("Проверка проекта — " + KindTitle(op_.kind));
   setWindowIcon(MenuGlyph(Glyph::DesignCheck));
-  const QString sep = Separator();
 
   auto* outer = new QVBoxLayout(this);
-  banner_ = new QLabel("Исходные данные в главном окне изменены: результаты расчёта сброшены, эта проверка к ним "
-                       "больше не относится. Выполните расчёт заново и откройте проверку снова (Ctrl+R).",
-                       this);
-  banner_->setObjectName("Banner");
-  banner_->setWordWrap(true);
-  banner_->setStyleSheet("QLabel{background:#c0392b;color:white;font-weight:bold;padding:6px}");
-  banner_->hide();
-  outer->addWidget(banner_);
-
+  outer->addWidget(BuildBanner());
   body_ = new QWidget(this);
   outer->addWidget(body_, 1);
   auto* columns = new QHBoxLayout(body_);
@@ -145,16 +139,40 @@ TDesign_check::TDesign_check(Platform& platform, const velmora::SolvedDesign& de
   split->setObjectName("Columns");
   split->setChildrenCollapsible(false);
   columns->addWidget(split);
+  split->addWidget(BuildLeftColumn(split));
+  split->addWidget(BuildRightColumn(split));
+  split->setStretchFactor(1, 1);
+  split->setSizes({kLeftColumnWidth, kWindowSize.width() - kLeftColumnWidth});
 
-  // Left: the choice of resistors and the check.
-  auto* scroll = new QScrollArea(split);
+  RestoreChoices();
+  Recompute();
+  KeepGeometry(this, objectName(), kWindowSize);
+  InstallWindowKeys(this, "design_check.html");
+}
+
+// Shown once the data in the main window have changed.
+QLabel* TDesign_check::BuildBanner() {
+  banner_ = new QLabel("Исходные данные в главном окне изменены: результаты расчёта сброшены, эта проверка к ним "
+                       "больше не относится. Выполните расчёт заново и откройте проверку снова (Ctrl+R).",
+                       this);
+  banner_->setObjectName("Banner");
+  banner_->setWordWrap(true);
+  banner_->setStyleSheet("QLabel{background:#c0392b;color:white;font-weight:bold;padding:6px}");
+  banner_->hide();
+  return banner_;
+}
+
+// The choice of resistors and the check, scrolled as a whole.
+QWidget* TDesign_check::BuildLeftColumn(QWidget* parent) {
+  const QString sep = Separator();
+  auto* scroll = new QScrollArea(parent);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
   scroll->setMinimumWidth(320);
   auto* left = new QWidget(scroll);
   auto* lv = new QVBoxLayout(left);
   lv->setContentsMargins(0, 0, 0, 0);
-  left->setMinimumWidth(795);
+  left->setMinimumWidth(kLeftColumnContent);
   title_ = new QLabel(TitleText(), left);
   title_->setWordWrap(true);
   lv->addWidget(title_);
@@ -171,88 +189,8 @@ TDesign_check::TDesign_check(Platform& platform, const velmora::SolvedDesign& de
   twoCascadeNote_->setVisible(op_.circuit == Circuit::TwoCascade);
   lv->addWidget(twoCascadeNote_);
 
-  for (size_t r = 0; r < op_.exactR.size(); ++r) {
-    // The neighbours are taken from the value as computed, not as rounded for the screen.
-    const double computed = op_.exactR[r];
-    const std::optional<d::Neighbours> n = d::StandardNeighbours(computed, d::Series::E24);
-    choices_.push_back({n ? n->Nearest(computed) : computed, 5});
-
-    auto* box = new QGroupBox(Q(op_.resistorNames[r]) + ": расчётное значение " +
-                                  Q(d::Ohms(computed, sep.toStdString())),
-                              left);
-    auto* bv = new QVBoxLayout(box);
-    auto* row = new QHBoxLayout;
-    ResistorControls rc;
-    rc.series = new QComboBox(box);
-    for (d::Series s : d::kAllSeries) rc.series->addItem(Q(d::SeriesName(s)));
-    rc.series->setCurrentIndex(2);  // E24
-    rc.tolerance = new QComboBox(box);
-    for (double t : d::kTolerances)
-      rc.tolerance->addItem(t == 0 ? QString("точно (0 %)") : QString("±%1 %").arg(t), t);
-    rc.tolerance->setCurrentIndex(3);  // ±5 %
-    rc.value = new QComboBox(box);
-    rc.value->setEditable(true);
-    rc.value->setInsertPolicy(QComboBox::NoInsert);
-    // A typed value stays as typed: completion would turn "100" into "1000".
-    rc.value->setCompleter(nullptr);
-    rc.value->setMinimumWidth(110);
-    for (auto [caption, field] : {std::pair{"Ряд", rc.series}, {"Допуск", rc.tolerance}, {"Номинал, Ом", rc.value}}) {
-      auto* label = new QLabel(QString(caption) + ':', box);
-      label->setBuddy(field);
-      field->setAccessibleName(QString(caption) + ' ' + Q(op_.resistorNames[r]));
-      row->addWidget(label);
-      row->addWidget(field);
-    }
-    row->addStretch(1);
-    bv->addLayout(row);
-    rc.outside = new QLabel(box);
-    rc.outside->setObjectName("OutsideSeries");
-    rc.outside->setWordWrap(true);
-    rc.outside->setStyleSheet("QLabel{color:#8b1a00}");
-    rc.outside->hide();
-    bv->addWidget(rc.outside);
-    QStringList header = {"Номинал"};
-    for (const d::Element& e : op_.elements) header << "Ток " + Q(e.name) + " при Uвх.ном";
-    header << "Итог" << "Годен при Uвх.ном";
-    rc.candidates = MakeTable(header, box);
-    // Fixed columns so the verdict wraps instead of being cut.
-    rc.candidates->setColumnWidth(0, 130);
-    for (int c = 1; c <= static_cast<int>(op_.elements.size()); ++c) rc.candidates->setColumnWidth(c, 125);
-    rc.candidates->setColumnWidth(static_cast<int>(header.size()) - 2, op_.elements.size() > 1 ? 250 : 330);
-    bv->addWidget(rc.candidates);
-    lv->addWidget(box);
-    resistors_.append(rc);
-
-    const int i = static_cast<int>(r);
-    connect(rc.series, &QComboBox::currentIndexChanged, this, [this, i] {
-      if (filling_) return;
-      FillValues(i);
-      Recompute();
-    });
-    connect(rc.tolerance, &QComboBox::currentIndexChanged, this, [this] {
-      if (!filling_) Recompute();
-    });
-    connect(rc.value, &QComboBox::currentTextChanged, this, [this] {
-      if (!filling_) Recompute();
-    });
-    FillValues(i);
-  }
-
-  auto* deratingRow = new QHBoxLayout;
-  auto* deratingLabel = new QLabel("Коэффициент запаса по мощности резисторов:", left);
-  deratingRow->addWidget(deratingLabel);
-  derating_ = new QDoubleSpinBox(left);
-  deratingLabel->setBuddy(derating_);
-  derating_->setAccessibleName("Коэффициент запаса по мощности резисторов");
-  derating_->setRange(1, 10);
-  derating_->setSingleStep(0.5);
-  derating_->setDecimals(1);
-  derating_->setValue(2);
-  deratingRow->addWidget(derating_);
-  deratingRow->addStretch(1);
-  lv->addLayout(deratingRow);
-  connect(derating_, &QDoubleSpinBox::valueChanged, this, [this] { Recompute(); });
-
+  for (size_t r = 0; r < op_.exactR.size(); ++r) lv->addWidget(BuildResistorBox(r, left));
+  lv->addLayout(BuildDeratingRow(left));
   invalidNote_ = new QLabel(left);
   invalidNote_->setObjectName("InvalidValue");
   invalidNote_->setWordWrap(true);
@@ -264,9 +202,96 @@ TDesign_check::TDesign_check(Platform& platform, const velmora::SolvedDesign& de
   lv->addWidget(checkTable_);
   lv->addStretch(1);
   scroll->setWidget(left);
-  split->addWidget(scroll);
+  return scroll;
+}
 
-  // Right: the plots and the exports.
+// One ballast resistor: series, tolerance and value, and its candidates.
+QGroupBox* TDesign_check::BuildResistorBox(size_t r, QWidget* left) {
+  const QString sep = Separator();
+  // The neighbours are taken from the value as computed, not as rounded for the screen.
+  const double computed = op_.exactR[r];
+  const std::optional<d::Neighbours> n = d::StandardNeighbours(computed, d::kDefaultSeries);
+  choices_.push_back({n ? n->Nearest(computed) : computed, d::kDefaultTolerancePct});
+
+  auto* box = new QGroupBox(Q(op_.resistorNames[r]) + ": расчётное значение " +
+                                Q(d::Ohms(computed, sep.toStdString())),
+                            left);
+  auto* bv = new QVBoxLayout(box);
+  auto* row = new QHBoxLayout;
+  ResistorControls rc;
+  rc.series = new QComboBox(box);
+  for (d::Series s : d::kAllSeries) rc.series->addItem(Q(d::SeriesName(s)));
+  rc.series->setCurrentIndex(DefaultSeriesIndex());
+  rc.tolerance = new QComboBox(box);
+  for (double t : d::kTolerances)
+    rc.tolerance->addItem(t == 0 ? QString("точно (0 %)") : QString("±%1 %").arg(t), t);
+  rc.tolerance->setCurrentIndex(rc.tolerance->findData(d::kDefaultTolerancePct));
+  rc.value = new QComboBox(box);
+  rc.value->setEditable(true);
+  rc.value->setInsertPolicy(QComboBox::NoInsert);
+  // A typed value stays as typed: completion would turn "100" into "1000".
+  rc.value->setCompleter(nullptr);
+  rc.value->setMinimumWidth(110);
+  for (auto [caption, field] : {std::pair{"Ряд", rc.series}, {"Допуск", rc.tolerance}, {"Номинал, Ом", rc.value}}) {
+    auto* label = new QLabel(QString(caption) + ':', box);
+    label->setBuddy(field);
+    field->setAccessibleName(QString(caption) + ' ' + Q(op_.resistorNames[r]));
+    row->addWidget(label);
+    row->addWidget(field);
+  }
+  row->addStretch(1);
+  bv->addLayout(row);
+  rc.outside = new QLabel(box);
+  rc.outside->setObjectName("OutsideSeries");
+  rc.outside->setWordWrap(true);
+  rc.outside->setStyleSheet("QLabel{color:#8b1a00}");
+  rc.outside->hide();
+  bv->addWidget(rc.outside);
+  const QStringList header = CandidateHeader();
+  rc.candidates = MakeTable(header, box);
+  // Fixed columns so the verdict wraps instead of being cut.
+  rc.candidates->setColumnWidth(0, 130);
+  for (int c = 1; c <= static_cast<int>(op_.elements.size()); ++c) rc.candidates->setColumnWidth(c, 125);
+  rc.candidates->setColumnWidth(static_cast<int>(header.size()) - 2, op_.elements.size() > 1 ? 250 : 330);
+  bv->addWidget(rc.candidates);
+  resistors_.append(rc);
+
+  const int i = static_cast<int>(r);
+  connect(rc.series, &QComboBox::currentIndexChanged, this, [this, i] {
+    if (filling_) return;
+    FillValues(i);
+    Recompute();
+  });
+  connect(rc.tolerance, &QComboBox::currentIndexChanged, this, [this] {
+    if (!filling_) Recompute();
+  });
+  connect(rc.value, &QComboBox::currentTextChanged, this, [this] {
+    if (!filling_) Recompute();
+  });
+  FillValues(i);
+  return box;
+}
+
+// The margin of the resistors' power ratings.
+QLayout* TDesign_check::BuildDeratingRow(QWidget* left) {
+  auto* deratingRow = new QHBoxLayout;
+  auto* deratingLabel = new QLabel("Коэффициент запаса по мощности резисторов:", left);
+  deratingRow->addWidget(deratingLabel);
+  derating_ = new QDoubleSpinBox(left);
+  deratingLabel->setBuddy(derating_);
+  derating_->setAccessibleName("Коэффициент запаса по мощности резисторов");
+  derating_->setRange(d::kMinDerating, d::kMaxDerating);
+  derating_->setSingleStep(0.5);
+  derating_->setDecimals(1);
+  derating_->setValue(d::kDefaultDerating);
+  deratingRow->addWidget(derating_);
+  deratingRow->addStretch(1);
+  connect(derating_, &QDoubleSpinBox::valueChanged, this, [this] { Recompute(); });
+  return deratingRow;
+}
+
+// The plots and the exports.
+QWidget* TDesign_check::BuildRightColumn(QWidget* split) {
   auto* rightColumn = new QWidget(split);
   auto* right = new QVBoxLayout(rightColumn);
   right->setContentsMargins(0, 0, 0, 0);
@@ -287,14 +312,7 @@ TDesign_check::TDesign_check(Platform& platform, const velmora::SolvedDesign& de
   }
   buttons->addStretch(1);
   right->addLayout(buttons);
-  split->addWidget(rightColumn);
-  split->setStretchFactor(1, 1);
-  split->setSizes({810, 770});
-
-  RestoreChoices();
-  Recompute();
-  KeepGeometry(this, objectName(), QSize(1580, 940));
-  InstallWindowKeys(this, "design_check.html");
+  return rightColumn;
 }
 
 // The series, tolerance and power margin the user chose last time are where
@@ -317,6 +335,15 @@ void TDesign_check::RestoreChoices() {
   if (ok) derating_->setValue(margin);
   connect(derating_, &QDoubleSpinBox::valueChanged, this,
           [](double v) { ProgramSettings()->setValue(kDeratingKey, v); });
+}
+
+// The columns of a resistor's candidates: the value, each element's current,
+// the verdict and the range of Uвх.ном it passes for.
+QStringList TDesign_check::CandidateHeader() const {
+  QStringList header = {"Номинал"};
+  for (const d::Element& e : op_.elements) header << "Ток " + Q(e.name) + " при Uвх.ном";
+  header << "Итог" << "Годен при Uвх.ном";
+  return header;
 }
 
 QString TDesign_check::Separator() const { return QLocale().decimalPoint(); }
@@ -459,7 +486,7 @@ void TDesign_check::Recompute() {
     ClearFigures();
     return;
   }
-  const double derating = derating_ ? derating_->value() : 2;
+  const double derating = derating_ ? derating_->value() : d::kDefaultDerating;
   check_ = d::CheckDesign(op_, choices_, derating);
   modelCheck_ = d::CheckByModel(model_, choices_, op_.UinNom, derating);
   for (int r = 0; r < resistors_.size(); ++r) FillCandidates(r);
@@ -469,7 +496,8 @@ void TDesign_check::Recompute() {
 }
 
 void TDesign_check::ClearFigures() {
-  for (const ResistorControls& rc : resistors_) {
+  for (ResistorControls& rc : resistors_) {
+    rc.rows.clear();
     rc.candidates->setRowCount(0);
     FitHeight(rc.candidates);
   }
@@ -493,7 +521,8 @@ void TDesign_check::FillCandidates(int r) {
     values.append({chosen, d::IsStandardValue(chosen, series) ? "выбран" : "выбран, не из ряда"});
   QTableWidget* t = resistors_[r].candidates;
   t->setRowCount(static_cast<int>(values.size()));
-  const double derating = derating_ ? derating_->value() : 2;
+  const double derating = derating_ ? derating_->value() : d::kDefaultDerating;
+  resistors_[r].rows.clear();
   for (int row = 0; row < values.size(); ++row) {
     const d::ModelCandidate c = d::CheckModelCandidate(op_, model_, choices_, r, values[row].first, derating);
     QStringList cells = {Q(d::Ohms(c.calculation.ohms, sep)) + " (" + values[row].second + ")"};
@@ -508,6 +537,7 @@ void TDesign_check::FillCandidates(int r) {
     cells << verdicts.join("; ") + "\n" + Q(d::CalculationLine(calculation.join("; ").toStdString()))
           << Q(d::RangeText(c.model.range, sep)) + "\n" + Q(d::CalculationLine(d::RangeText(c.calculation.range, sep)));
     SetRow(t, row, cells, c.model.pass());
+    resistors_[r].rows.append(cells);
   }
   FitHeight(t);
 }
@@ -619,7 +649,7 @@ QImage TDesign_check::PlotImage(d::PlotId plot, QSize size) const {
 }
 
 QByteArray TDesign_check::PlotFile(d::PlotId plot, bool svg) const {
-  const QSize size(1000, 640);
+  const QSize size = kPlotFileSize;
   QByteArray bytes;
   QBuffer buffer(&bytes);
   if (!buffer.open(QIODevice::WriteOnly)) return {};
@@ -656,15 +686,10 @@ DesignSheet TDesign_check::Sheet() const {
   s.tables.append({"Результаты расчёта", {"Величина", "Значение"}, results_});
   for (int r = 0; r < resistors_.size(); ++r) {
     SheetTable t;
-    const QTableWidget* tw = resistors_[r].candidates;
     t.title = "Выбор " + Q(op_.resistorNames[r]) + ": ряд " + resistors_[r].series->currentText() + ", допуск " +
               resistors_[r].tolerance->currentText() + ", выбран " + resistors_[r].value->currentText() + " Ом";
-    for (int c = 0; c < tw->columnCount(); ++c) t.header << tw->horizontalHeaderItem(c)->text();
-    for (int row = 0; row < tw->rowCount(); ++row) {
-      QStringList cells;
-      for (int c = 0; c < tw->columnCount(); ++c) cells << tw->item(row, c)->text();
-      t.rows.append(cells);
-    }
+    t.header = CandidateHeader();
+    t.rows = resistors_[r].rows;
     s.tables.append(t);
   }
   s.tables.append({"Проверка проекта", {"Величина", "Значение", "Итог"}, checkRows_});
@@ -672,7 +697,7 @@ DesignSheet TDesign_check::Sheet() const {
   s.notes = notes_;
   for (const d::Plot& p : plots_) {
     const QList<PlotOverlay> overlays = overlays_.value(static_cast<int>(p.id));
-    s.plots.append({Q(p.title), PlotImage(p.id, QSize(1000, 620)),
+    s.plots.append({Q(p.title), PlotImage(p.id, kSheetPlotSize),
                     [p, overlays](QPainter& painter, const QSizeF& size) {
                       PaintChart(painter, p, QLocale(), overlays, size);
                     }});
@@ -693,7 +718,7 @@ void TDesign_check::Save_plotClick() {
 void TDesign_check::Copy_plotClick() {
   const int i = tabs_->currentIndex();
   if (i < 0 || i >= static_cast<int>(plots_.size())) return;
-  QApplication::clipboard()->setImage(PlotImage(plots_[i].id, QSize(1000, 640)));
+  QApplication::clipboard()->setImage(PlotImage(plots_[i].id, kPlotFileSize));
 }
 
 void TDesign_check::Save_sheet_pdfClick() {

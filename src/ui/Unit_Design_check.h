@@ -21,6 +21,8 @@
 class QChartView;
 class QComboBox;
 class QDoubleSpinBox;
+class QGroupBox;
+class QLayout;
 class QLabel;
 class QPushButton;
 class QTabWidget;
@@ -91,7 +93,15 @@ class TDesign_check : public DesignCheckView {
     QComboBox* value = nullptr;
     QTableWidget* candidates = nullptr;
     QLabel* outside = nullptr;  // shown when the computed value is beyond the series
+    QList<QStringList> rows;    // the candidates as shown, for the design sheet
   };
+  QStringList CandidateHeader() const;
+  // The steps of the constructor.
+  QLabel* BuildBanner();
+  QWidget* BuildLeftColumn(QWidget* parent);
+  QGroupBox* BuildResistorBox(size_t r, QWidget* left);
+  QLayout* BuildDeratingRow(QWidget* left);
+  QWidget* BuildRightColumn(QWidget* split);
 
   void Recompute();
   void RestoreChoices();

@@ -169,13 +169,34 @@ TParts_library::TParts_library(Platform& platform, const QString& userFile, QWid
   setWindowFlag(Qt::WindowMaximizeButtonHint, true);
   setModal(false);
 
-  // The shipped table is part of the program; a fault in it is a build fault.
+  LoadShippedParts();
+  auto* root = new QVBoxLayout(this);
+  root->addLayout(BuildFilterRow());
+  root->addWidget(BuildTable(), 1);
+  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TParts_library::UpdateDetails);
+  BuildDetails(root);
+  root->addLayout(BuildButtonRow());
+
+  for (QLineEdit* e : {uFrom_, uTo_, minPower_, text_}) connect(e, &QLineEdit::textChanged, this, &TParts_library::Refill);
+  for (QComboBox* c : {series_, kind_})
+    connect(c, &QComboBox::currentIndexChanged, this, &TParts_library::Refill);
+  connect(table_, &QTableView::doubleClicked, this, &TParts_library::ApplyClick);
+
+  SetCircuitOnScreen(velmora::Circuit::OneCascade);
+  LoadUserParts();
+  KeepGeometry(this, objectName(), kInitialSize);
+  InstallWindowKeys(this, "parts.html");
+}
+
+// The shipped table is part of the program; a fault in it is a build fault.
+void TParts_library::LoadShippedParts() {
   QFile shippedFile(":/parts/zeners.csv");
   if (shippedFile.open(QIODevice::ReadOnly)) parts_ = velmora::parts::ParseParts(shippedFile.readAll().toStdString()).parts;
   shipped_ = parts_.size();
+}
 
-  auto* root = new QVBoxLayout(this);
-
+// Voltage range, power, series, kind and text.
+QLayout* TParts_library::BuildFilterRow() {
   auto* filters = new QHBoxLayout;
   auto addEdit = [&](const char* label, const char* name, int width) {
     auto* caption = new QLabel(QString::fromUtf8(label));
@@ -208,8 +229,10 @@ TParts_library::TParts_library(Platform& platform, const QString& userFile, QWid
   text_ = addEdit("Поиск", "Filter_text", 0);
   text_->setPlaceholderText("название, серия, корпус, примечания");
   text_->setClearButtonEnabled(true);
-  root->addLayout(filters);
+  return filters;
+}
 
+QTableView* TParts_library::BuildTable() {
   model_ = new PartsTableModel(parts_, shipped_, this);
   sorted_ = new PartsFilterProxyModel(parts_, this);
   sorted_->setSourceModel(model_);
@@ -224,9 +247,11 @@ TParts_library::TParts_library(Platform& platform, const QString& userFile, QWid
   table_->verticalHeader()->setDefaultSectionSize(18);
   table_->horizontalHeader()->setStretchLastSection(true);
   table_->sortByColumn(kVoltageColumn, Qt::AscendingOrder);
-  root->addWidget(table_, 1);
-  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TParts_library::UpdateDetails);
+  return table_;
+}
 
+// The count of parts shown and the details of the selected one.
+void TParts_library::BuildDetails(QBoxLayout* root) {
   count_ = new QLabel;
   count_->setObjectName("Parts_count");
   root->addWidget(count_);
@@ -235,7 +260,10 @@ TParts_library::TParts_library(Platform& platform, const QString& userFile, QWid
   details_->setReadOnly(true);
   details_->setFixedHeight(84);
   root->addWidget(details_);
+}
 
+// The element to fill, the commands on parts and the closing button.
+QLayout* TParts_library::BuildButtonRow() {
   auto* buttons = new QHBoxLayout;
   auto* elementCaption = new QLabel("Элемент схемы:");
   buttons->addWidget(elementCaption);
@@ -267,17 +295,7 @@ TParts_library::TParts_library(Platform& platform, const QString& userFile, QWid
   close->setAutoDefault(false);
   connect(close, &QPushButton::clicked, this, &QDialog::close);
   buttons->addWidget(close);
-  root->addLayout(buttons);
-
-  for (QLineEdit* e : {uFrom_, uTo_, minPower_, text_}) connect(e, &QLineEdit::textChanged, this, &TParts_library::Refill);
-  for (QComboBox* c : {series_, kind_})
-    connect(c, &QComboBox::currentIndexChanged, this, &TParts_library::Refill);
-  connect(table_, &QTableView::doubleClicked, this, &TParts_library::ApplyClick);
-
-  SetCircuitOnScreen(velmora::Circuit::OneCascade);
-  LoadUserParts();
-  KeepGeometry(this, objectName(), QSize(1240, 600));
-  InstallWindowKeys(this, "parts.html");
+  return buttons;
 }
 
 QString TParts_library::Separator() const { return QLocale().decimalPoint(); }

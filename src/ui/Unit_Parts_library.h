@@ -13,6 +13,7 @@
 
 #include <QAbstractTableModel>
 #include <QDialog>
+#include <QSize>
 #include <QSortFilterProxyModel>
 
 #include "calc/kind.h"
@@ -20,8 +21,10 @@
 #include "parts/parts.h"
 #include "parts/store.h"
 
+class QBoxLayout;
 class QComboBox;
 class QFormLayout;
+class QLayout;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
@@ -110,6 +113,13 @@ class TParts_library : public QDialog {
   void UpdateDetails();
   bool SaveUserParts(const std::vector<velmora::parts::Part>& userParts);
   void LoadUserParts();
+  // The steps of the constructor.
+  void LoadShippedParts();
+  QLayout* BuildFilterRow();
+  QTableView* BuildTable();
+  void BuildDetails(QBoxLayout* root);
+  QLayout* BuildButtonRow();
+  static constexpr QSize kInitialSize{1240, 600};
   std::vector<velmora::parts::Part> UserParts() const;
   std::optional<size_t> SelectedIndex() const;
   bool RunEditor(velmora::parts::Part& part, const QString& title);

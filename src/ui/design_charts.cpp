@@ -24,6 +24,10 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 const QColor kColors[] = {QColor(30, 90, 200), QColor(200, 60, 30), QColor(20, 140, 60), QColor(150, 60, 170),
                           QColor(190, 130, 0), QColor(0, 140, 150)};
 
+// Ticks on an axis at most: enough to read a value off, few enough for
+// the numbers not to crowd at the sheet's width.
+constexpr int kMaxTicks = 8;
+
 }  // namespace
 
 void SetRoundTicks(QValueAxis* axis, double lo, double hi, int maxTicks, bool roundOut) {
@@ -41,7 +45,33 @@ void SetRoundTicks(QValueAxis* axis, double lo, double hi, int maxTicks, bool ro
   axis->setLabelFormat(QStringLiteral("%.%1f").arg(t.decimals));
 }
 
-QChart* BuildChart(const Plot& plot, const QLocale& locale, const QList<PlotOverlay>& overlays) {
+namespace {
+
+// The extent of everything drawn: the curves, the simulated points and the
+// band of permitted values, with some room above and below.
+struct Bounds {
+  double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+  void Add(double x, double y) { x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y); }
+};
+
+Bounds BoundsOf(const Plot& plot, const QList<PlotOverlay>& overlays) {
+  Bounds b;
+  for (const auto& c : plot.curves)
+    for (const auto& p : c.points) b.Add(p.x, p.y);
+  for (const PlotOverlay& o : overlays)
+    for (const QPointF& p : o.points) b.Add(p.x(), p.y());
+  if (plot.band && !plot.band->ofX) b.y0 = std::min(b.y0, plot.band->from), b.y1 = std::max(b.y1, plot.band->to);
+  if (plot.band && plot.band->ofX) b.x0 = std::min(b.x0, plot.band->from), b.x1 = std::max(b.x1, plot.band->to);
+  // A flat curve still gets an axis of some height.
+  if (!(b.x1 > b.x0)) b.x0 -= 1, b.x1 += 1;
+  if (!(b.y1 > b.y0)) b.y0 -= std::max(1.0, std::fabs(b.y0) * 0.05), b.y1 += std::max(1.0, std::fabs(b.y1) * 0.05);
+  const double padY = (b.y1 - b.y0) * 0.08;
+  b.y0 -= padY;
+  b.y1 += padY;
+  return b;
+}
+
+QChart* NewChart(const Plot& plot, const QLocale& locale) {
   auto* chart = new QChart;
   chart->setTitle(Q(plot.title));
   chart->setLocalizeNumbers(true);
@@ -52,33 +82,66 @@ QChart* BuildChart(const Plot& plot, const QLocale& locale, const QList<PlotOver
   titleFont.setBold(true);
   titleFont.setPointSizeF(titleFont.pointSizeF() * 1.1);
   chart->setTitleFont(titleFont);
+  return chart;
+}
 
-  double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
-  for (const auto& c : plot.curves)
-    for (const auto& p : c.points) {
-      x0 = std::min(x0, p.x), x1 = std::max(x1, p.x), y0 = std::min(y0, p.y), y1 = std::max(y1, p.y);
-    }
-  for (const PlotOverlay& o : overlays)
-    for (const QPointF& p : o.points) {
-      x0 = std::min(x0, p.x()), x1 = std::max(x1, p.x()), y0 = std::min(y0, p.y()), y1 = std::max(y1, p.y());
-    }
-  if (plot.band && !plot.band->ofX) y0 = std::min(y0, plot.band->from), y1 = std::max(y1, plot.band->to);
-  if (plot.band && plot.band->ofX) x0 = std::min(x0, plot.band->from), x1 = std::max(x1, plot.band->to);
-  if (!(x1 > x0)) x0 -= 1, x1 += 1;
-  if (!(y1 > y0)) y0 -= std::max(1.0, std::fabs(y0) * 0.05), y1 += std::max(1.0, std::fabs(y1) * 0.05);
-  const double padY = (y1 - y0) * 0.08;
-  y0 -= padY;
-  y1 += padY;
+// The band of permitted values, across the whole plot.
+QAreaSeries* BandSeries(const velmora::design::Band& band, const Bounds& b) {
+  auto* lower = new QLineSeries;
+  auto* upper = new QLineSeries;
+  if (band.ofX) {
+    lower->append({{band.from, b.y0}, {band.to, b.y0}});
+    upper->append({{band.from, b.y1}, {band.to, b.y1}});
+  } else {
+    lower->append({{b.x0, band.from}, {b.x1, band.from}});
+    upper->append({{b.x0, band.to}, {b.x1, band.to}});
+  }
+  auto* area = new QAreaSeries(upper, lower);
+  // The area does not own its bounding lines; they go with it.
+  upper->setParent(area);
+  lower->setParent(area);
+  area->setName(Q(band.name));
+  area->setColor(QColor(60, 190, 90, 60));
+  area->setBorderColor(QColor(40, 150, 70));
+  return area;
+}
 
+QLineSeries* CurveSeries(const velmora::design::Curve& c, const QColor& colour) {
+  auto* s = new QLineSeries;
+  s->setName(Q(c.name));
+  for (const auto& p : c.points) s->append(p.x, p.y);
+  QPen pen(colour, c.dashed ? 1.5 : 2.5);
+  if (c.dashed) pen.setStyle(Qt::DashLine);
+  s->setPen(pen);
+  return s;
+}
+
+// Points in black, told apart by their shape (the curves have the colours).
+QScatterSeries* OverlaySeries(const PlotOverlay& o, bool round) {
+  auto* s = new QScatterSeries;
+  s->setName(o.name);
+  s->setMarkerShape(round ? QScatterSeries::MarkerShapeCircle : QScatterSeries::MarkerShapeRectangle);
+  s->setMarkerSize(round ? 8 : 7);
+  s->setColor(round ? Qt::black : Qt::white);
+  s->setBorderColor(Qt::black);
+  s->append(o.points);
+  return s;
+}
+
+}  // namespace
+
+QChart* BuildChart(const Plot& plot, const QLocale& locale, const QList<PlotOverlay>& overlays) {
+  QChart* chart = NewChart(plot, locale);
+  Bounds b = BoundsOf(plot, overlays);
   auto* ax = new QValueAxis;
   ax->setTitleText(Q(plot.xTitle));
   // The x range is the range of the design (Uвх.мин…Uвх.макс): its ticks are
   // round numbers inside it; only y is rounded out.
-  SetRoundTicks(ax, x0, x1, 8, false);
+  SetRoundTicks(ax, b.x0, b.x1, kMaxTicks, false);
   auto* ay = new QValueAxis;
   ay->setTitleText(Q(plot.yTitle));
-  SetRoundTicks(ay, y0, y1, 8, true);
-  y0 = ay->min(), y1 = ay->max();
+  SetRoundTicks(ay, b.y0, b.y1, kMaxTicks, true);
+  b.y0 = ay->min(), b.y1 = ay->max();
   chart->addAxis(ax, Qt::AlignBottom);
   chart->addAxis(ay, Qt::AlignLeft);
 
@@ -87,50 +150,11 @@ QChart* BuildChart(const Plot& plot, const QLocale& locale, const QList<PlotOver
     s->attachAxis(ax);
     s->attachAxis(ay);
   };
-
-  if (plot.band) {
-    auto* lower = new QLineSeries;
-    auto* upper = new QLineSeries;
-    if (plot.band->ofX) {
-      lower->append({{plot.band->from, y0}, {plot.band->to, y0}});
-      upper->append({{plot.band->from, y1}, {plot.band->to, y1}});
-    } else {
-      lower->append({{x0, plot.band->from}, {x1, plot.band->from}});
-      upper->append({{x0, plot.band->to}, {x1, plot.band->to}});
-    }
-    auto* area = new QAreaSeries(upper, lower);
-    // The area does not own its bounding lines; they go with it.
-    upper->setParent(area);
-    lower->setParent(area);
-    area->setName(Q(plot.band->name));
-    area->setColor(QColor(60, 190, 90, 60));
-    area->setBorderColor(QColor(40, 150, 70));
-    attach(area);
-  }
-
+  if (plot.band) attach(BandSeries(*plot.band, b));
   int colour = 0;
-  for (const auto& c : plot.curves) {
-    auto* s = new QLineSeries;
-    s->setName(Q(c.name));
-    for (const auto& p : c.points) s->append(p.x, p.y);
-    QPen pen(kColors[colour++ % std::size(kColors)], c.dashed ? 1.5 : 2.5);
-    if (c.dashed) pen.setStyle(Qt::DashLine);
-    s->setPen(pen);
-    attach(s);
-  }
-  // Points in black, told apart by their shape (the curves have the colours).
+  for (const auto& c : plot.curves) attach(CurveSeries(c, kColors[colour++ % std::size(kColors)]));
   int shape = 0;
-  for (const PlotOverlay& o : overlays) {
-    auto* s = new QScatterSeries;
-    s->setName(o.name);
-    const bool round = shape++ % 2 == 0;
-    s->setMarkerShape(round ? QScatterSeries::MarkerShapeCircle : QScatterSeries::MarkerShapeRectangle);
-    s->setMarkerSize(round ? 8 : 7);
-    s->setColor(round ? Qt::black : Qt::white);
-    s->setBorderColor(Qt::black);
-    s->append(o.points);
-    attach(s);
-  }
+  for (const PlotOverlay& o : overlays) attach(OverlaySeries(o, shape++ % 2 == 0));
   return chart;
 }
 

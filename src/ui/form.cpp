@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include "calc/calculation_info.h"
 #include "schematics.h"
 
 namespace {
@@ -82,6 +83,24 @@ class SchematicView : public QWidget {
   QString name_;
 };
 
+// The hints of the fields, the result labels and the schematics are the
+// core's: the window starts with those of the first circuit that uses each.
+QString HintOf(const ControlRow& r) {
+  std::string_view hint = r.hint;
+  const std::string_view name = r.name;
+  if (r.kind == K::Edit) {
+    for (velmora::Field f : velmora::kAllFields)
+      if (name == ControlName(f)) hint = velmora::FirstHint(f);
+  } else if (r.kind == K::ResultLabel) {
+    for (velmora::ResultLabel l : velmora::kAllResultLabels)
+      if (name == ControlName(l)) hint = velmora::FirstHint(l);
+  } else if (r.kind == K::Image) {
+    for (const velmora::CircuitInfo& c : velmora::AllCircuits())
+      if (name == c.schematic) hint = c.name;
+  }
+  return QString::fromUtf8(hint.data(), static_cast<qsizetype>(hint.size()));
+}
+
 const char* const kPropShowsTooltip = "velmoraTooltip";
 const char* const kPropAutoSize = "velmoraAutoSize";
 
@@ -103,12 +122,9 @@ const QList<ControlRow>& MainWindowControls() {
       {"Shape5", K::Panel, "Base_window_GroupBox1", 208, 24, 233, 89, -1, true, "", ""},
       {"Shape1", K::Frame, "Base_window_GroupBox1", 8, 16, 193, 105, -1, false, "", ""},
       {"Shape4", K::Panel, "Base_window_GroupBox1", 16, 24, 177, 89, -1, true, "", ""},
-      {"Image2", K::Image, "Base_window_GroupBox1", 208, 24, 233, 89, -1, true, "",
-       "Двухкаскадный стабилизатор на стабилитронах"},
-      {"Image3", K::Image, "Base_window_GroupBox1", 456, 24, 177, 89, -1, true, "",
-       "Стабилизатор на лампе газоразрядного стабилитрона"},
-      {"Image1", K::Image, "Base_window_GroupBox1", 16, 24, 177, 89, -1, true, "",
-       "Однокаскадный стабилизатор на стабилитроне"},
+      {"Image2", K::Image, "Base_window_GroupBox1", 208, 24, 233, 89, -1, true, "", ""},
+      {"Image3", K::Image, "Base_window_GroupBox1", 456, 24, 177, 89, -1, true, "", ""},
+      {"Image1", K::Image, "Base_window_GroupBox1", 16, 24, 177, 89, -1, true, "", ""},
 
       // Row captions of the inputs
       {"L16", K::CaptionLabel, "Base_window_GroupBox2", 8, 16, 0, 0, -1, true,
@@ -130,42 +146,27 @@ const QList<ControlRow>& MainWindowControls() {
        "Дифференциальное сопротивление стабилизирующего элемента rд, Ом"},
 
       // Input fields
-      {"Edit1", K::Edit, "Base_window_GroupBox2", 392, 16, 57, 17, 0, true, "0",
-       "Стабилизированное номинальное напряжение нагрузки Uн.ном, В"},
-      {"Edit2", K::Edit, "Base_window_GroupBox2", 392, 32, 57, 17, 1, true, "0",
-       "Минимальный паспортный ток нагрузки Iн.мин, мА"},
-      {"Edit3", K::Edit, "Base_window_GroupBox2", 456, 32, 57, 17, 2, true, "0",
-       "Максимальный паспортный ток нагрузки Iн.макс, мА"},
-      {"Edit4", K::Edit, "Base_window_GroupBox2", 392, 48, 57, 17, 3, true, "0",
-       "Допустимое понижение Uвх.ном относительно номинального значения, %"},
-      {"Edit5", K::Edit, "Base_window_GroupBox2", 456, 48, 57, 17, 4, true, "0",
-       "Допустимое повышение Uвх.ном относительно номинального значения, %"},
-      {"Edit6", K::Edit, "Base_window_GroupBox2", 392, 64, 57, 17, 5, true, "0",
-       "Минимальный ток стабилизации через VD1, мА"},
-      {"Edit7", K::Edit, "Base_window_GroupBox2", 456, 64, 57, 17, 6, true, "0",
-       "Максимальный ток стабилизации через VD1, мА"},
-      {"Edit8", K::Edit, "Base_window_GroupBox2", 520, 64, 57, 17, 7, false, "0",
-       "Минимальный ток стабилизации через VD2, мА"},
-      {"Edit9", K::Edit, "Base_window_GroupBox2", 584, 64, 57, 17, 8, false, "0",
-       "Максимальный ток стабилизации через VD2, мА"},
-      {"Edit13", K::Edit, "Base_window_GroupBox2", 392, 80, 36, 17, 9, true, "0", "Минимальная температура VD1, °C"},
-      {"Edit22", K::Edit, "Base_window_GroupBox2", 435, 80, 36, 17, 10, true, "0", "Номинальная температура VD1, °C"},
-      {"Edit14", K::Edit, "Base_window_GroupBox2", 477, 80, 36, 17, 11, true, "0", "Максимальная температура VD1, °C"},
-      {"Edit15", K::Edit, "Base_window_GroupBox2", 520, 80, 36, 17, 12, false, "0", "Минимальная температура VD2, °C"},
-      {"Edit21", K::Edit, "Base_window_GroupBox2", 563, 80, 36, 17, 13, false, "0", "Номинальная температура VD2, °C"},
-      {"Edit16", K::Edit, "Base_window_GroupBox2", 605, 80, 36, 17, 14, false, "0", "Максимальная температура VD2, °C"},
-      {"Edit19", K::Edit, "Base_window_GroupBox2", 392, 96, 57, 17, 15, true, "0",
-       "Минимальный температурный коэффициент применяемого стабилитрона VD1 aст, %/°C"},
-      {"Edit17", K::Edit, "Base_window_GroupBox2", 456, 96, 57, 17, 16, true, "0",
-       "Максимальный температурный коэффициент применяемого стабилитрона VD1 aст, %/°C"},
-      {"Edit20", K::Edit, "Base_window_GroupBox2", 520, 96, 57, 17, 17, false, "0",
-       "Минимальный температурный коэффициент применяемого стабилитрона VD2 aст, %/°C"},
-      {"Edit18", K::Edit, "Base_window_GroupBox2", 584, 96, 57, 17, 18, false, "0",
-       "Максимальный температурный коэффициент применяемого стабилитрона VD2 aст, %/°C"},
-      {"Edit10", K::Edit, "Base_window_GroupBox2", 392, 112, 57, 17, 19, true, "0",
-       "Дифференциальное сопротивление стабилитрона VD1, Ом"},
-      {"Edit11", K::Edit, "Base_window_GroupBox2", 456, 112, 57, 17, 20, false, "0",
-       "Дифференциальное сопротивление стабилитрона VD2, Ом"},
+      {"Edit1", K::Edit, "Base_window_GroupBox2", 392, 16, 57, 17, 0, true, "0", ""},
+      {"Edit2", K::Edit, "Base_window_GroupBox2", 392, 32, 57, 17, 1, true, "0", ""},
+      {"Edit3", K::Edit, "Base_window_GroupBox2", 456, 32, 57, 17, 2, true, "0", ""},
+      {"Edit4", K::Edit, "Base_window_GroupBox2", 392, 48, 57, 17, 3, true, "0", ""},
+      {"Edit5", K::Edit, "Base_window_GroupBox2", 456, 48, 57, 17, 4, true, "0", ""},
+      {"Edit6", K::Edit, "Base_window_GroupBox2", 392, 64, 57, 17, 5, true, "0", ""},
+      {"Edit7", K::Edit, "Base_window_GroupBox2", 456, 64, 57, 17, 6, true, "0", ""},
+      {"Edit8", K::Edit, "Base_window_GroupBox2", 520, 64, 57, 17, 7, false, "0", ""},
+      {"Edit9", K::Edit, "Base_window_GroupBox2", 584, 64, 57, 17, 8, false, "0", ""},
+      {"Edit13", K::Edit, "Base_window_GroupBox2", 392, 80, 36, 17, 9, true, "0", ""},
+      {"Edit22", K::Edit, "Base_window_GroupBox2", 435, 80, 36, 17, 10, true, "0", ""},
+      {"Edit14", K::Edit, "Base_window_GroupBox2", 477, 80, 36, 17, 11, true, "0", ""},
+      {"Edit15", K::Edit, "Base_window_GroupBox2", 520, 80, 36, 17, 12, false, "0", ""},
+      {"Edit21", K::Edit, "Base_window_GroupBox2", 563, 80, 36, 17, 13, false, "0", ""},
+      {"Edit16", K::Edit, "Base_window_GroupBox2", 605, 80, 36, 17, 14, false, "0", ""},
+      {"Edit19", K::Edit, "Base_window_GroupBox2", 392, 96, 57, 17, 15, true, "0", ""},
+      {"Edit17", K::Edit, "Base_window_GroupBox2", 456, 96, 57, 17, 16, true, "0", ""},
+      {"Edit20", K::Edit, "Base_window_GroupBox2", 520, 96, 57, 17, 17, false, "0", ""},
+      {"Edit18", K::Edit, "Base_window_GroupBox2", 584, 96, 57, 17, 18, false, "0", ""},
+      {"Edit10", K::Edit, "Base_window_GroupBox2", 392, 112, 57, 17, 19, true, "0", ""},
+      {"Edit11", K::Edit, "Base_window_GroupBox2", 456, 112, 57, 17, 20, false, "0", ""},
 
       // Row captions of the results
       {"L13", K::CaptionLabel, "Base_window_GroupBox3", 8, 16, 0, 0, -1, true,
@@ -188,30 +189,19 @@ const QList<ControlRow>& MainWindowControls() {
        "Номинальный коэффициент стабилизации напряжения Кстаб.ном, единиц"},
 
       // Results
-      {"L1", K::ResultLabel, "Base_window_GroupBox3", 392, 16, 0, 0, -1, false, "0",
-       "Входное номинальное напряжение Uвх.ном, В"},
-      {"L23", K::ResultLabel, "Base_window_GroupBox3", 520, 16, 0, 0, -1, false, "0",
-       "Оптимальное входное напряжение второго каскада (напряжение стабилизации VD1) Uст1.опт, В"},
-      {"L2", K::ResultLabel, "Base_window_GroupBox3", 392, 32, 0, 0, -1, false, "0", "Сопротивление Rг, Ом"},
-      {"L3", K::ResultLabel, "Base_window_GroupBox3", 520, 32, 0, 0, -1, false, "0", "Сопротивление Rг2, Ом"},
-      {"L4", K::ResultLabel, "Base_window_GroupBox3", 392, 48, 0, 0, -1, false, "0",
-       "Максимальная мощность, выделяющаяся в Rг, Вт"},
-      {"L5", K::ResultLabel, "Base_window_GroupBox3", 520, 48, 0, 0, -1, false, "0",
-       "Максимальная мощность, выделяющаяся в Rг2, Вт"},
-      {"L6", K::ResultLabel, "Base_window_GroupBox3", 392, 64, 0, 0, -1, false, "0",
-       "Минимальное понижение напряжения на нагрузке Uн.мин, В"},
-      {"L7", K::ResultLabel, "Base_window_GroupBox3", 520, 64, 0, 0, -1, false, "0",
-       "Максимальное повышение напряжения на нагрузке Uн.макс, В"},
-      {"L8", K::ResultLabel, "Base_window_GroupBox3", 392, 80, 0, 0, -1, false, "0",
-       "Максимальный ток, потребляемый стабилизатором, Iвх.макс, мА"},
-      {"L9", K::ResultLabel, "Base_window_GroupBox3", 392, 96, 0, 0, -1, false, "0",
-       "Максимальная мощность источника питания Pип.макс, Вт"},
-      {"L10", K::ResultLabel, "Base_window_GroupBox3", 392, 112, 0, 0, -1, false, "0",
-       "Минимальный КПД стабилизатора, %"},
-      {"L11", K::ResultLabel, "Base_window_GroupBox3", 520, 112, 0, 0, -1, false, "0",
-       "Номинальный КПД стабилизатора, %"},
-      {"L12", K::ResultLabel, "Base_window_GroupBox3", 392, 128, 0, 0, -1, false, "0",
-       "Номинальный коэффициент стабилизации напряжения Кстаб.ном, единиц"},
+      {"L1", K::ResultLabel, "Base_window_GroupBox3", 392, 16, 0, 0, -1, false, "0", ""},
+      {"L23", K::ResultLabel, "Base_window_GroupBox3", 520, 16, 0, 0, -1, false, "0", ""},
+      {"L2", K::ResultLabel, "Base_window_GroupBox3", 392, 32, 0, 0, -1, false, "0", ""},
+      {"L3", K::ResultLabel, "Base_window_GroupBox3", 520, 32, 0, 0, -1, false, "0", ""},
+      {"L4", K::ResultLabel, "Base_window_GroupBox3", 392, 48, 0, 0, -1, false, "0", ""},
+      {"L5", K::ResultLabel, "Base_window_GroupBox3", 520, 48, 0, 0, -1, false, "0", ""},
+      {"L6", K::ResultLabel, "Base_window_GroupBox3", 392, 64, 0, 0, -1, false, "0", ""},
+      {"L7", K::ResultLabel, "Base_window_GroupBox3", 520, 64, 0, 0, -1, false, "0", ""},
+      {"L8", K::ResultLabel, "Base_window_GroupBox3", 392, 80, 0, 0, -1, false, "0", ""},
+      {"L9", K::ResultLabel, "Base_window_GroupBox3", 392, 96, 0, 0, -1, false, "0", ""},
+      {"L10", K::ResultLabel, "Base_window_GroupBox3", 392, 112, 0, 0, -1, false, "0", ""},
+      {"L11", K::ResultLabel, "Base_window_GroupBox3", 520, 112, 0, 0, -1, false, "0", ""},
+      {"L12", K::ResultLabel, "Base_window_GroupBox3", 392, 128, 0, 0, -1, false, "0", ""},
       {"LabelFlag", K::FlagLabel, "Base_window_GroupBox3", 632, 128, 0, 0, -1, false, "0", ""},
   };
   return rows;
@@ -306,7 +296,7 @@ QHash<QString, QWidget*> BuildControls(QWidget* client, const QList<ControlRow>&
       w->setGeometry(r.x, r.y, r.w, r.h);
       w->setFixedSize(r.w, r.h);
     }
-    SetHint(w, QString::fromUtf8(r.hint));
+    SetHint(w, HintOf(r));
     w->setVisible(r.visible);
     byName.insert(w->objectName(), w);
   }

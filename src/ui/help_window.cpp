@@ -234,7 +234,7 @@ THelp_window::THelp_window(Platform& platform, std::unique_ptr<ChmArchive> archi
   setAttribute(Qt::WA_DeleteOnClose);
   setWindowTitle(archive_->Title().isEmpty() ? QStringLiteral("Справка") : archive_->Title());
   // Wide enough for the window screenshots the pages show, where the screen is.
-  KeepGeometry(this, objectName(), QSize(1060, 720));
+  KeepGeometry(this, objectName(), kInitialSize);
   InstallWindowKeys(this, "help_window.html");
 
   browser_ = new ChmBrowser(*archive_, this);
@@ -242,7 +242,28 @@ THelp_window::THelp_window(Platform& platform, std::unique_ptr<ChmArchive> archi
   browser_->setOpenLinks(false);
   connect(browser_, &QTextBrowser::anchorClicked, this, &THelp_window::FollowLink);
   connect(browser_, &QTextBrowser::sourceChanged, this, &THelp_window::SourceChanged);
+  BuildNavigationBar();
 
+  tabs_ = new QTabWidget;
+  tabs_->setObjectName(QStringLiteral("Help_tabs"));
+  tabs_->addTab(BuildContentsPage(), QStringLiteral("Содержание"));
+  tabs_->addTab(BuildIndexPage(), QStringLiteral("Указатель"));
+  tabs_->addTab(BuildSearchPage(), QStringLiteral("Поиск"));
+
+  auto* splitter = new QSplitter;
+  splitter->addWidget(tabs_);
+  splitter->addWidget(browser_);
+  splitter->setStretchFactor(1, 1);
+  splitter->setSizes({kTabsWidth, kInitialSize.width() - kTabsWidth});
+  setCentralWidget(splitter);
+
+  FillContents();
+  FillIndex();
+  ShowPage(archive_->DefaultTopic());
+}
+
+// Back, forward and home, enabled as the page history allows.
+void THelp_window::BuildNavigationBar() {
   QToolBar* bar = addToolBar(QStringLiteral("Навигация"));
   bar->setMovable(false);
   bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -260,17 +281,20 @@ THelp_window::THelp_window(Platform& platform, std::unique_ptr<ChmArchive> archi
   connect(browser_, &QTextBrowser::backwardAvailable, back_, &QAction::setEnabled);
   connect(browser_, &QTextBrowser::forwardAvailable, forward_, &QAction::setEnabled);
 
-  tabs_ = new QTabWidget;
-  tabs_->setObjectName(QStringLiteral("Help_tabs"));
+}
 
+QWidget* THelp_window::BuildContentsPage() {
   contents_ = new QTreeWidget;
   contents_->setObjectName(QStringLiteral("Help_contents"));
   contents_->setHeaderHidden(true);
   connect(contents_, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* item) {
     if (item && !item->data(0, Qt::UserRole).toString().isEmpty()) ShowPage(item->data(0, Qt::UserRole).toString());
   });
-  tabs_->addTab(contents_, QStringLiteral("Содержание"));
+  return contents_;
+}
 
+// The keyword list, narrowed as the word is typed.
+QWidget* THelp_window::BuildIndexPage() {
   auto* indexPage = new QWidget;
   auto* indexLayout = new QVBoxLayout(indexPage);
   indexFilter_ = new QLineEdit;
@@ -287,8 +311,11 @@ THelp_window::THelp_window(Platform& platform, std::unique_ptr<ChmArchive> archi
   connect(indexFilter_, &QLineEdit::returnPressed, this, [this, openIndexItem] { openIndexItem(index_->currentItem()); });
   connect(index_, &QListWidget::itemActivated, this, openIndexItem);
   connect(index_, &QListWidget::itemClicked, this, openIndexItem);
-  tabs_->addTab(indexPage, QStringLiteral("Указатель"));
+  return indexPage;
+}
 
+// Full-text search: a found page opens at the first place of the words.
+QWidget* THelp_window::BuildSearchPage() {
   auto* searchPage = new QWidget;
   auto* searchLayout = new QVBoxLayout(searchPage);
   auto* searchRow = new QHBoxLayout;
@@ -315,18 +342,7 @@ THelp_window::THelp_window(Platform& platform, std::unique_ptr<ChmArchive> archi
   };
   connect(results_, &QListWidget::itemActivated, this, openResult);
   connect(results_, &QListWidget::itemClicked, this, openResult);
-  tabs_->addTab(searchPage, QStringLiteral("Поиск"));
-
-  auto* splitter = new QSplitter;
-  splitter->addWidget(tabs_);
-  splitter->addWidget(browser_);
-  splitter->setStretchFactor(1, 1);
-  splitter->setSizes({300, 760});
-  setCentralWidget(splitter);
-
-  FillContents();
-  FillIndex();
-  ShowPage(archive_->DefaultTopic());
+  return searchPage;
 }
 
 THelp_window::~THelp_window() = default;

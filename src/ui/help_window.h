@@ -5,6 +5,7 @@
 
 #include <QList>
 #include <QMainWindow>
+#include <QSize>
 #include <QTextBrowser>
 #include <memory>
 
@@ -104,6 +105,13 @@ class THelp_window : public QMainWindow {
   struct Page {
     QString path, title;
   };
+  // The steps of the constructor.
+  void BuildNavigationBar();
+  QWidget* BuildContentsPage();
+  QWidget* BuildIndexPage();
+  QWidget* BuildSearchPage();
+  static constexpr QSize kInitialSize{1060, 720};
+  static constexpr int kTabsWidth = 300;  // the contents, index and search beside the page
   void FillContents();
   void FillIndex();
   void FollowLink(const QUrl& url);

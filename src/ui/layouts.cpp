@@ -5,14 +5,18 @@
 #include <array>
 #include <string>
 
-#include "calc/circuit.h"
+#include "calc/calculation_info.h"
 
 namespace {
 
 using P = LayoutProp;
 
-constexpr const char* kUout = "Стабилизированное номинальное напряжение нагрузки Uн.ном, В";
-constexpr const char* kUin = "Входное номинальное напряжение Uвх.ном, В";
+// The two nominal voltages, as the first field and the first result label
+// name them with the load voltage given; the captions of their rows too.
+// Read when a layout is first built: the descriptors are not to be touched
+// before main (their check tables are other files' statics).
+const char* Uout() { return velmora::FirstHint(velmora::Field::Unom).data(); }
+const char* Uin() { return velmora::FirstHint(velmora::ResultLabel::L1).data(); }
 
 LayoutRow Show(const char* c) { return {c, P::Show}; }
 LayoutRow Hide(const char* c) { return {c, P::Hide}; }
@@ -21,8 +25,10 @@ LayoutRow Hint(const char* c, const char* t) { return {c, P::Hint, t}; }
 LayoutRow Caption(const char* c, const char* t) { return {c, P::Caption, t}; }
 LayoutRow Both(const char* c, const char* t) { return {c, P::CaptionAndHint, t}; }
 
-// The circuit's input fields show, the others hide.
-Layout FieldVisibility(velmora::Circuit circuit) {
+// The circuit's input fields show, the others hide; the circuit's fields and
+// result labels get their hints from its rows. (The hints are literals, so
+// their views end in a zero.)
+Layout CircuitControls(velmora::Circuit circuit) {
   static const auto names = [] {
     std::array<std::string, 23> n;
     for (velmora::Field f : velmora::kAllFields) n[FieldNumber(f)] = ControlName(f);
@@ -34,51 +40,47 @@ Layout FieldVisibility(velmora::Circuit circuit) {
     const char* name = names[FieldNumber(f)].c_str();
     rows.append(std::find(shown.begin(), shown.end(), f) != shown.end() ? Show(name) : Hide(name));
   }
+  for (velmora::Field f : shown) rows.append(Hint(names[FieldNumber(f)].c_str(), velmora::FieldHint(circuit, f).data()));
+  for (velmora::ResultLabel l : velmora::ResultLabelsOf(circuit))
+    rows.append(Hint(ControlName(l).data(), velmora::ResultHint(circuit, l).data()));
   return rows;
 }
 
 // The four assignments that turn a load-voltage-given layout into the
 // input-voltage-given one, each in place of its counterpart.
 Layout InputVoltageGiven(Layout rows) {
-  const Layout swaps = {Hint("Edit1", kUin), Both("L13", kUout), Both("L16", kUin), Hint("L1", kUout)};
+  const Layout swaps = {Hint("Edit1", Uin()), Both("L13", Uout()), Both("L16", Uin()), Hint("L1", Uout())};
   for (const LayoutRow& s : swaps)
     for (LayoutRow& r : rows)
       if (QLatin1String(r.control) == QLatin1String(s.control) && r.prop == s.prop) r.text = s.text;
   return rows;
 }
 
-// The input fields as both Zener circuits use them (VD1's data).
-Layout ZenerFields() {
+// The result rows of a circuit with one ballast resistor and one
+// stabilizing element (one cascade, tube), after Uвх.ном.
+Layout OneElementResults() {
   return {
-      Width("Edit13", 36),
-      Hint("Edit1", kUout),
-      Hint("Edit6", "Минимальный ток стабилизации через VD1, мА"),
-      Hint("Edit7", "Максимальный ток стабилизации через VD1, мА"),
-      Hint("Edit10", "Дифференциальное сопротивление стабилитрона VD1, Ом"),
-      Hint("Edit13", "Минимальная температура VD1, °C"),
-      Hint("Edit19", "Минимальный температурный коэффициент применяемого стабилитрона VD1 aст, %/°C"),
-      Show("L18"), Show("L20"),
+      Both("L14", "Сопротивление Rг, Ом"),
+      Both("L15", "Максимальная мощность, выделяющаяся в Rг, Вт"),
+      Both("L16", Uout()),
+      Both("L17", "Ток стабилизации через стабилизирующий элемент, мА"),
   };
 }
+
+// The input rows as both Zener circuits use them.
+Layout ZenerFields() { return {Width("Edit13", 36), Show("L18"), Show("L20")}; }
 
 }  // namespace
 
 const Layout& OneCascadeUoutLayout() {
-  static const Layout rows = FieldVisibility(velmora::Circuit::OneCascade) + ZenerFields() + Layout{
-      Both("L13", kUin),
-      Both("L14", "Сопротивление Rг, Ом"),
-      Both("L15", "Максимальная мощность, выделяющаяся в Rг, Вт"),
-      Both("L16", kUout),
-      Both("L17", "Ток стабилизации через стабилизирующий элемент, мА"),
+  static const Layout rows = CircuitControls(velmora::Circuit::OneCascade) + ZenerFields() + Layout{
+      Both("L13", Uin()),
+  } + OneElementResults() + Layout{
       Caption("L18", "Дифференциальное сопротивление стабилизирующего элемента, Ом"),
       Hint("L18", "Дифференциальное сопротивление стабилизирующего элемента rд, Ом"),
       Both("L19", "Диапазон рабочих температур стабилитрона, °C"),
       Both("L20", "Максимальный температурный коэффициент стабилитрона aст, %/°C"),
       Both("L21", "Изменение напряжения Uн.ном на нагрузке, В"),
-      Hint("L1", kUin),
-      Hint("L2", "Сопротивление Rг, Ом"),
-      Hint("L4", "Максимальная мощность, выделяющаяся в Rг, Вт"),
-      Hint("L6", "Минимальное понижение напряжения на нагрузке Uн.мин, В"),
       Show("Shape1"), Hide("Shape2"), Hide("Shape3"),
   };
   return rows;
@@ -90,21 +92,17 @@ const Layout& OneCascadeUinLayout() {
 }
 
 const Layout& TwoCascadeUoutLayout() {
-  static const Layout rows = FieldVisibility(velmora::Circuit::TwoCascade) + ZenerFields() + Layout{
-      Both("L13", kUin),
+  static const Layout rows = CircuitControls(velmora::Circuit::TwoCascade) + ZenerFields() + Layout{
+      Both("L13", Uin()),
       Both("L14", "Сопротивления Rг1 и Rг2, Ом"),
       Both("L15", "Максимальные мощности, выделяющиеся в Rг1 и Rг2, Вт"),
-      Both("L16", kUout),
+      Both("L16", Uout()),
       Both("L17", "Токи стабилизации через стабилизирующие элементы, мА"),
       Caption("L18", "Дифференциальные сопротивления стабилизирующих элементов, Ом"),
       Hint("L18", "Дифференциальные сопротивления стабилизирующих элементов rд, Ом"),
       Both("L19", "Диапазон рабочих температур стабилитронов, °C"),
       Both("L20", "Максимальный температурный коэффициент стабилитронов aст, %/°C"),
       Both("L21", "Изменение напряжения Uн.ном на нагрузке, В"),
-      Hint("L1", kUin),
-      Hint("L2", "Сопротивление Rг1, Ом"),
-      Hint("L4", "Максимальная мощность, выделяющаяся в Rг1, Вт"),
-      Hint("L6", "Минимальное понижение напряжения на нагрузке Uн.мин, В"),
       Show("Shape2"), Hide("Shape1"), Hide("Shape3"),
   };
   return rows;
@@ -116,29 +114,17 @@ const Layout& TwoCascadeUinLayout() {
 }
 
 const Layout& TubeUoutLayout() {
-  static const Layout rows = FieldVisibility(velmora::Circuit::Tube) + Layout{
+  static const Layout rows = CircuitControls(velmora::Circuit::Tube) + Layout{
       Width("Edit13", 57),
       Hide("L18"), Show("L20"),
       Hide("Shape1"), Hide("Shape2"), Show("Shape3"),
-      Hint("Edit1", kUout),
-      Hint("Edit6", "Минимальный ток стабилизации через VL1, мА"),
-      Hint("Edit7", "Максимальный ток стабилизации через VL1, мА"),
-      Hint("Edit13", "Изменение Uн.ном при токе лампы от минимума до максимума, В"),
-      Hint("Edit19", "Напряжение возникновения разряда в газоразрядном стабилитроне Uвх.разр, В"),
-      Both("L13", kUin),
-      Both("L14", "Сопротивление Rг, Ом"),
-      Both("L15", "Максимальная мощность, выделяющаяся в Rг, Вт"),
-      Both("L16", kUout),
-      Both("L17", "Ток стабилизации через стабилизирующий элемент, мА"),
+      Both("L13", Uin()),
+  } + OneElementResults() + Layout{
       Caption("L19", "Изменение Uн.ном при токе лампы от минимума до максимума, В"),
       Hint("L19", "Изменение Uн.ном при изменении тока стабилизации лампы от минимума до максимума, В"),
       Caption("L20", "Напряжение возникновения разряда в VL1 Uвх.разр, В"),
       Hint("L20", "Напряжение возникновения разряда в газоразрядном стабилитроне Uвх.разр, В"),
       Both("L21", "Дифференциальное сопротивление газоразрядного стабилитрона rд, Ом"),
-      Hint("L1", kUin),
-      Hint("L2", "Сопротивление Rг, Ом"),
-      Hint("L4", "Максимальная мощность, выделяющаяся в Rг, Вт"),
-      Hint("L6", "Дифференциальное сопротивление газоразрядного стабилитрона rд, Ом"),
   };
   return rows;
 }
@@ -146,4 +132,16 @@ const Layout& TubeUoutLayout() {
 const Layout& TubeUinLayout() {
   static const Layout rows = InputVoltageGiven(TubeUoutLayout());
   return rows;
+}
+
+const Layout& LayoutOf(velmora::CalculationKind kind) {
+  using K = velmora::CalculationKind;
+  switch (kind) {
+    case K::OneCascadeUin: return OneCascadeUinLayout();
+    case K::TwoCascadeUout: return TwoCascadeUoutLayout();
+    case K::TwoCascadeUin: return TwoCascadeUinLayout();
+    case K::TubeUout: return TubeUoutLayout();
+    case K::TubeUin: return TubeUinLayout();
+    default: return OneCascadeUoutLayout();
+  }
 }

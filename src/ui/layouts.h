@@ -7,6 +7,8 @@
 
 #include <QList>
 
+#include "calc/kind.h"
+
 enum class LayoutProp { Show, Hide, Width, Hint, Caption, CaptionAndHint };
 
 struct LayoutRow {
@@ -24,3 +26,6 @@ const Layout& TwoCascadeUoutLayout();
 const Layout& TwoCascadeUinLayout();
 const Layout& TubeUoutLayout();
 const Layout& TubeUinLayout();
+
+// The layout of a calculation (not for None).
+const Layout& LayoutOf(velmora::CalculationKind kind);

@@ -7,6 +7,7 @@
 #include <QtTest>
 
 #include "calc/circuit.h"
+#include "calc/calculation_info.h"
 #include "form.h"
 #include "gui_test_main.h"
 #include "main_window_fixture.h"
@@ -30,6 +31,14 @@ QStringList ResultLabels() {
 }
 
 const QList<int> kAllFields = AllFields();
+
+// The six calculation commands, in the order of their flags.
+const Handler kCalculations[] = {&TBase_window::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick,
+                                 &TBase_window::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick,
+                                 &TBase_window::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick,
+                                 &TBase_window::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick,
+                                 &TBase_window::The_stabilizer_on_a_lamp_it_is_set_Uout_nomClick,
+                                 &TBase_window::The_stabilizer_on_a_lamp_it_is_set_Uin_nomClick};
 const QStringList kResultLabels = ResultLabels();
 
 QString U(const char* s) { return QString::fromUtf8(s); }
@@ -124,12 +133,7 @@ class LayoutsTest : public QObject, MainWindowFixture {
     QFETCH(QString, edit1Hint);
     QFETCH(QString, l13Caption);
     QFETCH(QString, message);
-    const Handler handlers[] = {&TBase_window::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick,
-                                &TBase_window::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick,
-                                &TBase_window::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick,
-                                &TBase_window::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick,
-                                &TBase_window::The_stabilizer_on_a_lamp_it_is_set_Uout_nomClick,
-                                &TBase_window::The_stabilizer_on_a_lamp_it_is_set_Uin_nomClick};
+    const auto& handlers = kCalculations;
     // Start from another layout with results on screen.
     w->Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick();
     w->The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick();
@@ -162,6 +166,27 @@ class LayoutsTest : public QObject, MainWindowFixture {
              U("Изменение Uн.ном при изменении тока стабилизации лампы от минимума до максимума, В"));
     QCOMPARE(w->Label("L21")->text(), U("Дифференциальное сопротивление газоразрядного стабилитрона rд, Ом"));
     QCOMPARE(w->Label("L6")->statusTip(), U("Дифференциальное сопротивление газоразрядного стабилитрона rд, Ом"));
+  }
+
+  // The report and the design sheet name each field and label by the core's
+  // hints: after any command they are the hints the window shows.
+  void reportHintsAreTheWindowsHints_data() {
+    QTest::addColumn<int>("kind");
+    for (int k = 1; k <= 6; ++k) QTest::newRow(qPrintable(QString("flag %1").arg(k))) << k;
+  }
+  void reportHintsAreTheWindowsHints() {
+    QFETCH(int, kind);
+    const auto k = static_cast<velmora::CalculationKind>(kind);
+    const auto& handlers = kCalculations;
+    // Every other layout first, so no hint is left as the window started.
+    for (int other = 1; other <= 6; ++other)
+      if (other != kind) (w.get()->*handlers[other - 1])();
+    (w.get()->*handlers[kind - 1])();
+    for (velmora::Field f : velmora::FieldsOf(velmora::CircuitOf(k)))
+      QCOMPARE(w->Edit(FieldNumber(f))->statusTip(), QString::fromUtf8(velmora::FieldHint(k, f).data()));
+    for (velmora::ResultLabel l : velmora::ResultLabelsOf(velmora::CircuitOf(k)))
+      QCOMPARE(w->Label(QString::fromUtf8(ControlName(l).data()))->statusTip(),
+               QString::fromUtf8(velmora::ResultHint(k, l).data()));
   }
 
   void tubeResultsOnScreen() {

@@ -100,6 +100,7 @@ struct FieldRow {
   float Input::*member;
   std::string_view symbol;  // as in the field's hint
   std::string_view unit;
+  std::string_view hint;  // of the field and of its line in the report
   std::vector<CheckStep> checks;  // the read first; the field is filled in by the plan
 };
 
@@ -109,6 +110,7 @@ struct ResultRow {
   ResultLabel label;
   std::string_view symbol;  // with the load voltage given; U is Uн.ном when Uвх.ном is given
   std::string_view unit;
+  std::string_view hint;  // of the label and of its line in the report, with the load voltage given
   int decimals;  // rounded to this many before it is stored or shown
   bool power;    // shown by FormatPower ("менее 1 мВт" below a milliwatt)
 };

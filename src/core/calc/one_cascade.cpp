@@ -5,6 +5,7 @@
 #include "calc/one_cascade.h"
 
 #include "calc/shunt.h"
+#include "calc/shared_hints.h"
 #include "calc/solved.h"
 #include "calc/zener_checks.h"
 #include "numbers/messages.h"
@@ -81,33 +82,33 @@ const OneCascadeDescriptorT& OneCascadeDescriptor() {
   static const OneCascadeDescriptorT d{
       Circuit::OneCascade,
       {
-          {Field::Unom, &I::Unom, "Uн.ном", "В",
+          {Field::Unom, &I::Unom, "Uн.ном", "В", hint::kUout,
            {Read(msg::UOUT_NONNUM), Above(1000, msg::UOUT_BIG1000V), Negative(msg::UOUT_NEG), Zero(msg::UOUT_ZERO),
             Below(0.5L, msg::UOUT_LOW05V)}},
-          {Field::IlMin, &I::IlMin, "Iн.мин", "мА", z::kLoadMin},
-          {Field::IlMax, &I::IlMax, "Iн.макс", "мА", z::kLoadMax},
-          {Field::Drop, &I::dropPct, "δпон", "%", z::kDrop},
-          {Field::Rise, &I::risePct, "δпов", "%", z::kRise},
-          {Field::Iz1Min, &I::IzMin, "Iст.мин", "мА", z::kIz1Min},
-          {Field::Iz1Max, &I::IzMax, "Iст.макс", "мА", z::kIz1Max},
-          {Field::T1Min, &I::Tmin, "Tмин", "°C", z::kT1Min},
-          {Field::T1Nom, &I::Tnom, "Tном", "°C", z::kT1Nom},
-          {Field::T1Max, &I::Tmax, "Tмакс", "°C", z::kT1Max},
-          {Field::Tc1Min, &I::tcMin, "aст.мин", "%/°C", z::kTc1Min},
-          {Field::Tc1Max, &I::tcMax, "aст.макс", "%/°C", z::kTc1Max},
-          {Field::Rd1, &I::rd, "rд", "Ом", z::kRd1},
+          {Field::IlMin, &I::IlMin, "Iн.мин", "мА", hint::kIlMin, z::kLoadMin},
+          {Field::IlMax, &I::IlMax, "Iн.макс", "мА", hint::kIlMax, z::kLoadMax},
+          {Field::Drop, &I::dropPct, "δпон", "%", hint::kDrop, z::kDrop},
+          {Field::Rise, &I::risePct, "δпов", "%", hint::kRise, z::kRise},
+          {Field::Iz1Min, &I::IzMin, "Iст.мин", "мА", hint::kIz1Min, z::kIz1Min},
+          {Field::Iz1Max, &I::IzMax, "Iст.макс", "мА", hint::kIz1Max, z::kIz1Max},
+          {Field::T1Min, &I::Tmin, "Tмин", "°C", hint::kT1Min, z::kT1Min},
+          {Field::T1Nom, &I::Tnom, "Tном", "°C", hint::kT1Nom, z::kT1Nom},
+          {Field::T1Max, &I::Tmax, "Tмакс", "°C", hint::kT1Max, z::kT1Max},
+          {Field::Tc1Min, &I::tcMin, "aст.мин", "%/°C", hint::kTc1Min, z::kTc1Min},
+          {Field::Tc1Max, &I::tcMax, "aст.макс", "%/°C", hint::kTc1Max, z::kTc1Max},
+          {Field::Rd1, &I::rd, "rд", "Ом", hint::kRd1, z::kRd1},
       },
       {
-          {&R::U, ResultLabel::L1, "Uвх.ном", "В", 1, false},
-          {&R::Rg, ResultLabel::L2, "Rг", "Ом", 0, false},
-          {&R::PRgMax, ResultLabel::L4, "PRг.макс", "Вт", 2, true},
-          {&R::UlMin, ResultLabel::L6, "Uн.мин", "В", 2, false},
-          {&R::UlMax, ResultLabel::L7, "Uн.макс", "В", 2, false},
-          {&R::IinMax, ResultLabel::L8, "Iвх.макс", "мА", 1, false},
-          {&R::PsMax, ResultLabel::L9, "Pип.макс", "Вт", 2, true},
-          {&R::EffMin, ResultLabel::L10, "КПДмин", "%", 1, false},
-          {&R::EffNom, ResultLabel::L11, "КПДном", "%", 1, false},
-          {&R::Kst, ResultLabel::L12, "Кстаб.ном", "", 0, false},
+          {&R::U, ResultLabel::L1, "Uвх.ном", "В", hint::kUin, 1, false},
+          {&R::Rg, ResultLabel::L2, "Rг", "Ом", hint::kRg, 0, false},
+          {&R::PRgMax, ResultLabel::L4, "PRг.макс", "Вт", hint::kPRgMax, 2, true},
+          {&R::UlMin, ResultLabel::L6, "Uн.мин", "В", hint::kUlMin, 2, false},
+          {&R::UlMax, ResultLabel::L7, "Uн.макс", "В", hint::kUlMax, 2, false},
+          {&R::IinMax, ResultLabel::L8, "Iвх.макс", "мА", hint::kIinMax, 1, false},
+          {&R::PsMax, ResultLabel::L9, "Pип.макс", "Вт", hint::kPsMax, 2, true},
+          {&R::EffMin, ResultLabel::L10, "КПДмин", "%", hint::kEffMin, 1, false},
+          {&R::EffNom, ResultLabel::L11, "КПДном", "%", hint::kEffNom, 1, false},
+          {&R::Kst, ResultLabel::L12, "Кстаб.ном", "", hint::kKst, 0, false},
       },
       // The first field as Uвх.ном:
       {Read(msg::UIN_NONNUM), Above(1000, msg::UIN_BIG1000V), Negative(msg::UIN_NEG), Zero(msg::UIN_ZERO_a),

@@ -4,6 +4,7 @@
 #include "calc/tube.h"
 
 #include "calc/shunt.h"
+#include "calc/shared_hints.h"
 #include "calc/solved.h"
 #include "numbers/messages.h"
 
@@ -85,40 +86,40 @@ const TubeDescriptorT& TubeDescriptor() {
   static const TubeDescriptorT d{
       Circuit::Tube,
       {
-          {Field::Unom, &I::Unom, "Uн.ном", "В",
+          {Field::Unom, &I::Unom, "Uн.ном", "В", hint::kUout,
            {Read(msg::UOUT_NONNUM), Above(50000, msg::UOUT_BIG50KV), Negative(msg::UOUT_NEG), Zero(msg::UOUT_ZERO),
             Below(1, msg::UOUT_LOW1V)}},
-          {Field::IlMin, &I::IlMin, "Iн.мин", "мА",
+          {Field::IlMin, &I::IlMin, "Iн.мин", "мА", hint::kIlMin,
            {Read(msg::ILMIN_NONNUM), Above(5000, msg::ILMIN_BIG5A), Negative(msg::ILMIN_NEG)}},
-          {Field::IlMax, &I::IlMax, "Iн.макс", "мА",
+          {Field::IlMax, &I::IlMax, "Iн.макс", "мА", hint::kIlMax,
            {Read(msg::ILMAX_NONNUM), Above(10000, msg::ILMAX_BIG10A), Negative(msg::ILMAX_NEG), Zero(msg::ILMAX_ZERO),
             LessThan(Field::IlMin, msg::ILMAX_LESS_ILMIN)}},
-          {Field::Drop, &I::dropPct, "δпон", "%",
+          {Field::Drop, &I::dropPct, "δпон", "%", hint::kDrop,
            {Read(msg::DROP_NONNUM), Above(100, msg::DROP_BIG100PCT), Negative(msg::DROP_NEG)}},
-          {Field::Rise, &I::risePct, "δпов", "%",
+          {Field::Rise, &I::risePct, "δпов", "%", hint::kRise,
            {Read(msg::RISE_NONNUM), Above(100, msg::RISE_BIG100PCT), Negative(msg::RISE_NEG)}},
-          {Field::Iz1Min, &I::IzMin, "Iст.мин", "мА",
+          {Field::Iz1Min, &I::IzMin, "Iст.мин", "мА", "Минимальный ток стабилизации через VL1, мА",
            {Read(msg::ILAMPMIN_NONNUM), Above(10000, msg::ILAMPMIN_BIG10A), Negative(msg::ILAMPMIN_NEG),
             Zero(msg::ILAMPMIN_ZERO)}},
-          {Field::Iz1Max, &I::IzMax, "Iст.макс", "мА",
+          {Field::Iz1Max, &I::IzMax, "Iст.макс", "мА", "Максимальный ток стабилизации через VL1, мА",
            {Read(msg::ILAMPMAX_NONNUM), Above(15000, msg::ILAMPMAX_BIG15A), Negative(msg::ILAMPMAX_NEG),
             Zero(msg::ILAMPMAX_ZERO), LessThan(Field::Iz1Min, msg::ILAMPMAX_LESS_ILAMPMIN)}},
-          {Field::TubeDeltaU, &I::dU, "ΔUн", "В",
+          {Field::TubeDeltaU, &I::dU, "ΔUн", "В", "Изменение Uн.ном при токе лампы от минимума до максимума, В",
            {Read(msg::DULAMP_NONNUM), Above(200, msg::DULAMP_BIG200V), Negative(msg::DULAMP_NEG), Zero(msg::DULAMP_ZERO)}},
-          {Field::TubeIgnition, &I::Uign, "Uвх.разр", "В",
+          {Field::TubeIgnition, &I::Uign, "Uвх.разр", "В", "Напряжение возникновения разряда в газоразрядном стабилитроне Uвх.разр, В",
            {Read(msg::UIGN_NONNUM), Above(55000, msg::UIGN_BIG55KV), Negative(msg::UIGN_NEG), Zero(msg::UIGN_ZERO),
             Below(1, msg::UIGN_LOW1V)}},
       },
       {
-          {&R::U, ResultLabel::L1, "Uвх.ном", "В", 1, false},
-          {&R::Rg, ResultLabel::L2, "Rг", "Ом", 0, false},
-          {&R::PRgMax, ResultLabel::L4, "PRг.макс", "Вт", 2, true},
-          {&R::rd, ResultLabel::L6, "rд", "Ом", 0, false},
-          {&R::IinMax, ResultLabel::L8, "Iвх.макс", "мА", 1, false},
-          {&R::PsMax, ResultLabel::L9, "Pип.макс", "Вт", 2, true},
-          {&R::EffMin, ResultLabel::L10, "КПДмин", "%", 1, false},
-          {&R::EffNom, ResultLabel::L11, "КПДном", "%", 1, false},
-          {&R::Kst, ResultLabel::L12, "Кстаб.ном", "", 0, false},
+          {&R::U, ResultLabel::L1, "Uвх.ном", "В", hint::kUin, 1, false},
+          {&R::Rg, ResultLabel::L2, "Rг", "Ом", hint::kRg, 0, false},
+          {&R::PRgMax, ResultLabel::L4, "PRг.макс", "Вт", hint::kPRgMax, 2, true},
+          {&R::rd, ResultLabel::L6, "rд", "Ом", "Дифференциальное сопротивление газоразрядного стабилитрона rд, Ом", 0, false},
+          {&R::IinMax, ResultLabel::L8, "Iвх.макс", "мА", hint::kIinMax, 1, false},
+          {&R::PsMax, ResultLabel::L9, "Pип.макс", "Вт", hint::kPsMax, 2, true},
+          {&R::EffMin, ResultLabel::L10, "КПДмин", "%", hint::kEffMin, 1, false},
+          {&R::EffNom, ResultLabel::L11, "КПДном", "%", hint::kEffNom, 1, false},
+          {&R::Kst, ResultLabel::L12, "Кстаб.ном", "", hint::kKst, 0, false},
       },
       // The first field as Uвх.ном:
       {Read(msg::UIN_NONNUM), Above(50000, msg::UIN_BIG50KV), Negative(msg::UIN_NEG), Zero(msg::UIN_ZERO_b),

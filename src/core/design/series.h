@@ -56,6 +56,16 @@ inline constexpr std::array<double, 5> kTolerances = {0, 1, 2, 5, 10};
 // Standard power ratings of resistors, W.
 inline constexpr std::array<double, 7> kPowerRatings = {0.125, 0.25, 0.5, 1, 2, 5, 10};
 
+// A resistor's rating is at least this many times its worst dissipation,
+// unless the user asks otherwise (within the range below).
+inline constexpr double kDefaultDerating = 2;
+inline constexpr double kMinDerating = 1;
+inline constexpr double kMaxDerating = 10;
+
+// What a resistor is chosen from until the user picks otherwise: E24, ±5 %.
+inline constexpr Series kDefaultSeries = Series::E24;
+inline constexpr double kDefaultTolerancePct = 5;
+
 // The smallest rating that carries `watts` with the derating factor
 // (rating >= watts * derating); none when even 10 W is too small.
 std::optional<double> PowerRating(double watts, double derating);

@@ -19,9 +19,9 @@ enum class Objective {
 };
 
 struct SynthesisRequest {
-  Series series = Series::E24;
-  double tolPct = 5;
-  double derating = 2;  // a resistor's rating at least this many times its worst dissipation
+  Series series = kDefaultSeries;
+  double tolPct = kDefaultTolerancePct;
+  double derating = kDefaultDerating;  // a resistor's rating at least this many times its worst dissipation
   Objective objective = Objective::MinUin;
   std::optional<double> givenUin;  // V; none: Uвх.ном is chosen too
 };
@@ -33,7 +33,7 @@ struct UinInterval {
   bool exists = false;
   double lo = 0, hi = 0;  // V
 };
-UinInterval PassingUin(const ModelSpec& m, const std::vector<Resistor>& r, double derating = 2);
+UinInterval PassingUin(const ModelSpec& m, const std::vector<Resistor>& r, double derating = kDefaultDerating);
 
 // The vertex where element e has its least (`least`) or greatest current.
 Corner WorstVertex(const ModelSpec& m, size_t e, bool least);

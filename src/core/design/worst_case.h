@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "design/operating_point.h"
+#include "design/series.h"
 
 namespace velmora::design {
 
@@ -93,7 +94,7 @@ enum class RatedVerdict {
 struct RatedPower {
   double watts = 0;              // W, worst case
   std::optional<double> rated;   // W, the part's rating
-  double derating = 2;
+  double derating = kDefaultDerating;
   RatedVerdict verdict() const;
   // How many times the rating exceeds the dissipation; none without a
   // rating or with no dissipation at all.
@@ -117,7 +118,7 @@ struct DesignCheck {
   std::optional<TubeStrike> strike;  // tube only
 };
 
-DesignCheck CheckDesign(const Operating& op, const std::vector<Choice>& choices, double derating = 2);
+DesignCheck CheckDesign(const Operating& op, const std::vector<Choice>& choices, double derating = kDefaultDerating);
 
 // The constant current into the second cascade, mA: VD1 holds its input at
 // Uст1, so Rг2 carries (Uст1 − Uн.ном)/Rг2 whatever the supply. None for one

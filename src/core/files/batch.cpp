@@ -189,8 +189,8 @@ JobRead ReadJob(std::string_view text) {
     job.decimalSeparator = StringMember(root, "decimal_separator", ",");
     if (job.decimalSeparator != "," && job.decimalSeparator != ".") throw BadField{"decimal_separator"};
     job.request.series = SeriesOf(StringMember(root, "series", "E24"));
-    job.request.tolPct = NumberMember(root, "tolerance_pct", 5, 0, 20);
-    job.request.derating = NumberMember(root, "derating", 2, 1, 10);
+    job.request.tolPct = NumberMember(root, "tolerance_pct", design::kDefaultTolerancePct, 0, 20);
+    job.request.derating = NumberMember(root, "derating", design::kDefaultDerating, design::kMinDerating, design::kMaxDerating);
     job.objectiveKey = StringMember(root, "objective", "min_uin");
     if (job.objectiveKey == "max_margin") job.request.objective = design::Objective::MaxMargin;
     else if (job.objectiveKey != "min_uin") throw BadField{"objective"};

@@ -5,6 +5,7 @@
 
 #include "calc/circuit.h"
 #include "numbers/messages.h"
+#include "calc/calculation_info.h"
 #include "numbers/numbers.h"
 #include "parts/store.h"
 
@@ -80,15 +81,6 @@ std::optional<float> ValueOf(const Part& p, Quantity q) {
   return std::nullopt;
 }
 
-std::string CircuitWords(Circuit c) {
-  switch (c) {
-    case Circuit::OneCascade: return "однокаскадного стабилизатора";
-    case Circuit::TwoCascade: return "двухкаскадного стабилизатора";
-    case Circuit::Tube: return "стабилизатора на газоразрядном стабилитроне";
-  }
-  return {};
-}
-
 std::string Signed(float v, std::string_view sep) { return (v > 0 ? "+" : "") + NumberText(v, sep); }
 
 }  // namespace
@@ -116,15 +108,16 @@ ApplyPlan PlanApply(const Part& part, CalculationKind onScreen, Element element,
   const Circuit circuit = CircuitOf(onScreen);
   const std::vector<Element> elements = ElementsOf(circuit);
   if (std::find(elements.begin(), elements.end(), element) == elements.end()) {
-    plan.refusal = "В схеме " + CircuitWords(circuit) + " на экране нет элемента " + std::string(ElementName(element)) +
+    plan.refusal = "В схеме " + std::string(InfoOf(circuit).genitive) + " на экране нет элемента " + std::string(ElementName(element)) +
                    ".";
     return plan;
   }
   const bool tubeCircuit = circuit == Circuit::Tube;
   if ((part.kind == PartKind::Tube) != tubeCircuit) {
+    const std::string tube(InfoOf(Circuit::Tube).genitive);
     plan.refusal = part.kind == PartKind::Tube
-                       ? "Газоразрядный стабилитрон " + part.name + " можно подставить только в схему стабилизатора на газоразрядном стабилитроне."
-                       : "Стабилитрон " + part.name + " нельзя подставить в схему стабилизатора на газоразрядном стабилитроне.";
+                       ? "Газоразрядный стабилитрон " + part.name + " можно подставить только в схему " + tube + "."
+                       : "Стабилитрон " + part.name + " нельзя подставить в схему " + tube + ".";
     return plan;
   }
   for (const MapRow& row : Mapping()) {

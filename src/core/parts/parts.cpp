@@ -142,25 +142,106 @@ std::optional<std::string> FromWindows1251(std::string_view bytes) {
 
 }  // namespace
 
+namespace {
+
+// The file's text in UTF-8: read where it lies, only Windows-1251 text is
+// converted (into `converted`). Sets the format's encoding; nothing when the
+// text is in neither.
+std::optional<std::string_view> DecodedText(std::string_view fileBytes, FileFormat& format,
+                                            std::optional<std::string>& converted) {
+  std::string_view text = fileBytes;
+  if (text.substr(0, 3) == "\xEF\xBB\xBF") {
+    format.encoding = TextEncoding::Utf8WithBom;
+    text.remove_prefix(3);
+  }
+  if (ValidUtf8(text)) return text;
+  if (format.encoding == TextEncoding::Utf8) converted = FromWindows1251(text);
+  if (!converted) return std::nullopt;
+  format.encoding = TextEncoding::Windows1251;
+  return std::string_view(*converted);
+}
+
+// Which table column each file column fills (-1: kept as the user's own), or
+// the fault of the header.
+struct ColumnMap {
+  std::vector<int> columns;
+  std::string fault;
+};
+
+ColumnMap MapHeader(const CsvRecord& header) {
+  ColumnMap map{std::vector<int>(header.cells.size(), -1), {}};
+  bool hasName = false;
+  for (size_t k = 0; k < header.cells.size(); ++k) {
+    const std::string_view name = Trim(header.cells[k]);
+    for (size_t c = 0; c < Columns().size(); ++c) {
+      if (Columns()[c].name != name) continue;
+      for (size_t j = 0; j < k; ++j)
+        if (map.columns[j] == static_cast<int>(c)) {
+          map.fault = "столбец " + std::string(name) + " указан дважды.";
+          return map;
+        }
+      map.columns[k] = static_cast<int>(c);
+      if (name == "part") hasName = true;
+    }
+  }
+  if (header.unterminatedQuote || header.strayQuote || !hasName) map.fault = "в строке заголовка нет столбца part.";
+  return map;
+}
+
+// The fault of a record's shape, before its cells are read.
+std::string RecordFault(const CsvRecord& rec, const CsvRecord& header) {
+  if (rec.unterminatedQuote) return "кавычка поля не закрыта.";
+  if (rec.strayQuote) return "кавычка внутри поля без кавычек или текст после закрывающей кавычки.";
+  if (rec.cells.size() != header.cells.size())
+    return "полей " + std::to_string(rec.cells.size()) + ", а в заголовке " + std::to_string(header.cells.size()) +
+           ".";
+  return {};
+}
+
+// Fills `part` from one record's cells; the fault of the first bad cell.
+std::string ReadCells(CsvRecord& rec, const CsvRecord& header, const std::vector<int>& map, bool decimalComma,
+                      Part& part) {
+  std::string error;
+  for (size_t k = 0; k < rec.cells.size() && error.empty(); ++k) {
+    std::string& cell = rec.cells[k];
+    if (map[k] < 0) {
+      part.extra.emplace_back(header.cells[k], std::move(cell));
+      continue;
+    }
+    const Column& col = Columns()[static_cast<size_t>(map[k])];
+    if (col.name == kKindColumn) {
+      const std::string_view word = Trim(cell);
+      if (word.empty() || word == kZenerWord)
+        part.kind = PartKind::Zener;
+      else if (word == kTubeWord)
+        part.kind = PartKind::Tube;
+      else
+        error = "в столбце kind " + Quote(word) + " вместо zener или tube.";
+    } else if (col.text) {
+      part.*col.text = col.text == &Part::name ? std::string(Trim(cell)) : std::move(cell);
+    } else if (!Trim(cell).empty()) {
+      float v = 0;
+      if (ParseNumber(cell, v, decimalComma))
+        part.*col.number = v;
+      else
+        error = "в столбце " + std::string(col.name) + " не число: " + Quote(cell) + ".";
+    }
+  }
+  return error;
+}
+
+}  // namespace
+
 ParseResult ParseParts(std::string_view fileBytes, std::vector<Part> leading) {
   ParseResult result;
   result.parts = std::move(leading);
-  // UTF-8 is read where it lies; only Windows-1251 text is converted.
-  std::string_view text = fileBytes;
   std::optional<std::string> converted;
-  if (text.substr(0, 3) == "\xEF\xBB\xBF") {
-    result.format.encoding = TextEncoding::Utf8WithBom;
-    text.remove_prefix(3);
+  const std::optional<std::string_view> decoded = DecodedText(fileBytes, result.format, converted);
+  if (!decoded) {
+    result.errors.push_back({1, "текст файла не в кодировке UTF-8 и не в Windows-1251."});
+    return result;
   }
-  if (!ValidUtf8(text)) {
-    if (result.format.encoding == TextEncoding::Utf8) converted = FromWindows1251(text);
-    if (!converted) {
-      result.errors.push_back({1, "текст файла не в кодировке UTF-8 и не в Windows-1251."});
-      return result;
-    }
-    result.format.encoding = TextEncoding::Windows1251;
-    text = *converted;
-  }
+  const std::string_view text = *decoded;
   result.format.separator = DetectSeparator(text);
   const bool decimalComma = result.format.separator == ';';
   CsvReader reader(text, result.format.separator);
@@ -169,24 +250,9 @@ ParseResult ParseParts(std::string_view fileBytes, std::vector<Part> leading) {
     result.errors.push_back({1, "файл пуст: нет строки заголовка."});
     return result;
   }
-  // Which table column each file column fills (-1: kept as the user's own).
-  std::vector<int> map(header.cells.size(), -1);
-  bool hasName = false;
-  for (size_t k = 0; k < header.cells.size(); ++k) {
-    const std::string_view name = Trim(header.cells[k]);
-    for (size_t c = 0; c < Columns().size(); ++c) {
-      if (Columns()[c].name != name) continue;
-      for (size_t j = 0; j < k; ++j)
-        if (map[j] == static_cast<int>(c)) {
-          result.errors.push_back({header.line, "столбец " + std::string(name) + " указан дважды."});
-          return result;
-        }
-      map[k] = static_cast<int>(c);
-      if (name == "part") hasName = true;
-    }
-  }
-  if (header.unterminatedQuote || header.strayQuote || !hasName) {
-    result.errors.push_back({header.line, "в строке заголовка нет столбца part."});
+  const ColumnMap map = MapHeader(header);
+  if (!map.fault.empty()) {
+    result.errors.push_back({header.line, map.fault});
     return result;
   }
   result.headerOk = true;
@@ -195,50 +261,12 @@ ParseResult ParseParts(std::string_view fileBytes, std::vector<Part> leading) {
 
   CsvRecord rec;
   while (reader.Next(rec, header.cells.size())) {
-    auto fail = [&](std::string reason) { result.errors.push_back({rec.line, std::move(reason)}); };
-    if (rec.unterminatedQuote) {
-      fail("кавычка поля не закрыта.");
-      continue;
-    }
-    if (rec.strayQuote) {
-      fail("кавычка внутри поля без кавычек или текст после закрывающей кавычки.");
-      continue;
-    }
-    if (rec.cells.size() != header.cells.size()) {
-      fail("полей " + std::to_string(rec.cells.size()) + ", а в заголовке " + std::to_string(header.cells.size()) +
-           ".");
-      continue;
-    }
     Part part;
-    std::string error;
-    for (size_t k = 0; k < rec.cells.size() && error.empty(); ++k) {
-      std::string& cell = rec.cells[k];
-      if (map[k] < 0) {
-        part.extra.emplace_back(header.cells[k], std::move(cell));
-        continue;
-      }
-      const Column& col = Columns()[static_cast<size_t>(map[k])];
-      if (col.name == kKindColumn) {
-        const std::string_view word = Trim(cell);
-        if (word.empty() || word == kZenerWord)
-          part.kind = PartKind::Zener;
-        else if (word == kTubeWord)
-          part.kind = PartKind::Tube;
-        else
-          error = "в столбце kind " + Quote(word) + " вместо zener или tube.";
-      } else if (col.text) {
-        part.*col.text = col.text == &Part::name ? std::string(Trim(cell)) : std::move(cell);
-      } else if (!Trim(cell).empty()) {
-        float v = 0;
-        if (ParseNumber(cell, v, decimalComma))
-          part.*col.number = v;
-        else
-          error = "в столбце " + std::string(col.name) + " не число: " + Quote(cell) + ".";
-      }
-    }
+    std::string error = RecordFault(rec, header);
+    if (error.empty()) error = ReadCells(rec, header, map.columns, decimalComma, part);
     if (error.empty()) error = PartFault(part);
     if (!error.empty()) {
-      fail(std::move(error));
+      result.errors.push_back({rec.line, std::move(error)});
       continue;
     }
     result.parts.push_back(std::move(part));

@@ -6,7 +6,7 @@
 #include <cerrno>
 #include <stdexcept>
 
-#include "calc/circuit.h"
+#include "calc/calculation_info.h"
 #include "velmora/config.h"
 
 namespace velmora {
@@ -24,15 +24,6 @@ const std::string kBanner = Banner();
 const std::string kInputHeader = std::string(25, '*') + "Исходные данные" + std::string(26, '*');
 const std::string kResultHeader = std::string(24, '*') + "Результаты расчёта" + std::string(24, '*');
 
-std::string_view CircuitLine(Circuit circuit) {
-  switch (circuit) {
-    case Circuit::OneCascade: return "Однокаскадный стабилизатор на полупроводниковом стабилитроне";
-    case Circuit::TwoCascade: return "Двухкаскадный стабилизатор на полупроводниковых стабилитронах";
-    case Circuit::Tube: break;
-  }
-  return "Стабилизатор на лампе газоразрядного стабилитрона";
-}
-
 }  // namespace
 
 std::vector<std::string> ReportInputControls(CalculationKind kind) {
@@ -49,6 +40,25 @@ std::vector<std::string> ReportResultControls(CalculationKind kind) {
   return names;
 }
 
+std::vector<ReportItem> ReportInputs(const FormState& form) {
+  std::vector<ReportItem> items;
+  if (form.kind == CalculationKind::None) return items;
+  for (Field f : FieldsOf(CircuitOf(form.kind))) items.push_back({std::string(FieldHint(form.kind, f)), form.Text(f)});
+  return items;
+}
+
+std::vector<ReportItem> ReportResults(const FormState& form) {
+  std::vector<ReportItem> items;
+  if (form.kind == CalculationKind::None) return items;
+  for (ResultLabel l : ResultLabelsOf(CircuitOf(form.kind)))
+    items.push_back({std::string(ResultHint(form.kind, l)), form.Text(l)});
+  return items;
+}
+
+std::vector<std::string> BuildReportText(const FormState& form) {
+  return BuildReportText(form.kind, ReportInputs(form), ReportResults(form));
+}
+
 std::vector<std::string> BuildReportText(CalculationKind kind, const std::vector<ReportItem>& inputs,
                                          const std::vector<ReportItem>& results) {
   std::vector<std::string> lines = {kStarRule, kBanner, kStarRule, kDashRule};
@@ -58,7 +68,7 @@ std::vector<std::string> BuildReportText(CalculationKind kind, const std::vector
   }
   auto item = [](const ReportItem& i) { return i.label + " : " + i.value; };
   // Each section header is written with a leading line feed: an empty line.
-  lines.insert(lines.end(), {"", kInputHeader, std::string(CircuitLine(CircuitOf(kind)))});
+  lines.insert(lines.end(), {"", kInputHeader, std::string(InfoOf(CircuitOf(kind)).reportName)});
   for (const ReportItem& i : inputs) lines.push_back(item(i));
   lines.insert(lines.end(), {kDashRule, "", kResultHeader});
   for (const ReportItem& i : results) lines.push_back(item(i));

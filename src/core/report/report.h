@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/form_state.h"
 #include "calc/kind.h"
 
 namespace velmora {
@@ -22,9 +23,16 @@ struct ReportItem {
 std::vector<std::string> ReportInputControls(CalculationKind kind);
 std::vector<std::string> ReportResultControls(CalculationKind kind);
 
+// The report's items of the form on screen: the calculation's fields and
+// result labels in the order of its descriptor, each with its hint as the
+// window shows it and its text; none when nothing has been calculated.
+std::vector<ReportItem> ReportInputs(const FormState& form);
+std::vector<ReportItem> ReportResults(const FormState& form);
+
 // The lines of the report without line ends (the last one is empty).
 std::vector<std::string> BuildReportText(CalculationKind kind, const std::vector<ReportItem>& inputs,
                                          const std::vector<ReportItem>& results);
+std::vector<std::string> BuildReportText(const FormState& form);
 
 // UTF-8 to Windows-1251 by iconv; a character without a code, or a broken
 // UTF-8 sequence, becomes one '?'. Throws std::runtime_error when the system

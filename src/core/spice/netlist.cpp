@@ -3,6 +3,8 @@
 
 #include <charconv>
 
+#include "calc/calculation_info.h"
+
 namespace velmora::spice {
 namespace {
 
@@ -11,18 +13,6 @@ namespace {
 constexpr double kOpenResistance = 1e12;
 
 constexpr double kRelTol = 1e-6;
-
-std::string_view CircuitTitle(Circuit c) {
-  switch (c) {
-    case Circuit::OneCascade:
-      return "one-cascade Zener stabilizer";
-    case Circuit::TwoCascade:
-      return "two-cascade Zener stabilizer";
-    case Circuit::Tube:
-      return "gas-discharge tube stabilizer";
-  }
-  return "";
-}
 
 // The corner in the netlist's comments.
 std::string CornerText(const Design& d, Corner c) {
@@ -140,10 +130,12 @@ std::vector<std::string_view> VectorsOf(const Design& d, SweepKind k) {
   return {"uin", "il", "ul", "i1"};
 }
 
-std::string WriteNetlist(const Design& d, bool standalone) {
+namespace {
+
+// What was computed and what the sweeps promise, as comments.
+void WriteHeader(std::string& s, const Design& d) {
   const auto N = SpiceNumber;
-  std::string s;
-  Line(s, "* Velmora: " + std::string(CircuitTitle(d.circuit())) + ", cross-check by simulation");
+  Line(s, "* Velmora: " + std::string(InfoOf(d.circuit()).netlistName) + ", cross-check by simulation");
   Line(s, "* Uin nominal " + N(d.UinNom) + " V, from " + N(d.UinMin) + " to " + N(d.UinMax) + " V;");
   Line(s, "* load current from " + N(d.IlMin) + " to " + N(d.IlMax) + " A; load voltage nominal " + N(d.UlNom) +
               " V, promised from " + N(d.UlLow) + " to " + N(d.UlHigh) + " V.");
@@ -154,6 +146,11 @@ std::string WriteNetlist(const Design& d, bool standalone) {
   // millivolts off, and the sweeps come out ragged.
   Line(s, "* Tight tolerances: the knee of a Zener and the strike of a tube are steep.");
   Line(s, ".options reltol=" + N(kRelTol) + " vntol=1e-9 abstol=1e-15");
+}
+
+// The supply, the ballast resistors and the load.
+void WriteSupplyAndLoad(std::string& s, const Design& d) {
+  const auto N = SpiceNumber;
   Line(s, "* The supply, swept between its extremes.");
   Line(s, "Vin in 0 DC " + N(d.UinNom));
   const bool two = d.zeners.size() == 2;
@@ -168,45 +165,89 @@ std::string WriteNetlist(const Design& d, bool standalone) {
   Line(s, "* The load: a current source, swept over Iload min..max; vmload measures it.");
   Line(s, "Vmload out nl 0");
   Line(s, "Iload nl 0 DC " + N(d.IlMin));
+}
 
-  if (d.tube) {
-    const TubeModel& t = *d.tube;
-    Line(s, "* VL1, the regulator tube: it strikes at " + N(t.Uign) + " V; lit, it burns at " + N(t.U0) + " V at " +
-                N(t.I0) + " A,");
-    Line(s, "* rising " + N(t.rd) + " V/A (dU over its current range), down to its holding current " + N(t.Ihold) +
-                " A;");
-    Line(s, "* below that it goes out: its current dies away by e every " + N(t.Fade()) +
-                " V, with no step for the solver to lose itself in.");
-    Line(s, "* V(lit) is its state: 1 burning (the sweeps), 0 dark (the striking check).");
-    Line(s, "Vlit lit 0 DC 1");
-    Line(s, "Vm1 out t 0");
-    Line(s, "B1 t 0 I = V(lit) * (V(t) >= " + N(t.Uhold()) + " ? (V(t)-" + N(t.Uext()) + ")/" + N(t.rd) + " : " +
-                N(t.Ihold) + "*exp(min(V(t)-" + N(t.Uhold()) + ",0)/" + N(t.Fade()) + "))");
-    Line(s, "* The load of the striking check: the resistance that draws Iload max at the nominal voltage;");
-    Line(s, "* open in the sweeps.");
-    Line(s, "Rstrike out 0 " + N(kOpenResistance));
-  } else {
-    for (std::size_t k = 0; k < d.zeners.size(); ++k) {
-      const ZenerModel& z = d.zeners[k];
-      const std::string n = std::to_string(k + 1);
-      const std::string node = (two && k == 0) ? "n1" : "out";
-      Line(s, "* " + z.name + ": " + N(z.Uz) + " V at its working current " + N(z.I0) + " A and " + N(z.Tnom) +
-                  " C; rd " + N(z.rd) + " Ohm there,");
-      Line(s, "* shared by RS and the knee NBV*Vt/I; its coefficient lies in " + N(z.tcMin) + " .. " + N(z.tcMax) +
-                  " %/C.");
-      Line(s, "Vm" + n + " " + node + " k" + n + " 0");
-      Line(s, "D" + n + " 0 k" + n + " DZ" + n + " temp=" + N(z.Tnom));
-      // IS 1e-10 A: ngspice fits the knee to pass IBV at BV by iteration, and
-      // with its default 1e-14 the fit stops up to a millivolt off; the
-      // leakage below the knee stays far under any working current. XTI=0 and
-      // EG=0 hold that leakage constant: the part's temperature behaviour is
-      // its coefficient alone, and a leakage grown ten-thousandfold at 125 °C
-      // would move the fitted knee.
-      Line(s, ".model DZ" + n + " D(BV=" + N(z.BV) + " IBV=" + N(z.I0) + " NBV=" + N(z.NBV) + " RS=" + N(z.RS) +
-                  " IS=1e-10 XTI=0 EG=0" + " TNOM=" + N(z.Tnom) + " TLEV=1 TCV=" + N(z.Tcv(z.tcMax)) + ")");
-    }
+void WriteTube(std::string& s, const TubeModel& t) {
+  const auto N = SpiceNumber;
+  Line(s, "* VL1, the regulator tube: it strikes at " + N(t.Uign) + " V; lit, it burns at " + N(t.U0) + " V at " +
+              N(t.I0) + " A,");
+  Line(s, "* rising " + N(t.rd) + " V/A (dU over its current range), down to its holding current " + N(t.Ihold) +
+              " A;");
+  Line(s, "* below that it goes out: its current dies away by e every " + N(t.Fade()) +
+              " V, with no step for the solver to lose itself in.");
+  Line(s, "* V(lit) is its state: 1 burning (the sweeps), 0 dark (the striking check).");
+  Line(s, "Vlit lit 0 DC 1");
+  Line(s, "Vm1 out t 0");
+  Line(s, "B1 t 0 I = V(lit) * (V(t) >= " + N(t.Uhold()) + " ? (V(t)-" + N(t.Uext()) + ")/" + N(t.rd) + " : " +
+              N(t.Ihold) + "*exp(min(V(t)-" + N(t.Uhold()) + ",0)/" + N(t.Fade()) + "))");
+  Line(s, "* The load of the striking check: the resistance that draws Iload max at the nominal voltage;");
+  Line(s, "* open in the sweeps.");
+  Line(s, "Rstrike out 0 " + N(kOpenResistance));
+}
+
+void WriteZeners(std::string& s, const Design& d) {
+  const auto N = SpiceNumber;
+  const bool two = d.zeners.size() == 2;
+  for (std::size_t k = 0; k < d.zeners.size(); ++k) {
+    const ZenerModel& z = d.zeners[k];
+    const std::string n = std::to_string(k + 1);
+    const std::string node = (two && k == 0) ? "n1" : "out";
+    Line(s, "* " + z.name + ": " + N(z.Uz) + " V at its working current " + N(z.I0) + " A and " + N(z.Tnom) +
+                " C; rd " + N(z.rd) + " Ohm there,");
+    Line(s, "* shared by RS and the knee NBV*Vt/I; its coefficient lies in " + N(z.tcMin) + " .. " + N(z.tcMax) +
+                " %/C.");
+    Line(s, "Vm" + n + " " + node + " k" + n + " 0");
+    Line(s, "D" + n + " 0 k" + n + " DZ" + n + " temp=" + N(z.Tnom));
+    // IS 1e-10 A: ngspice fits the knee to pass IBV at BV by iteration, and
+    // with its default 1e-14 the fit stops up to a millivolt off; the
+    // leakage below the knee stays far under any working current. XTI=0 and
+    // EG=0 hold that leakage constant: the part's temperature behaviour is
+    // its coefficient alone, and a leakage grown ten-thousandfold at 125 °C
+    // would move the fitted knee.
+    Line(s, ".model DZ" + n + " D(BV=" + N(z.BV) + " IBV=" + N(z.I0) + " NBV=" + N(z.NBV) + " RS=" + N(z.RS) +
+                " IS=1e-10 XTI=0 EG=0" + " TNOM=" + N(z.Tnom) + " TLEV=1 TCV=" + N(z.Tcv(z.tcMax)) + ")");
   }
-  Line(s, "");
+}
+
+// Moves every Zener diode to its temperature and coefficient at `c`.
+void WriteCornerChange(std::string& s, const Design& d, Corner c) {
+  Line(s, "* " + CornerText(d, c));
+  for (std::size_t k = 0; k < d.zeners.size(); ++k) {
+    const ZenerCorner zc = ZenerAt(d.zeners[k], k, c);
+    const std::string n = std::to_string(k + 1);
+    Line(s, "altermod DZ" + n + " TCV=" + SpiceNumber(d.zeners[k].Tcv(zc.tc)));
+    Line(s, "alter D" + n + " temp=" + SpiceNumber(zc.T));
+  }
+}
+
+void WriteSweep(std::string& s, const Design& d, SweepKind kind) {
+  const auto N = SpiceNumber;
+  switch (kind) {
+    case SweepKind::InputAtLoadMin:
+      Line(s, "alter Iload dc=" + N(d.IlMin));
+      Line(s, "dc Vin " + Range(d.UinMin, d.UinMax));
+      break;
+    case SweepKind::InputAtLoadMax:
+      Line(s, "alter Iload dc=" + N(d.IlMax));
+      Line(s, "dc Vin " + Range(d.UinMin, d.UinMax));
+      break;
+    case SweepKind::LoadAtInputNom:
+      Line(s, "alter Vin dc=" + N(d.UinNom));
+      Line(s, "dc Iload " + Range(d.IlMin, d.IlMax));
+      break;
+    case SweepKind::Strike:
+      Line(s, "* Striking check: the tube dark, the supply at its lowest.");
+      Line(s, "alter Vlit dc=0");
+      Line(s, "alter Iload dc=0");
+      Line(s, "alter Rstrike resistance=" + N(d.UlNom / d.IlMax));
+      Line(s, "alter Vin dc=" + N(d.UinMin));
+      Line(s, "op");
+      break;
+  }
+}
+
+// The control block: every sweep of the plan, each followed by its vectors.
+void WriteControl(std::string& s, const Design& d, bool standalone) {
   Line(s, ".control");
   Line(s, "set noaskquit");
   int index = 0;
@@ -214,41 +255,28 @@ std::string WriteNetlist(const Design& d, bool standalone) {
   for (const Sweep& w : SweepPlan(d)) {
     if (!d.tube && w.corner != current) {
       current = w.corner;
-      Line(s, "* " + CornerText(d, w.corner));
-      for (std::size_t k = 0; k < d.zeners.size(); ++k) {
-        const ZenerCorner zc = ZenerAt(d.zeners[k], k, w.corner);
-        const std::string n = std::to_string(k + 1);
-        Line(s, "altermod DZ" + n + " TCV=" + N(d.zeners[k].Tcv(zc.tc)));
-        Line(s, "alter D" + n + " temp=" + N(zc.T));
-      }
+      WriteCornerChange(s, d, w.corner);
     }
-    switch (w.kind) {
-      case SweepKind::InputAtLoadMin:
-        Line(s, "alter Iload dc=" + N(d.IlMin));
-        Line(s, "dc Vin " + Range(d.UinMin, d.UinMax));
-        break;
-      case SweepKind::InputAtLoadMax:
-        Line(s, "alter Iload dc=" + N(d.IlMax));
-        Line(s, "dc Vin " + Range(d.UinMin, d.UinMax));
-        break;
-      case SweepKind::LoadAtInputNom:
-        Line(s, "alter Vin dc=" + N(d.UinNom));
-        Line(s, "dc Iload " + Range(d.IlMin, d.IlMax));
-        break;
-      case SweepKind::Strike:
-        Line(s, "* Striking check: the tube dark, the supply at its lowest.");
-        Line(s, "alter Vlit dc=0");
-        Line(s, "alter Iload dc=0");
-        Line(s, "alter Rstrike resistance=" + N(d.UlNom / d.IlMax));
-        Line(s, "alter Vin dc=" + N(d.UinMin));
-        Line(s, "op");
-        break;
-    }
+    WriteSweep(s, d, w.kind);
     PrintVectors(s, d, w.kind, index++);
   }
   Line(s, "echo \"@done\"");
   if (standalone) Line(s, "quit 0");
   Line(s, ".endc");
+}
+
+}  // namespace
+
+std::string WriteNetlist(const Design& d, bool standalone) {
+  std::string s;
+  WriteHeader(s, d);
+  WriteSupplyAndLoad(s, d);
+  if (d.tube)
+    WriteTube(s, *d.tube);
+  else
+    WriteZeners(s, d);
+  Line(s, "");
+  WriteControl(s, d, standalone);
   Line(s, ".end");
   return s;
 }
