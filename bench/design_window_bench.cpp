@@ -6,10 +6,10 @@
 #include <QLineEdit>
 #include <QTest>
 
-#include "Unit_Base_window.h"
-#include "Unit_Design_check.h"
+#include "main_window/Unit_Base_window.h"
+#include "design_check/design_check_window.h"
 #include "fake_platform.h"
-#include "plot_windows.h"
+#include "shared/plot_windows.h"
 
 namespace {
 
@@ -46,7 +46,7 @@ void BM_OpenDesignCheck(benchmark::State& state) {
   }
   for (auto _ : state) {
     QTest::keyClick(window.Edit(1), Qt::Key_R, Qt::ControlModifier);
-    auto* check = static_cast<TDesign_check*>(window.DesignCheckWindow());
+    auto* check = static_cast<DesignCheckWindow*>(window.DesignCheckOnScreen());
     check->repaint();  // painted, not only laid out
     QCoreApplication::processEvents();
     state.PauseTiming();

@@ -12,7 +12,7 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 
-#include "Unit_Parts_library.h"
+#include "parts_library/parts_library_dialog.h"
 #include "fake_platform.h"
 #include "report/report_file.h"
 
@@ -74,7 +74,7 @@ void BM_OpenLibrary(benchmark::State& state) {
     ResetPeak();
     const double before = StatusMegabytes("VmRSS:");
     state.ResumeTiming();
-    TParts_library library(platform, file);
+    PartsLibraryDialog library(platform, file);
     library.show();
     QCoreApplication::processEvents();
     if (library.Parts().size() < kRows) state.SkipWithError("the file was not read whole");
@@ -87,7 +87,7 @@ BENCHMARK(BM_OpenLibrary)->Unit(benchmark::kMillisecond)->Iterations(3);
 // One filter typed and cleared again: the view follows each change.
 void BM_Filter(benchmark::State& state) {
   FakePlatform platform;
-  TParts_library library(platform, UserFile());
+  PartsLibraryDialog library(platform, UserFile());
   library.show();
   QCoreApplication::processEvents();
   auto* field = library.findChild<QLineEdit*>(state.range(0) == 0 ? "Filter_text" : "Filter_u_from");

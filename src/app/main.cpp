@@ -13,12 +13,12 @@
 #include <iostream>
 #include <optional>
 
-#include "Unit_Base_window.h"
+#include "main_window/Unit_Base_window.h"
 #include "files/batch.h"
-#include "form.h"
-#include "menu_bar_style.h"
+#include "main_window/form.h"
+#include "main_window/menu_bar_style.h"
 #include "numbers/messages.h"
-#include "platform.h"
+#include "shared/platform.h"
 #include "quit_when_shown.h"
 #include "velmora/config.h"
 

@@ -16,7 +16,7 @@
 #include <QXYSeries>
 #include <QtTest>
 
-#include "Unit_Parts_library.h"
+#include "parts_library/parts_library_dialog.h"
 #include "gui_test_main.h"
 #include "main_window_fixture.h"
 #include "simulation_run.h"
@@ -32,7 +32,7 @@ QString UserParts() {
 }
 
 // The series of a plot whose names start with `prefix`.
-QList<QXYSeries*> SeriesNamed(TDesign_check* c, PlotId plot, const QString& prefix) {
+QList<QXYSeries*> SeriesNamed(DesignCheckWindow* c, PlotId plot, const QString& prefix) {
   QList<QXYSeries*> out;
   for (QAbstractSeries* s : c->ChartView(plot)->chart()->series())
     if (s->name().startsWith(prefix)) out.append(qobject_cast<QXYSeries*>(s));
@@ -60,7 +60,7 @@ class CheckAndSimulationTest : public QObject, MainWindowFixture {
     QFile f(platform.saveName);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
   }
-  TSimulation_window* Simulate() {
+  SimulationWindow* Simulate() {
     Key(Qt::Key_M, Qt::ControlModifier);
     return FinishedSimulation(*w);
   }
@@ -70,7 +70,7 @@ class CheckAndSimulationTest : public QObject, MainWindowFixture {
 
   void init() {
     QFile::remove(UserParts());
-    TSimulation_window::Program() = "ngspice";
+    SimulationWindow::Program() = "ngspice";
     StartMainWindow();
   }
   void cleanup() {
@@ -87,17 +87,17 @@ class CheckAndSimulationTest : public QObject, MainWindowFixture {
 
   void chosenStandardResistorIsSimulatedAndDrawnOverTheCheck() {
     OneCascadeExampleComputed();
-    TDesign_check* c = OpenCheck();
+    DesignCheckWindow* c = OpenCheck();
     QVERIFY(c);
     c->ValueBox(0)->setEditText("1000");
-    QCOMPARE(c->chosenResistances(), std::vector<double>{1000});
+    QCOMPARE(c->ChosenResistances(), std::vector<double>{1000});
 
     const QByteArray netlist = Export();
     QVERIFY2(netlist.contains("\nRg1 in out 1000\n"), netlist.constData());
     QVERIFY(netlist.contains("\n* Ballast resistor Rg: a standard value chosen in the design check.\n"));
 
     const int currentBefore = c->ChartView(PlotId::ElementCurrent)->chart()->series().size();
-    TSimulation_window* s = Simulate();
+    SimulationWindow* s = Simulate();
     QVERIFY(s);
     QVERIFY2(platform.messages.isEmpty(), qPrintable(platform.messages.value(0).text));
     QVERIFY(s->Data());
@@ -136,7 +136,7 @@ class CheckAndSimulationTest : public QObject, MainWindowFixture {
 
   void aStaleCheckIsNotUsed() {
     OneCascadeExampleComputed();
-    TDesign_check* c = OpenCheck();
+    DesignCheckWindow* c = OpenCheck();
     QVERIFY(c);
     c->ValueBox(0)->setEditText("1000");
     w->Edit(3)->setText("11");  // the design on screen is no longer the checked one
@@ -151,7 +151,7 @@ class CheckAndSimulationTest : public QObject, MainWindowFixture {
   void ratedPowerOfTheLibraryPartIsCheckedInThePowerSection() {
     Key(Qt::Key_F4);
     Key(Qt::Key_L, Qt::ControlModifier);
-    TParts_library* library = w->PartsLibrary();
+    PartsLibraryDialog* library = w->PartsLibrary();
     QVERIFY(library);
     library->findChild<QLineEdit*>("Filter_text")->setText("BZX79-C10");
     QVERIFY(library->SelectPart("BZX79-C10"));
@@ -159,7 +159,7 @@ class CheckAndSimulationTest : public QObject, MainWindowFixture {
     QTest::mouseClick(library->findChild<QPushButton*>("Apply_part"), Qt::LeftButton);
     QVERIFY(w->AppliedParts().For(velmora::parts::Element::VD1));
     Key(Qt::Key_A, Qt::ControlModifier);
-    TDesign_check* c = OpenCheck();
+    DesignCheckWindow* c = OpenCheck();
     QVERIFY(c);
     QTableWidget* t = c->CheckTable();
     int row = -1;

@@ -54,7 +54,7 @@ class DesignCheckTest : public QObject, MainWindowFixture {
  private:
   QTemporaryDir dir;
 
-  TDesign_check* OpenOneCascade() { return OpenCheck(Circuit::OneCascade); }
+  DesignCheckWindow* OpenOneCascade() { return OpenCheck(Circuit::OneCascade); }
   // An example by its key (the question answered Yes), some fields typed
   // over, and the calculation of Ctrl+`calculation`.
   void TypedOverExample(Qt::Key example, const QList<QPair<int, QString>>& typed, Qt::Key calculation) {
@@ -64,7 +64,7 @@ class DesignCheckTest : public QObject, MainWindowFixture {
     Key(calculation, Qt::ControlModifier);
   }
   // Chooses a value and a tolerance for resistor `r`.
-  static void Choose(TDesign_check* c, int r, const QString& ohms, double pct) {
+  static void Choose(DesignCheckWindow* c, int r, const QString& ohms, double pct) {
     c->ToleranceBox(r)->setCurrentIndex(Tolerance(c->ToleranceBox(r), pct));
     c->ValueBox(r)->setEditText(ohms);
   }
@@ -80,7 +80,7 @@ class DesignCheckTest : public QObject, MainWindowFixture {
     QCOMPARE(a->icon().actualSize(QSize(16, 16)), QSize(16, 16));
     QVERIFY(!a->isEnabled());
     QVERIFY(!OpenCheck());
-    TDesign_check* c = OpenOneCascade();
+    DesignCheckWindow* c = OpenOneCascade();
     QVERIFY(a->isEnabled());
     QVERIFY(c && c->isVisible());
     QVERIFY(!c->isModal());
@@ -94,7 +94,7 @@ class DesignCheckTest : public QObject, MainWindowFixture {
   // a constant Uст passes in a narrow range of Uвх.ном, passes at none. The
   // calculation's figures stay as the second line, unchanged.
   void oneCascadeCandidatesAtTheComputedInputVoltage() {
-    TDesign_check* c = OpenOneCascade();
+    DesignCheckWindow* c = OpenOneCascade();
     QCOMPARE(c->SeriesBox(0)->currentText(), QString("E24"));
     QCOMPARE(c->ToleranceBox(0)->currentText(), QString("±5 %"));
     c->ToleranceBox(0)->setCurrentIndex(Tolerance(c->ToleranceBox(0), 0));
@@ -127,9 +127,9 @@ class DesignCheckTest : public QObject, MainWindowFixture {
     QFETCH(QString, ohms);
     QFETCH(double, pct);
     QFETCH(QString, range);
-    TDesign_check* c = OpenOneCascade();
+    DesignCheckWindow* c = OpenOneCascade();
     Choose(c, 0, ohms, pct);
-    QCOMPARE(c->chosenResistances(), std::vector<double>{ohms.toDouble()});
+    QCOMPARE(c->ChosenResistances(), std::vector<double>{ohms.toDouble()});
     QTableWidget* t = c->CandidatesTable(0);
     int row = -1;
     for (int r = 0; r < t->rowCount(); ++r)
@@ -150,12 +150,12 @@ class DesignCheckTest : public QObject, MainWindowFixture {
   void neighbourVerdictsAreTheModelsWorstCase() {
     QFETCH(bool, twoCascade);
     namespace d = velmora::design;
-    TDesign_check* c = OpenCheck(twoCascade ? Circuit::TwoCascade : Circuit::OneCascade);
+    DesignCheckWindow* c = OpenCheck(twoCascade ? Circuit::TwoCascade : Circuit::OneCascade);
     const auto read = d::ModelOfFields(c->Kind(), ScreenTexts(), ",");
     QVERIFY(read.ok());
     const d::ModelSpec& m = *read.result;
     std::vector<d::Resistor> chosen;
-    for (size_t k = 0; k < m.resistorNames.size(); ++k) chosen.push_back({m.resistorNames[k], c->chosenResistances()[k], 5});
+    for (size_t k = 0; k < m.resistorNames.size(); ++k) chosen.push_back({m.resistorNames[k], c->ChosenResistances()[k], 5});
     const int verdictColumn = 1 + static_cast<int>(m.elements.size());
     for (size_t r = 0; r < chosen.size(); ++r) {
       const std::optional<d::Neighbours> n = d::StandardNeighbours(m.computedR[r], d::Series::E24);
@@ -194,26 +194,26 @@ class DesignCheckTest : public QObject, MainWindowFixture {
   }
 
   void aTypedValueOutsideTheSeriesIsCheckedToo() {
-    TDesign_check* c = OpenOneCascade();
+    DesignCheckWindow* c = OpenOneCascade();
     Choose(c, 0, "1050", 0);
     QTableWidget* t = c->CandidatesTable(0);
     QCOMPARE(t->rowCount(), 3);
     QCOMPARE(Cell(t, 2, 0), QString("1050 Ом (выбран, не из ряда)"));
     c->ValueBox(0)->setEditText("абв");  // not a number: no value is chosen
-    QVERIFY(c->chosenResistances().empty());
+    QVERIFY(c->ChosenResistances().empty());
   }
 
   // Typing "1,5k" passes through "1,5": nothing of that intermediate value
   // may stay in the tables or reach a sheet while the text is not valid.
   void anInvalidTypedValueClearsTheFiguresAndTheExports() {
-    TDesign_check* c = OpenOneCascade();
+    DesignCheckWindow* c = OpenOneCascade();
     QLineEdit* edit = c->ValueBox(0)->lineEdit();
     const QList<QPushButton*> exports = c->findChildren<QPushButton*>();
     QCOMPARE(exports.size(), 4);
     edit->selectAll();
     QTest::keyClicks(edit, "1,5k");
     QCOMPARE(c->ValueBox(0)->currentText(), QString("1,5k"));
-    QVERIFY(c->chosenResistances().empty());
+    QVERIFY(c->ChosenResistances().empty());
     QCOMPARE(c->CandidatesTable(0)->rowCount(), 0);
     QCOMPARE(c->CheckTable()->rowCount(), 0);
     QVERIFY(c->PlotIds().isEmpty());
@@ -225,7 +225,7 @@ class DesignCheckTest : public QObject, MainWindowFixture {
 
     edit->selectAll();
     QTest::keyClicks(edit, "1500");
-    QCOMPARE(c->chosenResistances(), std::vector<double>{1500});
+    QCOMPARE(c->ChosenResistances(), std::vector<double>{1500});
     QCOMPARE(Cell(c->CandidatesTable(0), 2, 0), QString("1500 Ом (выбран)"));
     QVERIFY(c->CheckTable()->rowCount() > 0);
     QVERIFY(!c->PlotIds().isEmpty());
@@ -236,7 +236,7 @@ class DesignCheckTest : public QObject, MainWindowFixture {
 
   // The list holds 910 and 1000: a typed "100" stays 100.
   void aTypedValueIsNotCompleted() {
-    TDesign_check* c = OpenOneCascade();
+    DesignCheckWindow* c = OpenOneCascade();
     QLineEdit* edit = c->ValueBox(0)->lineEdit();
     QApplication::setActiveWindow(c);
     edit->setFocus();
@@ -244,13 +244,13 @@ class DesignCheckTest : public QObject, MainWindowFixture {
     edit->selectAll();
     QTest::keyClicks(edit, "100");
     QCOMPARE(edit->text(), QString("100"));
-    QCOMPARE(c->chosenResistances(), std::vector<double>{100});
+    QCOMPARE(c->ChosenResistances(), std::vector<double>{100});
   }
 
   // Every recompute builds the shown chart anew; the old chart goes with
   // every series it had, the lines that bound the window's area included.
   void recomputingLeavesNoSeriesBehind() {
-    TDesign_check* c = OpenOneCascade();
+    DesignCheckWindow* c = OpenOneCascade();
     using velmora::design::PlotId;
     QList<QPointer<QObject>> before;
     for (QAbstractSeries* s : c->ChartView(PlotId::ElementCurrent)->chart()->series()) {
@@ -272,7 +272,7 @@ class DesignCheckTest : public QObject, MainWindowFixture {
                      Qt::Key_D);
     QCOMPARE(w->Label("L2")->text(), QString("0"));
     QCOMPARE(w->Label("L3")->text(), QString("0"));
-    TDesign_check* c = OpenCheck();
+    DesignCheckWindow* c = OpenCheck();
     QVERIFY(c && c->isVisible());
     QVERIFY(platform.messages.isEmpty());
     for (int r = 0; r < 2; ++r) {
@@ -292,7 +292,7 @@ class DesignCheckTest : public QObject, MainWindowFixture {
                      Qt::Key_B);
     QVERIFY2(platform.messages.isEmpty(), qPrintable(platform.messages.value(0).text));
     QCOMPARE(w->Label("L2")->text(), QString("2"));
-    TDesign_check* c = OpenCheck();
+    DesignCheckWindow* c = OpenCheck();
     QVERIFY(c);
     QCOMPARE(c->ValueBox(0)->itemText(0), QString("1,80"));
     QCOMPARE(c->ValueBox(0)->itemText(1), QString("2,00"));
@@ -302,12 +302,12 @@ class DesignCheckTest : public QObject, MainWindowFixture {
     QVERIFY(c->findChild<QGroupBox*>()->title().contains("расчётное значение 1,96 Ом"));
     // 1,80 from the list is the standard value, though typed values are read in single precision.
     c->ValueBox(0)->setCurrentIndex(0);
-    QCOMPARE(c->chosenResistances(), std::vector<double>{1.8});
+    QCOMPARE(c->ChosenResistances(), std::vector<double>{1.8});
     QCOMPARE(c->CandidatesTable(0)->rowCount(), 2);
   }
 
   void changingAnInputMarksTheWindowStale() {
-    TDesign_check* c = OpenOneCascade();
+    DesignCheckWindow* c = OpenOneCascade();
     QVERIFY(!c->ResultsChanged());
     w->Edit(3)->setText("11");
     QVERIFY(c->ResultsChanged());
@@ -316,10 +316,10 @@ class DesignCheckTest : public QObject, MainWindowFixture {
   }
 
   void twoCascadeStatesTheRealCurrentOfTheFirstZener() {
-    TDesign_check* c = OpenCheck(Circuit::TwoCascade);
+    DesignCheckWindow* c = OpenCheck(Circuit::TwoCascade);
     Choose(c, 0, "790", 0);
     Choose(c, 1, "1840", 0);
-    QCOMPARE(c->chosenResistances(), (std::vector<double>{790, 1840}));
+    QCOMPARE(c->ChosenResistances(), (std::vector<double>{790, 1840}));
     // As wired, VD1 stops conducting at the starving corner (no current, not
     // a negative one) and its coefficient and slope raise the top: the first
     // row is the model's; the calculation's balance follows it.
@@ -335,7 +335,7 @@ class DesignCheckTest : public QObject, MainWindowFixture {
   }
 
   void tubeStrikesAndHasItsVoltAmpereLine() {
-    TDesign_check* c = OpenCheck(Circuit::Tube);
+    DesignCheckWindow* c = OpenCheck(Circuit::Tube);
     QVERIFY(c->Check().strike.has_value());
     QVERIFY(c->Check().strike->strikes());
     QTableWidget* t = c->CheckTable();
@@ -344,17 +344,17 @@ class DesignCheckTest : public QObject, MainWindowFixture {
   }
 
   void overlaysAreDrawnOverAPlotAndKeptOnANewChoice() {
-    TDesign_check* c = OpenOneCascade();
+    DesignCheckWindow* c = OpenOneCascade();
     using velmora::design::PlotId;
     const int before = c->ChartView(PlotId::ElementCurrent)->chart()->series().size();
-    c->addOverlay(PlotId::ElementCurrent, "Моделирование", {{23, 5}, {25, 10}});
+    c->AddOverlay(PlotId::ElementCurrent, "Моделирование", {{23, 5}, {25, 10}});
     QCOMPARE(c->ChartView(PlotId::ElementCurrent)->chart()->series().size(), before + 1);
     Choose(c, 0, "1000", 5);
     QCOMPARE(c->ChartView(PlotId::ElementCurrent)->chart()->series().size(), before + 1);
   }
 
   void plotsAreSavedAsPngAndSvgAndCopied() {
-    TDesign_check* c = OpenOneCascade();
+    DesignCheckWindow* c = OpenOneCascade();
     platform.saveName = dir.filePath("plot.png");
     c->Save_plotClick();
     QVERIFY(!QImage(platform.saveName).isNull());
@@ -377,7 +377,7 @@ class DesignCheckTest : public QObject, MainWindowFixture {
 
   // The design sheet: a PDF whose first page is not blank, and HTML in UTF-8.
   void designSheetAsPdfAndHtml() {
-    TDesign_check* c = OpenOneCascade();
+    DesignCheckWindow* c = OpenOneCascade();
     platform.saveName = dir.filePath("sheet.pdf");
     c->Save_sheet_pdfClick();
     QVERIFY(QFile::exists(platform.saveName));

@@ -13,11 +13,11 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "Unit_Base_window.h"
+#include "main_window/Unit_Base_window.h"
 #include "calc/circuit.h"
 #include "fake_platform.h"
-#include "window_settings.h"
-#include "form.h"
+#include "shared/window_settings.h"
+#include "main_window/form.h"
 #include "gui_test_main.h"
 #include "shared/recent_projects.h"
 

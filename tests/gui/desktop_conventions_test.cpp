@@ -16,14 +16,14 @@
 #include <QTableWidget>
 #include <QtTest>
 
-#include "Unit_About_program.h"
-#include "Unit_Parts_library.h"
+#include "about/Unit_About_program.h"
+#include "parts_library/parts_library_dialog.h"
 #include "gui_test_main.h"
-#include "help_window.h"
+#include "help/help_window.h"
 #include "main_window_fixture.h"
-#include "platform.h"
-#include "simulation_window.h"
-#include "window_settings.h"
+#include "shared/platform.h"
+#include "simulation/simulation_window.h"
+#include "shared/window_settings.h"
 
 namespace {
 
@@ -54,22 +54,22 @@ class DesktopConventionsTest : public QObject, MainWindowFixture {
 
   QPalette lightPalette;
 
-  TDesign_check* OpenTwoCascadeCheck() {
+  DesignCheckWindow* OpenTwoCascadeCheck() {
     CalculateItsExample(velmora::Circuit::TwoCascade);
     w->Design_checkClick();
-    return static_cast<TDesign_check*>(w->DesignCheckWindow());
+    return static_cast<DesignCheckWindow*>(w->DesignCheckOnScreen());
   }
-  TSimulation_window* SimulateTwoCascade() {
+  SimulationWindow* SimulateTwoCascade() {
     CalculateItsExample(velmora::Circuit::TwoCascade);
-    TSimulation_window::Program() = "ngspice";
+    SimulationWindow::Program() = "ngspice";
     w->Simulation_in_SPICEClick();
-    return static_cast<TSimulation_window*>(w->SimulationWindow());
+    return static_cast<SimulationWindow*>(w->SimulationOnScreen());
   }
   QWidget* Open(const QString& name) {
     if (name == "Design_check") return OpenTwoCascadeCheck();
     if (name == "Simulation_window") return SimulateTwoCascade();
     if (name == "Help_window")
-      return new THelp_window(platform, ChmArchive::Open(QStringLiteral(VELMORA_BUILT_CHM)), w.get());
+      return new HelpWindow(platform, ChmArchive::Open(QStringLiteral(VELMORA_BUILT_CHM)), w.get());
     if (name == "About_program") return new TAbout_program(platform, w.get());
     w->Library_of_componentsClick();
     return w->PartsLibrary();
@@ -120,7 +120,7 @@ class DesktopConventionsTest : public QObject, MainWindowFixture {
     QFETCH(bool, dark);
     if (dark) QApplication::setPalette(DarkPalette());
     // The two-cascade example has passing and failing rows in both windows.
-    TDesign_check* check = OpenTwoCascadeCheck();
+    DesignCheckWindow* check = OpenTwoCascadeCheck();
     QVERIFY(check);
     QSet<QRgb> backgrounds;
     int cells = 0;
@@ -130,9 +130,9 @@ class DesktopConventionsTest : public QObject, MainWindowFixture {
       QVERIFY(n >= 0);
       cells += n;
     }
-    TSimulation_window* s = SimulateTwoCascade();
+    SimulationWindow* s = SimulateTwoCascade();
     QVERIFY(s);
-    QSignalSpy done(s, &TSimulation_window::Finished);
+    QSignalSpy done(s, &SimulationWindow::Finished);
     if (s->Running()) QVERIFY(done.wait(60000));
     const int n = CheckContrast(s->Table(), &backgrounds);
     QVERIFY(n > 0);
@@ -267,13 +267,13 @@ class DesktopConventionsTest : public QObject, MainWindowFixture {
   }
 
   void designChoicesAreRestored() {
-    TDesign_check* first = OpenTwoCascadeCheck();
+    DesignCheckWindow* first = OpenTwoCascadeCheck();
     first->SeriesBox(1)->setCurrentText("E12");
     first->ToleranceBox(1)->setCurrentIndex(first->ToleranceBox(1)->findData(1.0));
     first->findChild<QDoubleSpinBox*>()->setValue(3.5);
     first->close();
     w = std::make_unique<TBase_window>(platform);
-    TDesign_check* next = OpenTwoCascadeCheck();
+    DesignCheckWindow* next = OpenTwoCascadeCheck();
     for (int r : {0, 1}) {
       QCOMPARE(next->SeriesBox(r)->currentText(), QString("E12"));
       QCOMPARE(next->ToleranceBox(r)->currentData().toDouble(), 1.0);

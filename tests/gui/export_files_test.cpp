@@ -50,7 +50,7 @@ class ExportFilesTest : public QObject, MainWindowFixture {
   std::unique_ptr<QTemporaryDir> dir;
   QString mounted;
 
-  TDesign_check* Check() const { return static_cast<TDesign_check*>(w->DesignCheckWindow()); }
+  DesignCheckWindow* Check() const { return static_cast<DesignCheckWindow*>(w->DesignCheckOnScreen()); }
 
   void Run(Export e) {
     switch (e) {

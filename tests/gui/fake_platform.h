@@ -9,7 +9,7 @@
 #include <QList>
 #include <QUrl>
 
-#include "platform.h"
+#include "shared/platform.h"
 
 struct FakePlatform : Platform {
   struct Message {

@@ -12,11 +12,11 @@
 #include <QTimer>
 #include <QtTest>
 
-#include "Unit_About_program.h"
+#include "about/Unit_About_program.h"
 #include "gui_test_main.h"
 #include "main_window_fixture.h"
-#include "help_window.h"
-#include "window_settings.h"
+#include "help/help_window.h"
+#include "shared/window_settings.h"
 #include "numbers/messages.h"
 #include "velmora/config.h"
 
@@ -45,27 +45,27 @@ class HelpAboutTest : public QObject, MainWindowFixture {
   }
 
   // F1 with the built help file beside the executable, from another folder.
-  THelp_window* OpenHelp() {
+  HelpWindow* OpenHelp() {
     if (!QFile::exists(helpFile)) QFile::copy(QStringLiteral(VELMORA_BUILT_CHM), helpFile);
     QTest::keyClick(w->Edit(1), Qt::Key_F1);
-    return w->HelpWindow();
+    return w->HelpOnScreen();
   }
 
-  static QString PageText(THelp_window* help) { return help->Browser()->toPlainText(); }
-  static QString PagePath(THelp_window* help) { return help->Browser()->source().path(); }
+  static QString PageText(HelpWindow* help) { return help->Browser()->toPlainText(); }
+  static QString PagePath(HelpWindow* help) { return help->Browser()->source().path(); }
 
   // F1 in another window asks the main window for that window's own page.
   void aWindowsOwnPageOpens() {
     QFile::copy(QStringLiteral(VELMORA_BUILT_CHM), helpFile);
     OpenHelpPage("design_check.html");
-    THelp_window* help = w->HelpWindow();
+    HelpWindow* help = w->HelpOnScreen();
     QVERIFY(help);
     QVERIFY(help->isVisible());
     QCOMPARE(PagePath(help), QString("/design_check.html"));
   }
 
   void f1OpensTheHelpWindowWithContentsAndTheFirstPage() {
-    THelp_window* help = OpenHelp();
+    HelpWindow* help = OpenHelp();
     QVERIFY(help);
     QVERIFY(platform.messages.isEmpty());
     QVERIFY(platform.opened.isEmpty());  // no program outside is asked to open the file
@@ -83,7 +83,7 @@ class HelpAboutTest : public QObject, MainWindowFixture {
   }
 
   void contentsEntryShowsItsPage() {
-    THelp_window* help = OpenHelp();
+    HelpWindow* help = OpenHelp();
     QTreeWidgetItem* report = nullptr;
     for (QTreeWidgetItemIterator it(help->Contents()); *it; ++it)
       if ((*it)->data(0, Qt::UserRole).toString() == "/report.html") report = *it;
@@ -94,7 +94,7 @@ class HelpAboutTest : public QObject, MainWindowFixture {
   }
 
   void linksPicturesAndStyleSheetComeFromTheHelpFile() {
-    THelp_window* help = OpenHelp();
+    HelpWindow* help = OpenHelp();
     ChmBrowser* page = help->Browser();
     // The first link of the start page, chosen and followed by keyboard.
     QTest::keyClick(page, Qt::Key_Tab);
@@ -112,7 +112,7 @@ class HelpAboutTest : public QObject, MainWindowFixture {
   }
 
   void backAndForwardRetraceThePages() {
-    THelp_window* help = OpenHelp();
+    HelpWindow* help = OpenHelp();
     QVERIFY(!help->BackAction()->isEnabled());
     help->ShowPage("one_cascade_uout.html");
     help->ShowPage("report.html");
@@ -129,7 +129,7 @@ class HelpAboutTest : public QObject, MainWindowFixture {
   }
 
   void indexKeywordOpensItsPage() {
-    THelp_window* help = OpenHelp();
+    HelpWindow* help = OpenHelp();
     QVERIFY(help->Index()->count() >= 10);
     help->FindInIndex(QString::fromUtf8("отч"));  // case does not matter
     QListWidgetItem* item = help->Index()->currentItem();
@@ -141,7 +141,7 @@ class HelpAboutTest : public QObject, MainWindowFixture {
   }
 
   void searchFindsPagesWithEveryWord() {
-    THelp_window* help = OpenHelp();
+    HelpWindow* help = OpenHelp();
     help->Search(QString::fromUtf8("windows-1251 CR"));
     QListWidget* found = help->SearchResults();
     QVERIFY(found->count() >= 1);
@@ -159,7 +159,7 @@ class HelpAboutTest : public QObject, MainWindowFixture {
   // The same pages for every form of a word, over the real help: the
   // one-cascade page writes "стабилитрона", never "стабилитроны".
   void searchFindsTheSamePagesForEveryFormOfAWord() {
-    THelp_window* help = OpenHelp();
+    HelpWindow* help = OpenHelp();
     auto pages = [help](const char* text) {
       help->Search(QString::fromUtf8(text));
       QStringList paths;
@@ -206,7 +206,7 @@ class HelpAboutTest : public QObject, MainWindowFixture {
     QVERIFY(put(data, dataFile));
     w->File_of_the_informationClick();
     QFile::remove(dataFile);
-    QCOMPARE(w->HelpWindow() != nullptr, message.isEmpty());
+    QCOMPARE(w->HelpOnScreen() != nullptr, message.isEmpty());
     QCOMPARE(platform.messages.size(), message.isEmpty() ? 0 : 1);
     if (!message.isEmpty()) QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText(velmora::MessageIdOf(message.toStdString()))));
   }
@@ -217,7 +217,7 @@ class HelpAboutTest : public QObject, MainWindowFixture {
     f.write("not a compiled help file");
     f.close();
     w->File_of_the_informationClick();
-    QVERIFY(!w->HelpWindow());
+    QVERIFY(!w->HelpOnScreen());
     QCOMPARE(platform.messages.size(), 1);
     QCOMPARE(platform.messages[0].text, QString::fromStdString(velmora::MessageText(velmora::MessageIdOf("HELP.UNREADABLE"))));
   }

@@ -4,10 +4,10 @@
 #include <QPainter>
 #include <QtTest>
 
-#include "Unit_Base_window.h"
+#include "main_window/Unit_Base_window.h"
 #include "fake_platform.h"
 #include "gui_test_main.h"
-#include "schematics.h"
+#include "shared/schematics.h"
 
 class HighDpiTest : public QObject {
   Q_OBJECT

@@ -8,7 +8,7 @@
 
 #include "calc/circuit.h"
 #include "calc/calculation_info.h"
-#include "form.h"
+#include "main_window/form.h"
 #include "gui_test_main.h"
 #include "main_window_fixture.h"
 #include "numbers/messages.h"

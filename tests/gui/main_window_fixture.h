@@ -15,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-#include "Unit_Base_window.h"
-#include "Unit_Design_check.h"
+#include "main_window/Unit_Base_window.h"
+#include "design_check/design_check_window.h"
 #include "calc/kind.h"
 #include "circuit_cases.h"
 #include "fake_platform.h"
@@ -82,9 +82,9 @@ struct MainWindowFixture {
   }
 
   // Ctrl+R: the design check of the results on screen, if there are any.
-  TDesign_check* OpenCheck() {
+  DesignCheckWindow* OpenCheck() {
     Key(Qt::Key_R, Qt::ControlModifier);
-    return static_cast<TDesign_check*>(w->DesignCheckWindow());
+    return static_cast<DesignCheckWindow*>(w->DesignCheckOnScreen());
   }
   // The circuit's example (its question answered Yes) and its load-voltage calculation.
   void CalculateItsExample(velmora::Circuit c) {
@@ -93,7 +93,7 @@ struct MainWindowFixture {
     Calculate(c, false);
   }
   // The same and the check of it.
-  TDesign_check* OpenCheck(velmora::Circuit c) {
+  DesignCheckWindow* OpenCheck(velmora::Circuit c) {
     CalculateItsExample(c);
     return OpenCheck();
   }

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <cstdio>
 
-#include "Unit_Parts_library.h"
+#include "parts_library/parts_library_dialog.h"
 #include "fake_platform.h"
 
 int main(int argc, char* argv[]) {
@@ -23,7 +23,7 @@ int main(int argc, char* argv[]) {
     return d.result() == QDialog::Accepted;
   };
   {
-    TParts_library library(platform, QString::fromLocal8Bit(argv[1]));
+    PartsLibraryDialog library(platform, QString::fromLocal8Bit(argv[1]));
     for (int k = 2; k < argc; ++k) {
       name = QString::fromLocal8Bit(argv[k]);
       library.AddClick();

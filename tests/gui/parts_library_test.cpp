@@ -25,7 +25,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "Unit_Parts_library.h"
+#include "parts_library/parts_library_dialog.h"
 #include "gui_test_main.h"
 #include "main_window_fixture.h"
 #include "numbers/messages.h"
@@ -94,7 +94,7 @@ class PartsLibraryTest : public QObject, MainWindowFixture {
   Q_OBJECT
 
  private:
-  TParts_library* Library() { return w->PartsLibrary(); }
+  PartsLibraryDialog* Library() { return w->PartsLibrary(); }
   template <class T>
   T* Child(const char* name) {
     T* c = Library()->findChild<T*>(name);

@@ -4,14 +4,14 @@
 
 #include <QSignalSpy>
 
-#include "Unit_Base_window.h"
-#include "simulation_window.h"
+#include "main_window/Unit_Base_window.h"
+#include "simulation/simulation_window.h"
 
 // Null when no window opened or ngspice ran for more than a minute.
-inline TSimulation_window* FinishedSimulation(const TBase_window& w) {
-  auto* s = static_cast<TSimulation_window*>(w.SimulationWindow());
+inline SimulationWindow* FinishedSimulation(const TBase_window& w) {
+  auto* s = static_cast<SimulationWindow*>(w.SimulationOnScreen());
   if (!s) return nullptr;
-  QSignalSpy done(s, &TSimulation_window::Finished);
+  QSignalSpy done(s, &SimulationWindow::Finished);
   if (s->Running() && !done.wait(60000)) return nullptr;
   return s;
 }

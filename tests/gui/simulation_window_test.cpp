@@ -1,7 +1,7 @@
 // The two SPICE commands driven from the main window: export of the netlist,
 // the simulation in its own window with progress, Cancel and the verdict,
 // and the messages when there is nothing to simulate or no simulator.
-#include "simulation_window.h"
+#include "simulation/simulation_window.h"
 
 #include <QChart>
 #include <QChartView>
@@ -40,26 +40,26 @@ class SimulationWindowTest : public QObject, MainWindowFixture {
   Q_OBJECT
 
  private:
-  TSimulation_window* Simulate() {
+  SimulationWindow* Simulate() {
     w->Simulation_in_SPICEClick();
     return FinishedSimulation(*w);
   }
 
  private slots:
   void init() {
-    TSimulation_window::Program() = "ngspice";
+    SimulationWindow::Program() = "ngspice";
     StartMainWindow();
   }
   void cleanup() {
     w.reset();
-    TSimulation_window::Program() = "ngspice";
-    TSimulation_window::TimeoutMs() = 60000;
+    SimulationWindow::Program() = "ngspice";
+    SimulationWindow::TimeoutMs() = 60000;
   }
 
   void oneCascadeExamplePassesAtNominalTemperature() {
     Fill(Example(Circuit::OneCascade));
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
-    TSimulation_window* s = Simulate();
+    SimulationWindow* s = Simulate();
     QVERIFY(s);
     QVERIFY2(platform.messages.isEmpty(), qPrintable(platform.messages.value(0).text));
     QCOMPARE(s->Progress()->value(), s->Progress()->maximum());
@@ -76,7 +76,7 @@ class SimulationWindowTest : public QObject, MainWindowFixture {
   void twoCascadeExampleFailsVd1Plainly() {
     Fill(Example(Circuit::TwoCascade));
     w->The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
-    TSimulation_window* s = Simulate();
+    SimulationWindow* s = Simulate();
     QVERIFY(s);
     const QStringList rows = Rows(s->Table());
     QCOMPARE(rows[0], QString("Tном | Ток VD1, мА | не годен"));
@@ -88,7 +88,7 @@ class SimulationWindowTest : public QObject, MainWindowFixture {
   void tubeExampleStrikes() {
     ShowExample(Circuit::Tube);
     w->The_stabilizer_on_a_lamp_it_is_set_Uout_nomClick();
-    TSimulation_window* s = Simulate();
+    SimulationWindow* s = Simulate();
     QVERIFY(s);
     const QStringList rows = Rows(s->Table());
     QCOMPARE(rows.size(), 3);
@@ -99,7 +99,7 @@ class SimulationWindowTest : public QObject, MainWindowFixture {
   void twoCascadePlotDrawsBothWindows() {
     Fill(Example(Circuit::TwoCascade));
     w->The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
-    TSimulation_window* s = Simulate();
+    SimulationWindow* s = Simulate();
     QVERIFY(s);
     QStringList windows;
     for (QAbstractSeries* series : s->Chart()->chart()->series())
@@ -139,11 +139,11 @@ class SimulationWindowTest : public QObject, MainWindowFixture {
     f.write("#!/bin/sh\n" + script);
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    TSimulation_window::Program() = fake;
-    TSimulation_window::TimeoutMs() = 1000;
+    SimulationWindow::Program() = fake;
+    SimulationWindow::TimeoutMs() = 1000;
     Fill(Example(Circuit::OneCascade));
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
-    TSimulation_window* s = Simulate();
+    SimulationWindow* s = Simulate();
     QVERIFY(s);
     QVERIFY(!s->Running());
     QCOMPARE(platform.messages.size(), 1);
@@ -157,12 +157,12 @@ class SimulationWindowTest : public QObject, MainWindowFixture {
     w->Simulation_in_SPICEClick();
     w->Export_for_SPICEClick();
     QCOMPARE(platform.messages.size(), 2);
-    QVERIFY(!w->SimulationWindow());
+    QVERIFY(!w->SimulationOnScreen());
     QVERIFY(platform.saveRequests.isEmpty());
   }
 
   void missingSimulatorNamesThePackage() {
-    TSimulation_window::Program() = "ngspice-absent-from-this-machine";
+    SimulationWindow::Program() = "ngspice-absent-from-this-machine";
     Fill(Example(Circuit::OneCascade));
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
     w->Simulation_in_SPICEClick();
@@ -174,9 +174,9 @@ class SimulationWindowTest : public QObject, MainWindowFixture {
     Fill(Example(Circuit::OneCascade));
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
     w->Simulation_in_SPICEClick();
-    auto* s = static_cast<TSimulation_window*>(w->SimulationWindow());
+    auto* s = static_cast<SimulationWindow*>(w->SimulationOnScreen());
     QVERIFY(s && s->Running());
-    QSignalSpy done(s, &TSimulation_window::Finished);
+    QSignalSpy done(s, &SimulationWindow::Finished);
     s->Cancel();
     QVERIFY(done.wait(10000));
     QCOMPARE(s->Status()->text(), QString("Моделирование прервано."));
@@ -196,8 +196,8 @@ class SimulationWindowTest : public QObject, MainWindowFixture {
     QFETCH(bool, finished);
     Fill(Example(Circuit::OneCascade));
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
-    const QPointer<TSimulation_window> s =
-        finished ? Simulate() : (w->Simulation_in_SPICEClick(), static_cast<TSimulation_window*>(w->SimulationWindow()));
+    const QPointer<SimulationWindow> s =
+        finished ? Simulate() : (w->Simulation_in_SPICEClick(), static_cast<SimulationWindow*>(w->SimulationOnScreen()));
     QVERIFY(s);
     w->close();
     w.reset();

@@ -6,15 +6,15 @@
 #include <QSignalSpy>
 #include <QTableWidget>
 
-#include "Unit_Base_window.h"
-#include "Unit_Design_check.h"
-#include "simulation_window.h"
+#include "main_window/Unit_Base_window.h"
+#include "design_check/design_check_window.h"
+#include "simulation/simulation_window.h"
 
 std::optional<CheckSeen> SeenByCheck(const TBase_window& w) {
-  auto* c = static_cast<TDesign_check*>(w.DesignCheckWindow());
+  auto* c = static_cast<DesignCheckWindow*>(w.DesignCheckOnScreen());
   if (!c) return std::nullopt;
   CheckSeen s;
-  s.ohms = c->chosenResistances();
+  s.ohms = c->ChosenResistances();
   s.UinNom = c->UinNom();
   s.series = c->SeriesBox(0)->currentText();
   s.tolerance = c->ToleranceBox(0)->currentText();
@@ -25,9 +25,9 @@ std::optional<CheckSeen> SeenByCheck(const TBase_window& w) {
 }
 
 std::optional<SimulationSeen> SeenBySimulation(const TBase_window& w) {
-  auto* sim = static_cast<TSimulation_window*>(w.SimulationWindow());
+  auto* sim = static_cast<SimulationWindow*>(w.SimulationOnScreen());
   if (!sim) return std::nullopt;
-  QSignalSpy done(sim, &TSimulation_window::Finished);
+  QSignalSpy done(sim, &SimulationWindow::Finished);
   SimulationSeen s;
   s.finished = !sim->Running() || done.wait(60000);
   const velmora::spice::Design& d = sim->SimulatedDesign();

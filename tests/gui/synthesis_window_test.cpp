@@ -15,12 +15,12 @@
 #include "design/synthesis.h"
 #include "design/synthesis_text.h"
 #include "design/texts.h"
-#include "form.h"
+#include "main_window/form.h"
 #include "gui_test_main.h"
 #include "main_window_fixture.h"
 #include "synthesis/synthesis_window.h"
 #include "synthesis_probe.h"
-#include "window_settings.h"
+#include "shared/window_settings.h"
 
 namespace d = velmora::design;
 
@@ -49,7 +49,7 @@ class SynthesisWindowTest : public QObject, MainWindowFixture {
 
   SynthesisWindow* Open() {
     Key(Qt::Key_G, Qt::ControlModifier);
-    return static_cast<SynthesisWindow*>(w->SynthesisWindow());
+    return static_cast<SynthesisWindow*>(w->SynthesisOnScreen());
   }
 
   // The example calculated along the route; the synthesis window open on it.
@@ -223,7 +223,7 @@ class SynthesisWindowTest : public QObject, MainWindowFixture {
     QVERIFY(s->ResultsChanged());
     QVERIFY(s->findChild<QLabel*>("Banner")->isVisibleTo(s));
     s->To_design_checkClick();
-    QVERIFY(!w->DesignCheckWindow());
+    QVERIFY(!w->DesignCheckOnScreen());
   }
 };
 

@@ -4,13 +4,13 @@
 #include <QScreen>
 #include <QtTest>
 
-#include "Unit_About_program.h"
-#include "Unit_Design_check.h"
-#include "Unit_Parts_library.h"
+#include "about/Unit_About_program.h"
+#include "design_check/design_check_window.h"
+#include "parts_library/parts_library_dialog.h"
 #include "gui_test_main.h"
 #include "main_window_fixture.h"
-#include "help_window.h"
-#include "simulation_window.h"
+#include "help/help_window.h"
+#include "simulation/simulation_window.h"
 
 class WindowFitTest : public QObject, MainWindowFixture {
   Q_OBJECT
@@ -19,7 +19,7 @@ class WindowFitTest : public QObject, MainWindowFixture {
     platform.answerYes = true;
     if (name == "Base_window") return w.get();
     if (name == "Help_window") {
-      auto* help = new THelp_window(platform, ChmArchive::Open(QStringLiteral(VELMORA_BUILT_CHM)), w.get());
+      auto* help = new HelpWindow(platform, ChmArchive::Open(QStringLiteral(VELMORA_BUILT_CHM)), w.get());
       return help;
     }
     if (name == "About_program") return new TAbout_program(platform, w.get());
@@ -30,12 +30,12 @@ class WindowFitTest : public QObject, MainWindowFixture {
     // The two-cascade check and run are the tallest of their windows.
     CalculateItsExample(velmora::Circuit::TwoCascade);
     if (name == "Simulation_window") {
-      TSimulation_window::Program() = "ngspice";
+      SimulationWindow::Program() = "ngspice";
       w->Simulation_in_SPICEClick();
-      return w->SimulationWindow();
+      return w->SimulationOnScreen();
     }
     w->Design_checkClick();
-    return w->DesignCheckWindow();
+    return w->DesignCheckOnScreen();
   }
 
  private slots:

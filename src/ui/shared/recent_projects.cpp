@@ -5,7 +5,7 @@
 #include <QSettings>
 
 #include "shared/settings_keys.h"
-#include "window_settings.h"
+#include "shared/window_settings.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 
 #include "calc/kind.h"
 #include "design/series.h"
-#include "design_sheet.h"
+#include "design_check/design_sheet.h"
 
 class Platform;
 

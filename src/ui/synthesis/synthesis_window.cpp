@@ -27,8 +27,8 @@
 #include <QVBoxLayout>
 
 #include "numbers/messages.h"
-#include "schematics.h"
-#include "window_settings.h"
+#include "shared/schematics.h"
+#include "shared/window_settings.h"
 
 namespace {
 

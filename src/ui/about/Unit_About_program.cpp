@@ -1,5 +1,5 @@
 // The About window (see Unit_About_program.h).
-#include "Unit_About_program.h"
+#include "about/Unit_About_program.h"
 
 #include <QFrame>
 #include <QGuiApplication>
@@ -12,10 +12,10 @@
 #include <QTimer>
 #include <QUrl>
 
-#include "platform.h"
-#include "schematics.h"
+#include "shared/platform.h"
+#include "shared/schematics.h"
 #include "velmora/config.h"
-#include "web_link.h"
+#include "shared/web_link.h"
 
 namespace {
 

@@ -78,12 +78,12 @@ class ChmBrowser : public QTextBrowser {
   QUrl base_;  // the page being shown, against which relative names resolve
 };
 
-class THelp_window : public QMainWindow {
+class HelpWindow : public QMainWindow {
   Q_OBJECT
 
  public:
-  THelp_window(Platform& platform, std::unique_ptr<ChmArchive> archive, QWidget* parent = nullptr);
-  ~THelp_window() override;
+  HelpWindow(Platform& platform, std::unique_ptr<ChmArchive> archive, QWidget* parent = nullptr);
+  ~HelpWindow() override;
 
   // Shows a page of the archive ("index.html", "/report.html#format").
   void ShowPage(const QString& path);

@@ -1,5 +1,5 @@
 // The simulation window (see simulation_window.h).
-#include "simulation_window.h"
+#include "simulation/simulation_window.h"
 
 #include <QChart>
 #include <QChartView>
@@ -18,13 +18,13 @@
 #include <QVBoxLayout>
 #include <QValueAxis>
 
-#include "design_charts.h"
+#include "shared/design_charts.h"
 #include <algorithm>
 #include <cmath>
 
-#include "window_settings.h"
+#include "shared/window_settings.h"
 #include "numbers/messages.h"
-#include "platform.h"
+#include "shared/platform.h"
 #include "report/report_file.h"
 #include "spice/netlist.h"
 #include "spice/output.h"
@@ -54,21 +54,21 @@ QString Number(double x, int decimals) { return QLocale().toString(x, 'f', decim
 
 }  // namespace
 
-QString& TSimulation_window::Program() {
+QString& SimulationWindow::Program() {
   static QString program = "ngspice";
   return program;
 }
 
-int& TSimulation_window::TimeoutMs() {
+int& SimulationWindow::TimeoutMs() {
   static int ms = 60000;
   return ms;
 }
 
-qsizetype TSimulation_window::KeptBytes() const {
+qsizetype SimulationWindow::KeptBytes() const {
   return static_cast<qsizetype>(output_.lines().size()) + errors_.size();
 }
 
-TSimulation_window::TSimulation_window(Platform& platform, const Design& design, QWidget* parent)
+SimulationWindow::SimulationWindow(Platform& platform, const Design& design, QWidget* parent)
     : SimulationView(parent), platform_(platform), design_(design) {
   setObjectName("Simulation_window");
   setWindowTitle("Моделирование в SPICE");
@@ -107,12 +107,12 @@ TSimulation_window::TSimulation_window(Platform& platform, const Design& design,
   layout->addWidget(chart_, 1);
   KeepGeometry(this, objectName(), QSize(820, 780));
   InstallWindowKeys(this, "spice.html");
-  connect(cancel_, &QPushButton::clicked, this, &TSimulation_window::Cancel);
+  connect(cancel_, &QPushButton::clicked, this, &SimulationWindow::Cancel);
   timeout_.setSingleShot(true);
-  connect(&timeout_, &QTimer::timeout, this, &TSimulation_window::OnTimeout);
+  connect(&timeout_, &QTimer::timeout, this, &SimulationWindow::OnTimeout);
 }
 
-TSimulation_window::~TSimulation_window() {
+SimulationWindow::~SimulationWindow() {
   if (process_) {
     process_->disconnect(this);
     process_->kill();
@@ -120,9 +120,9 @@ TSimulation_window::~TSimulation_window() {
   }
 }
 
-bool TSimulation_window::Running() const { return process_ && process_->state() != QProcess::NotRunning; }
+bool SimulationWindow::Running() const { return process_ && process_->state() != QProcess::NotRunning; }
 
-bool TSimulation_window::Start() {
+bool SimulationWindow::Start() {
   const QString program = QStandardPaths::findExecutable(Program());
   if (program.isEmpty()) {
     Fail(
@@ -138,9 +138,9 @@ bool TSimulation_window::Start() {
   }
   process_ = new QProcess(this);
   process_->setProcessChannelMode(QProcess::SeparateChannels);
-  connect(process_, &QProcess::readyReadStandardOutput, this, &TSimulation_window::OnOutput);
-  connect(process_, &QProcess::readyReadStandardError, this, &TSimulation_window::OnErrorOutput);
-  connect(process_, &QProcess::finished, this, &TSimulation_window::OnFinished);
+  connect(process_, &QProcess::readyReadStandardOutput, this, &SimulationWindow::OnOutput);
+  connect(process_, &QProcess::readyReadStandardError, this, &SimulationWindow::OnErrorOutput);
+  connect(process_, &QProcess::finished, this, &SimulationWindow::OnFinished);
   connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
     if (e == QProcess::FailedToStart) Fail("Не удалось запустить ngspice.");
   });
@@ -150,13 +150,13 @@ bool TSimulation_window::Start() {
   return true;
 }
 
-void TSimulation_window::Cancel() {
+void SimulationWindow::Cancel() {
   if (!Running()) return;
   cancelled_ = true;
   process_->kill();
 }
 
-void TSimulation_window::OnOutput() {
+void SimulationWindow::OnOutput() {
   // Chunk by chunk: only our lines are kept, so a flood of solver notes costs
   // time in proportion to its length and no memory.
   const QByteArray chunk = process_->readAllStandardOutput();
@@ -167,19 +167,19 @@ void TSimulation_window::OnOutput() {
              .arg(OutputCollector::kDefaultCap >> 20));
 }
 
-void TSimulation_window::OnErrorOutput() {
+void SimulationWindow::OnErrorOutput() {
   const QByteArray chunk = process_->readAllStandardError();
   if (errors_.size() < kKeptErrorBytes) errors_ += chunk.left(kKeptErrorBytes - errors_.size());
 }
 
-void TSimulation_window::OnTimeout() {
+void SimulationWindow::OnTimeout() {
   if (!Running()) return;
   Stop(QString("ngspice не завершил моделирование за %1 с и остановлен. Схема могла оказаться для него "
                "неразрешимой; проверьте данные расчёта.")
            .arg(QLocale().toString(TimeoutMs() / 1000.0, 'g', 3)));
 }
 
-void TSimulation_window::Stop(const QString& text) {
+void SimulationWindow::Stop(const QString& text) {
   if (stopped_) return;
   stopped_ = true;
   timeout_.stop();
@@ -189,7 +189,7 @@ void TSimulation_window::Stop(const QString& text) {
   Fail(text);
 }
 
-void TSimulation_window::Fail(const QString& text) {
+void SimulationWindow::Fail(const QString& text) {
   status_->setText(text);
   cancel_->setEnabled(false);
   platform_.ShowMessage(
@@ -197,7 +197,7 @@ void TSimulation_window::Fail(const QString& text) {
   emit Finished();
 }
 
-void TSimulation_window::OnFinished() {
+void SimulationWindow::OnFinished() {
   timeout_.stop();
   OnOutput();
   if (stopped_) return;
@@ -233,7 +233,7 @@ void TSimulation_window::OnFinished() {
   emit Finished();
 }
 
-void TSimulation_window::ShowVerdict(const SimulationData& simulated) {
+void SimulationWindow::ShowVerdict(const SimulationData& simulated) {
   verdict_ = Evaluate(design_, simulated);
   auto add = [this](const QStringList& cells, Judgement judgement) {
     const int r = table_->rowCount();
@@ -291,7 +291,7 @@ void TSimulation_window::ShowVerdict(const SimulationData& simulated) {
   }
 }
 
-void TSimulation_window::Plot(const SimulationData& simulated) {
+void SimulationWindow::Plot(const SimulationData& simulated) {
   // The element's current against the supply voltage at Tном, both load
   // extremes, with its window as two lines.
   auto* chart = new QChart;

@@ -1,6 +1,6 @@
 // Drawing of the schematics and glyphs (see schematics.h). Pure painting: no
 // state, no files.
-#include "schematics.h"
+#include "shared/schematics.h"
 
 #include <QApplication>
 #include <QFont>

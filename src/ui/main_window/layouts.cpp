@@ -1,5 +1,5 @@
 // Layout tables (see layouts.h).
-#include "layouts.h"
+#include "main_window/layouts.h"
 
 #include <algorithm>
 #include <array>

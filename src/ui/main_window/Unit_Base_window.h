@@ -16,16 +16,16 @@
 #include "calc/kind.h"
 #include "files/batch.h"
 #include "parts/apply.h"
-#include "layouts.h"
-#include "schematics.h"
+#include "main_window/layouts.h"
+#include "shared/schematics.h"
 #include "synthesis/synthesis_view.h"
 
 class QAction;
 class QLabel;
 class QLineEdit;
 class Platform;
-class TParts_library;
-class THelp_window;
+class PartsLibraryDialog;
+class HelpWindow;
 class DesignCheckView;
 class SimulationView;
 
@@ -41,7 +41,7 @@ class TBase_window : public QMainWindow {
   QLabel* Label(const QString& name) const;
   QAction* MenuItem(const QString& name) const;
   // The help window while it is open, else null.
-  THelp_window* HelpWindow() const;
+  HelpWindow* HelpOnScreen() const;
 
   // Menu handlers, named after their menu items.
   void The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
@@ -71,19 +71,19 @@ class TBase_window : public QMainWindow {
   void Synthesis_to_design_checkClick();
   void Synthesis_to_simulationClick();
   // The synthesis window now open, if any.
-  SynthesisView* SynthesisWindow() const { return synthesis_.data(); }
+  SynthesisView* SynthesisOnScreen() const { return synthesis_.data(); }
   void Standard_editing_keysClick();
   // Opens the help window on `page` (its start page when empty).
   void OpenHelp(const QString& page);
 
   // The design check window now open, if any.
-  DesignCheckView* DesignCheckWindow() const;
+  DesignCheckView* DesignCheckOnScreen() const;
   void Library_of_componentsClick();
 
   // The parts library window (created by its first opening), and the part
   // applied to each element while the fields still hold its data: the design
   // check compares that part's rated power with the dissipation.
-  TParts_library* PartsLibrary() const { return library_; }
+  PartsLibraryDialog* PartsLibrary() const { return library_; }
   const velmora::parts::AppliedParts& AppliedParts() const { return applied_; }
   // Fills the fields of `element` in the circuit on screen from `part`.
   void ApplyPart(const velmora::parts::Part& part, velmora::parts::Element element);
@@ -130,8 +130,8 @@ class TBase_window : public QMainWindow {
   QHash<QString, QAction*> menu_;
   velmora::CalculationKind layoutOnScreen_ = velmora::CalculationKind::OneCascadeUout;
   velmora::parts::AppliedParts applied_;
-  TParts_library* library_ = nullptr;
-  QPointer<THelp_window> help_;
+  PartsLibraryDialog* library_ = nullptr;
+  QPointer<HelpWindow> help_;
   QPointer<DesignCheckView> designCheck_;
   // The synthesis choices of the design file last opened, written back on saving.
   velmora::design::SynthesisRequest projectChoices_;
@@ -140,7 +140,7 @@ class TBase_window : public QMainWindow {
 
  public:
   // The simulation window of the last Ctrl+M, while it is open.
-  SimulationView* SimulationWindow() const;
+  SimulationView* SimulationOnScreen() const;
 
  private:
   // Runs a menu command; whatever it throws ends in the general error

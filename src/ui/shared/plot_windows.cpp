@@ -1,5 +1,5 @@
 // Loading the plot windows' module (see plot_windows.h).
-#include "plot_windows.h"
+#include "shared/plot_windows.h"
 
 #include <QCoreApplication>
 #include <QLibrary>

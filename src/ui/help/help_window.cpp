@@ -1,4 +1,4 @@
-#include "help_window.h"
+#include "help/help_window.h"
 
 #include <chm_lib.h>
 
@@ -22,8 +22,8 @@
 #include <QVBoxLayout>
 
 #include "text/stem_search.h"
-#include "window_settings.h"
-#include "web_link.h"
+#include "shared/window_settings.h"
+#include "shared/web_link.h"
 
 namespace {
 
@@ -226,9 +226,9 @@ QVariant ChmBrowser::loadResource(int type, const QUrl& name) {
   }
 }
 
-// --- THelp_window ------------------------------------------------------------
+// --- HelpWindow ------------------------------------------------------------
 
-THelp_window::THelp_window(Platform& platform, std::unique_ptr<ChmArchive> archive, QWidget* parent)
+HelpWindow::HelpWindow(Platform& platform, std::unique_ptr<ChmArchive> archive, QWidget* parent)
     : QMainWindow(parent), platform_(platform), archive_(std::move(archive)) {
   setObjectName(QStringLiteral("Help_window"));
   setAttribute(Qt::WA_DeleteOnClose);
@@ -240,8 +240,8 @@ THelp_window::THelp_window(Platform& platform, std::unique_ptr<ChmArchive> archi
   browser_ = new ChmBrowser(*archive_, this);
   browser_->setObjectName(QStringLiteral("Help_page"));
   browser_->setOpenLinks(false);
-  connect(browser_, &QTextBrowser::anchorClicked, this, &THelp_window::FollowLink);
-  connect(browser_, &QTextBrowser::sourceChanged, this, &THelp_window::SourceChanged);
+  connect(browser_, &QTextBrowser::anchorClicked, this, &HelpWindow::FollowLink);
+  connect(browser_, &QTextBrowser::sourceChanged, this, &HelpWindow::SourceChanged);
   BuildNavigationBar();
 
   tabs_ = new QTabWidget;
@@ -263,7 +263,7 @@ THelp_window::THelp_window(Platform& platform, std::unique_ptr<ChmArchive> archi
 }
 
 // Back, forward and home, enabled as the page history allows.
-void THelp_window::BuildNavigationBar() {
+void HelpWindow::BuildNavigationBar() {
   QToolBar* bar = addToolBar(QStringLiteral("Навигация"));
   bar->setMovable(false);
   bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
@@ -283,7 +283,7 @@ void THelp_window::BuildNavigationBar() {
 
 }
 
-QWidget* THelp_window::BuildContentsPage() {
+QWidget* HelpWindow::BuildContentsPage() {
   contents_ = new QTreeWidget;
   contents_->setObjectName(QStringLiteral("Help_contents"));
   contents_->setHeaderHidden(true);
@@ -294,7 +294,7 @@ QWidget* THelp_window::BuildContentsPage() {
 }
 
 // The keyword list, narrowed as the word is typed.
-QWidget* THelp_window::BuildIndexPage() {
+QWidget* HelpWindow::BuildIndexPage() {
   auto* indexPage = new QWidget;
   auto* indexLayout = new QVBoxLayout(indexPage);
   indexFilter_ = new QLineEdit;
@@ -307,7 +307,7 @@ QWidget* THelp_window::BuildIndexPage() {
   auto openIndexItem = [this](QListWidgetItem* item) {
     if (item && !item->data(Qt::UserRole).toString().isEmpty()) ShowPage(item->data(Qt::UserRole).toString());
   };
-  connect(indexFilter_, &QLineEdit::textEdited, this, &THelp_window::FindInIndex);
+  connect(indexFilter_, &QLineEdit::textEdited, this, &HelpWindow::FindInIndex);
   connect(indexFilter_, &QLineEdit::returnPressed, this, [this, openIndexItem] { openIndexItem(index_->currentItem()); });
   connect(index_, &QListWidget::itemActivated, this, openIndexItem);
   connect(index_, &QListWidget::itemClicked, this, openIndexItem);
@@ -315,7 +315,7 @@ QWidget* THelp_window::BuildIndexPage() {
 }
 
 // Full-text search: a found page opens at the first place of the words.
-QWidget* THelp_window::BuildSearchPage() {
+QWidget* HelpWindow::BuildSearchPage() {
   auto* searchPage = new QWidget;
   auto* searchLayout = new QVBoxLayout(searchPage);
   auto* searchRow = new QHBoxLayout;
@@ -345,9 +345,9 @@ QWidget* THelp_window::BuildSearchPage() {
   return searchPage;
 }
 
-THelp_window::~THelp_window() = default;
+HelpWindow::~HelpWindow() = default;
 
-void THelp_window::FillContents() {
+void HelpWindow::FillContents() {
   const QList<SitemapEntry> entries = ParseSitemap(DecodeHtml(archive_->Read(archive_->ContentsPath())));
   QList<QTreeWidgetItem*> parents;  // the last item seen at each depth
   for (const SitemapEntry& e : entries) {
@@ -361,16 +361,16 @@ void THelp_window::FillContents() {
   contents_->expandAll();
 }
 
-void THelp_window::FillIndex() {
+void HelpWindow::FillIndex() {
   for (const SitemapEntry& e : ParseSitemap(DecodeHtml(archive_->Read(archive_->IndexPath())))) {
     auto* item = new QListWidgetItem(QString(e.depth * 4, QLatin1Char(' ')) + e.name, index_);
     item->setData(Qt::UserRole, e.local.isEmpty() ? QString() : Absolute(e.local));
   }
 }
 
-void THelp_window::ShowPage(const QString& path) { browser_->setSource(ChmBrowser::PageUrl(path)); }
+void HelpWindow::ShowPage(const QString& path) { browser_->setSource(ChmBrowser::PageUrl(path)); }
 
-void THelp_window::FindInIndex(const QString& text) {
+void HelpWindow::FindInIndex(const QString& text) {
   const QString word = text.trimmed();
   if (word.isEmpty()) return;
   for (int i = 0; i < index_->count(); ++i) {
@@ -382,7 +382,7 @@ void THelp_window::FindInIndex(const QString& text) {
   }
 }
 
-velmora::text::StemSearchIndex& THelp_window::SearchIndex() {
+velmora::text::StemSearchIndex& HelpWindow::SearchIndex() {
   if (search_) return *search_;
   search_ = std::make_unique<velmora::text::StemSearchIndex>();
   static const QRegularExpression title(QStringLiteral("<title>(.*?)</title>"),
@@ -401,7 +401,7 @@ velmora::text::StemSearchIndex& THelp_window::SearchIndex() {
   return *search_;
 }
 
-void THelp_window::Search(const QString& text) {
+void HelpWindow::Search(const QString& text) {
   results_->clear();
   if (text.simplified().isEmpty()) {
     searchStatus_->setText(QStringLiteral("Введите слова для поиска."));
@@ -417,7 +417,7 @@ void THelp_window::Search(const QString& text) {
                                            : QStringLiteral("Ничего не найдено."));
 }
 
-void THelp_window::FollowLink(const QUrl& url) {
+void HelpWindow::FollowLink(const QUrl& url) {
   if (url.scheme() == kScheme) {
     browser_->setSource(url);
   } else if (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) {
@@ -425,7 +425,7 @@ void THelp_window::FollowLink(const QUrl& url) {
   }
 }
 
-void THelp_window::SourceChanged(const QUrl& url) {
+void HelpWindow::SourceChanged(const QUrl& url) {
   const QString path = url.path();
   const QSignalBlocker block(contents_);
   for (QTreeWidgetItemIterator it(contents_); *it; ++it) {

@@ -1,5 +1,5 @@
-// The design check window (see Unit_Design_check.h).
-#include "Unit_Design_check.h"
+// The design check window (see design_check_window.h).
+#include "design_check/design_check_window.h"
 
 #include <algorithm>
 
@@ -35,9 +35,9 @@
 #include "design/texts.h"
 #include "numbers/messages.h"
 #include "numbers/numbers.h"
-#include "platform.h"
-#include "schematics.h"
-#include "window_settings.h"
+#include "shared/platform.h"
+#include "shared/schematics.h"
+#include "shared/window_settings.h"
 
 namespace {
 
@@ -113,7 +113,7 @@ void FitHeight(QTableWidget* t) {
 
 }  // namespace
 
-TDesign_check::TDesign_check(Platform& platform, const velmora::SolvedDesign& design, QList<QStringList> inputs,
+DesignCheckWindow::DesignCheckWindow(Platform& platform, const velmora::SolvedDesign& design, QList<QStringList> inputs,
                              QList<QStringList> results, QWidget* parent)
     : DesignCheckView(parent, Qt::Window),
       platform_(platform),
@@ -151,7 +151,7 @@ TDesign_check::TDesign_check(Platform& platform, const velmora::SolvedDesign& de
 }
 
 // Shown once the data in the main window have changed.
-QLabel* TDesign_check::BuildBanner() {
+QLabel* DesignCheckWindow::BuildBanner() {
   banner_ = new QLabel("Исходные данные в главном окне изменены: результаты расчёта сброшены, эта проверка к ним "
                        "больше не относится. Выполните расчёт заново и откройте проверку снова (Ctrl+R).",
                        this);
@@ -163,7 +163,7 @@ QLabel* TDesign_check::BuildBanner() {
 }
 
 // The choice of resistors and the check, scrolled as a whole.
-QWidget* TDesign_check::BuildLeftColumn(QWidget* parent) {
+QWidget* DesignCheckWindow::BuildLeftColumn(QWidget* parent) {
   const QString sep = Separator();
   auto* scroll = new QScrollArea(parent);
   scroll->setWidgetResizable(true);
@@ -206,7 +206,7 @@ QWidget* TDesign_check::BuildLeftColumn(QWidget* parent) {
 }
 
 // One ballast resistor: series, tolerance and value, and its candidates.
-QGroupBox* TDesign_check::BuildResistorBox(size_t r, QWidget* left) {
+QGroupBox* DesignCheckWindow::BuildResistorBox(size_t r, QWidget* left) {
   const QString sep = Separator();
   // The neighbours are taken from the value as computed, not as rounded for the screen.
   const double computed = op_.exactR[r];
@@ -273,7 +273,7 @@ QGroupBox* TDesign_check::BuildResistorBox(size_t r, QWidget* left) {
 }
 
 // The margin of the resistors' power ratings.
-QLayout* TDesign_check::BuildDeratingRow(QWidget* left) {
+QLayout* DesignCheckWindow::BuildDeratingRow(QWidget* left) {
   auto* deratingRow = new QHBoxLayout;
   auto* deratingLabel = new QLabel("Коэффициент запаса по мощности резисторов:", left);
   deratingRow->addWidget(deratingLabel);
@@ -291,7 +291,7 @@ QLayout* TDesign_check::BuildDeratingRow(QWidget* left) {
 }
 
 // The plots and the exports.
-QWidget* TDesign_check::BuildRightColumn(QWidget* split) {
+QWidget* DesignCheckWindow::BuildRightColumn(QWidget* split) {
   auto* rightColumn = new QWidget(split);
   auto* right = new QVBoxLayout(rightColumn);
   right->setContentsMargins(0, 0, 0, 0);
@@ -299,11 +299,11 @@ QWidget* TDesign_check::BuildRightColumn(QWidget* split) {
   connect(tabs_, &QTabWidget::currentChanged, this, [this](int i) { EnsureChart(i); });
   right->addWidget(tabs_, 1);
   auto* buttons = new QHBoxLayout;
-  const QList<QPair<QString, void (TDesign_check::*)()>> commands = {
-      {"Сохранить график...", &TDesign_check::Save_plotClick},
-      {"Копировать график", &TDesign_check::Copy_plotClick},
-      {"Лист проекта в PDF...", &TDesign_check::Save_sheet_pdfClick},
-      {"Лист проекта в HTML...", &TDesign_check::Save_sheet_htmlClick}};
+  const QList<QPair<QString, void (DesignCheckWindow::*)()>> commands = {
+      {"Сохранить график...", &DesignCheckWindow::Save_plotClick},
+      {"Копировать график", &DesignCheckWindow::Copy_plotClick},
+      {"Лист проекта в PDF...", &DesignCheckWindow::Save_sheet_pdfClick},
+      {"Лист проекта в HTML...", &DesignCheckWindow::Save_sheet_htmlClick}};
   for (const auto& [caption, handler] : commands) {
     auto* b = new QPushButton(caption, rightColumn);
     connect(b, &QPushButton::clicked, this, [this, h = handler] { (this->*h)(); });
@@ -317,7 +317,7 @@ QWidget* TDesign_check::BuildRightColumn(QWidget* split) {
 
 // The series, tolerance and power margin the user chose last time are where
 // the next check starts; each change is kept at once.
-void TDesign_check::RestoreChoices() {
+void DesignCheckWindow::RestoreChoices() {
   const std::unique_ptr<QSettings> settings = ProgramSettings();
   const int series = resistors_.isEmpty() ? -1 : resistors_[0].series->findText(settings->value(kSeriesKey).toString());
   const int tolerance =
@@ -339,16 +339,16 @@ void TDesign_check::RestoreChoices() {
 
 // The columns of a resistor's candidates: the value, each element's current,
 // the verdict and the range of Uвх.ном it passes for.
-QStringList TDesign_check::CandidateHeader() const {
+QStringList DesignCheckWindow::CandidateHeader() const {
   QStringList header = {"Номинал"};
   for (const d::Element& e : op_.elements) header << "Ток " + Q(e.name) + " при Uвх.ном";
   header << "Итог" << "Годен при Uвх.ном";
   return header;
 }
 
-QString TDesign_check::Separator() const { return QLocale().decimalPoint(); }
+QString DesignCheckWindow::Separator() const { return QLocale().decimalPoint(); }
 
-QString TDesign_check::TitleText() const {
+QString DesignCheckWindow::TitleText() const {
   const std::string sep = Separator().toStdString();
   const char* source = synthesis_                             ? " В (подобранное, от "
                        : velmora::LoadVoltageGiven(op_.kind) ? " В (расчётное, от "
@@ -359,13 +359,13 @@ QString TDesign_check::TitleText() const {
          Q(d::Number(op_.IlMin, 3, sep)) + " до " + Q(d::Number(op_.IlMax, 3, sep)) + " мА";
 }
 
-void TDesign_check::AttachSynthesis(const SynthesizedDesign& design) {
+void DesignCheckWindow::AttachSynthesis(const SynthesizedDesign& design) {
   if (design.kind == op_.kind) synthesis_ = design;
 }
 
 // The synthesized design replaces the calculation's Uвх.ном and the nearest
 // standard values: the check then shows what would be built.
-void TDesign_check::SelectSynthesis(const SynthesizedDesign& design) {
+void DesignCheckWindow::SelectSynthesis(const SynthesizedDesign& design) {
   if (design.kind != op_.kind || design.ohms.size() != static_cast<size_t>(resistors_.size())) return;
   synthesis_ = design;
   op_.UinNom = design.UinNom;
@@ -388,53 +388,53 @@ void TDesign_check::SelectSynthesis(const SynthesizedDesign& design) {
   Recompute();
 }
 
-QComboBox* TDesign_check::SeriesBox(int r) const { return resistors_.value(r).series; }
-QComboBox* TDesign_check::ToleranceBox(int r) const { return resistors_.value(r).tolerance; }
-QComboBox* TDesign_check::ValueBox(int r) const { return resistors_.value(r).value; }
-QTableWidget* TDesign_check::CandidatesTable(int r) const { return resistors_.value(r).candidates; }
+QComboBox* DesignCheckWindow::SeriesBox(int r) const { return resistors_.value(r).series; }
+QComboBox* DesignCheckWindow::ToleranceBox(int r) const { return resistors_.value(r).tolerance; }
+QComboBox* DesignCheckWindow::ValueBox(int r) const { return resistors_.value(r).value; }
+QTableWidget* DesignCheckWindow::CandidatesTable(int r) const { return resistors_.value(r).candidates; }
 
-std::vector<double> TDesign_check::chosenResistances() const {
+std::vector<double> DesignCheckWindow::ChosenResistances() const {
   std::vector<double> v;
   if (invalid_) return v;
   for (const d::Choice& c : choices_) v.push_back(c.ohms);
   return v;
 }
 
-int TDesign_check::PlotIndex(d::PlotId plot) const {
+int DesignCheckWindow::PlotIndex(d::PlotId plot) const {
   for (size_t i = 0; i < plots_.size(); ++i)
     if (plots_[i].id == plot) return static_cast<int>(i);
   return -1;
 }
 
-QList<d::PlotId> TDesign_check::PlotIds() const {
+QList<d::PlotId> DesignCheckWindow::PlotIds() const {
   QList<d::PlotId> ids;
   for (const d::Plot& p : plots_) ids.append(p.id);
   return ids;
 }
 
-QChartView* TDesign_check::ChartView(d::PlotId plot) const {
+QChartView* DesignCheckWindow::ChartView(d::PlotId plot) const {
   const int i = PlotIndex(plot);
   if (i < 0) return nullptr;
   EnsureChart(i);
   return views_.value(i);
 }
 
-void TDesign_check::addOverlay(d::PlotId plot, const QString& name, const QList<QPointF>& points) {
+void DesignCheckWindow::AddOverlay(d::PlotId plot, const QString& name, const QList<QPointF>& points) {
   overlays_[static_cast<int>(plot)].append({name, points});
   RebuildCharts();
 }
 
-void TDesign_check::ClearOverlays() {
+void DesignCheckWindow::ClearOverlays() {
   overlays_.clear();
   RebuildCharts();
 }
 
-void TDesign_check::SetRatedParts(const QList<RatedPart>& parts) {
+void DesignCheckWindow::SetRatedParts(const QList<RatedPart>& parts) {
   ratedParts_ = parts;
   FillCheck();
 }
 
-void TDesign_check::MarkResultsChanged() {
+void DesignCheckWindow::MarkResultsChanged() {
   stale_ = true;
   banner_->show();
   body_->setEnabled(false);
@@ -442,7 +442,7 @@ void TDesign_check::MarkResultsChanged() {
 
 // The value list of a resistor: the standard values around the computed one
 // in the chosen series; the nearer of them is chosen.
-void TDesign_check::FillValues(int r) {
+void DesignCheckWindow::FillValues(int r) {
   const std::string sep = Separator().toStdString();
   const auto series = static_cast<d::Series>(resistors_[r].series->currentIndex());
   const double computed = op_.exactR[r];
@@ -462,7 +462,7 @@ void TDesign_check::FillValues(int r) {
   filling_ = false;
 }
 
-void TDesign_check::Recompute() {
+void DesignCheckWindow::Recompute() {
   const std::string sep = Separator().toStdString();
   QStringList invalid;
   for (int r = 0; r < resistors_.size(); ++r) {
@@ -495,7 +495,7 @@ void TDesign_check::Recompute() {
   RebuildCharts();
 }
 
-void TDesign_check::ClearFigures() {
+void DesignCheckWindow::ClearFigures() {
   for (ResistorControls& rc : resistors_) {
     rc.rows.clear();
     rc.candidates->setRowCount(0);
@@ -510,7 +510,7 @@ void TDesign_check::ClearFigures() {
   RebuildCharts();
 }
 
-void TDesign_check::FillCandidates(int r) {
+void DesignCheckWindow::FillCandidates(int r) {
   const std::string sep = Separator().toStdString();
   const auto series = static_cast<d::Series>(resistors_[r].series->currentIndex());
   const std::optional<d::Neighbours> n = d::StandardNeighbours(op_.exactR[r], series);
@@ -542,7 +542,7 @@ void TDesign_check::FillCandidates(int r) {
   FitHeight(t);
 }
 
-void TDesign_check::FillCheck() {
+void DesignCheckWindow::FillCheck() {
   if (invalid_) return;
   const std::string sep = Separator().toStdString();
   checkRows_.clear();
@@ -612,7 +612,7 @@ void TDesign_check::FillCheck() {
               "так, как их сводит расчёт.";
 }
 
-void TDesign_check::RebuildCharts() {
+void DesignCheckWindow::RebuildCharts() {
   if (views_.size() != static_cast<int>(plots_.size())) {
     tabs_->clear();
     qDeleteAll(views_);
@@ -629,7 +629,7 @@ void TDesign_check::RebuildCharts() {
 }
 
 // Charts are built only for the tab on screen, so the window opens fast.
-void TDesign_check::EnsureChart(int i) const {
+void DesignCheckWindow::EnsureChart(int i) const {
   if (i < 0 || i >= views_.size() || !chartStale_.value(i)) return;
   chartStale_[i] = false;
   QChart* old = views_[i]->chart();
@@ -637,7 +637,7 @@ void TDesign_check::EnsureChart(int i) const {
   delete old;
 }
 
-QImage TDesign_check::PlotImage(d::PlotId plot, QSize size) const {
+QImage DesignCheckWindow::PlotImage(d::PlotId plot, QSize size) const {
   QImage image(size, QImage::Format_ARGB32);
   image.fill(Qt::white);
   const int i = PlotIndex(plot);
@@ -648,7 +648,7 @@ QImage TDesign_check::PlotImage(d::PlotId plot, QSize size) const {
   return image;
 }
 
-QByteArray TDesign_check::PlotFile(d::PlotId plot, bool svg) const {
+QByteArray DesignCheckWindow::PlotFile(d::PlotId plot, bool svg) const {
   const QSize size = kPlotFileSize;
   QByteArray bytes;
   QBuffer buffer(&bytes);
@@ -667,7 +667,7 @@ QByteArray TDesign_check::PlotFile(d::PlotId plot, bool svg) const {
   return p.end() ? bytes : QByteArray();
 }
 
-DesignSheet TDesign_check::Sheet() const {
+DesignSheet DesignCheckWindow::Sheet() const {
   DesignSheet s;
   s.title = KindTitle(op_.kind);
   {
@@ -706,7 +706,7 @@ DesignSheet TDesign_check::Sheet() const {
   return s;
 }
 
-void TDesign_check::Save_plotClick() {
+void DesignCheckWindow::Save_plotClick() {
   const int i = tabs_->currentIndex();
   if (i < 0 || i >= static_cast<int>(plots_.size())) return;
   const Platform::SaveChoice file = platform_.ChooseSaveFile(
@@ -715,20 +715,20 @@ void TDesign_check::Save_plotClick() {
   SaveFile(file.path, PlotFile(plots_[i].id, FilterSuffixes(file.filter).contains("svg")));
 }
 
-void TDesign_check::Copy_plotClick() {
+void DesignCheckWindow::Copy_plotClick() {
   const int i = tabs_->currentIndex();
   if (i < 0 || i >= static_cast<int>(plots_.size())) return;
   QApplication::clipboard()->setImage(PlotImage(plots_[i].id, kPlotFileSize));
 }
 
-void TDesign_check::Save_sheet_pdfClick() {
+void DesignCheckWindow::Save_sheet_pdfClick() {
   const QString path =
       platform_.ChooseSaveFile(this, {"Сохранить лист проекта", "Velmora лист проекта", "pdf", {"Документ PDF (*.pdf)"}})
           .path;
   if (!path.isEmpty()) SaveFile(path, DesignSheetPdfFile(Sheet()));
 }
 
-void TDesign_check::Save_sheet_htmlClick() {
+void DesignCheckWindow::Save_sheet_htmlClick() {
   const QString path = platform_
                            .ChooseSaveFile(this, {"Сохранить лист проекта", "Velmora лист проекта", "html",
                                                   {"Страница HTML (*.html *.htm)"}})
@@ -737,7 +737,7 @@ void TDesign_check::Save_sheet_htmlClick() {
 }
 
 // A file rendered in memory goes to disk whole, through the replacing writer.
-void TDesign_check::SaveFile(const QString& path, const QByteArray& bytes) {
+void DesignCheckWindow::SaveFile(const QString& path, const QByteArray& bytes) {
   if (bytes.isEmpty())
     platform_.ShowMessage(this, Q(velmora::kApplicationTitle), Q(velmora::MessageText(velmora::msg::FILE_WRITE_FAIL)));
   else

@@ -1,7 +1,7 @@
-// The parts library window (see Unit_Parts_library.h). Reading, checking,
+// The parts library window (see parts_library_dialog.h). Reading, checking,
 // filtering and the file form of the rows are the core's; this file shows
 // them and keeps the user's file.
-#include "Unit_Parts_library.h"
+#include "parts_library/parts_library_dialog.h"
 
 #include <algorithm>
 #include <limits>
@@ -23,10 +23,10 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "window_settings.h"
+#include "shared/window_settings.h"
 #include "numbers/messages.h"
 #include "numbers/numbers.h"
-#include "platform.h"
+#include "shared/platform.h"
 #include "report/report_file.h"
 
 using velmora::parts::Element;
@@ -161,7 +161,7 @@ bool PartsFilterProxyModel::lessThan(const QModelIndex& left, const QModelIndex&
   return QString::compare(left.data().toString(), right.data().toString(), Qt::CaseInsensitive) < 0;
 }
 
-TParts_library::TParts_library(Platform& platform, const QString& userFile, QWidget* parent)
+PartsLibraryDialog::PartsLibraryDialog(Platform& platform, const QString& userFile, QWidget* parent)
     : QDialog(parent), platform_(platform), userFile_(userFile), store_(QFile::encodeName(userFile).toStdString()) {
   setObjectName("Parts_library");
   setWindowTitle("Библиотека компонентов");
@@ -173,14 +173,14 @@ TParts_library::TParts_library(Platform& platform, const QString& userFile, QWid
   auto* root = new QVBoxLayout(this);
   root->addLayout(BuildFilterRow());
   root->addWidget(BuildTable(), 1);
-  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &TParts_library::UpdateDetails);
+  connect(table_->selectionModel(), &QItemSelectionModel::selectionChanged, this, &PartsLibraryDialog::UpdateDetails);
   BuildDetails(root);
   root->addLayout(BuildButtonRow());
 
-  for (QLineEdit* e : {uFrom_, uTo_, minPower_, text_}) connect(e, &QLineEdit::textChanged, this, &TParts_library::Refill);
+  for (QLineEdit* e : {uFrom_, uTo_, minPower_, text_}) connect(e, &QLineEdit::textChanged, this, &PartsLibraryDialog::Refill);
   for (QComboBox* c : {series_, kind_})
-    connect(c, &QComboBox::currentIndexChanged, this, &TParts_library::Refill);
-  connect(table_, &QTableView::doubleClicked, this, &TParts_library::ApplyClick);
+    connect(c, &QComboBox::currentIndexChanged, this, &PartsLibraryDialog::Refill);
+  connect(table_, &QTableView::doubleClicked, this, &PartsLibraryDialog::ApplyClick);
 
   SetCircuitOnScreen(velmora::Circuit::OneCascade);
   LoadUserParts();
@@ -189,14 +189,14 @@ TParts_library::TParts_library(Platform& platform, const QString& userFile, QWid
 }
 
 // The shipped table is part of the program; a fault in it is a build fault.
-void TParts_library::LoadShippedParts() {
+void PartsLibraryDialog::LoadShippedParts() {
   QFile shippedFile(":/parts/zeners.csv");
   if (shippedFile.open(QIODevice::ReadOnly)) parts_ = velmora::parts::ParseParts(shippedFile.readAll().toStdString()).parts;
   shipped_ = parts_.size();
 }
 
 // Voltage range, power, series, kind and text.
-QLayout* TParts_library::BuildFilterRow() {
+QLayout* PartsLibraryDialog::BuildFilterRow() {
   auto* filters = new QHBoxLayout;
   auto addEdit = [&](const char* label, const char* name, int width) {
     auto* caption = new QLabel(QString::fromUtf8(label));
@@ -232,7 +232,7 @@ QLayout* TParts_library::BuildFilterRow() {
   return filters;
 }
 
-QTableView* TParts_library::BuildTable() {
+QTableView* PartsLibraryDialog::BuildTable() {
   model_ = new PartsTableModel(parts_, shipped_, this);
   sorted_ = new PartsFilterProxyModel(parts_, this);
   sorted_->setSourceModel(model_);
@@ -251,7 +251,7 @@ QTableView* TParts_library::BuildTable() {
 }
 
 // The count of parts shown and the details of the selected one.
-void TParts_library::BuildDetails(QBoxLayout* root) {
+void PartsLibraryDialog::BuildDetails(QBoxLayout* root) {
   count_ = new QLabel;
   count_->setObjectName("Parts_count");
   root->addWidget(count_);
@@ -263,7 +263,7 @@ void TParts_library::BuildDetails(QBoxLayout* root) {
 }
 
 // The element to fill, the commands on parts and the closing button.
-QLayout* TParts_library::BuildButtonRow() {
+QLayout* PartsLibraryDialog::BuildButtonRow() {
   auto* buttons = new QHBoxLayout;
   auto* elementCaption = new QLabel("Элемент схемы:");
   buttons->addWidget(elementCaption);
@@ -272,7 +272,7 @@ QLayout* TParts_library::BuildButtonRow() {
   element_->setAccessibleName("Элемент схемы");
   element_->setObjectName("Target_element");
   buttons->addWidget(element_);
-  auto addButton = [&](const char* caption, const char* name, void (TParts_library::*handler)()) {
+  auto addButton = [&](const char* caption, const char* name, void (PartsLibraryDialog::*handler)()) {
     auto* b = new QPushButton(QString::fromUtf8(caption));
     b->setObjectName(name);
     b->setAutoDefault(false);
@@ -280,15 +280,15 @@ QLayout* TParts_library::BuildButtonRow() {
     buttons->addWidget(b);
     return b;
   };
-  applyButton_ = addButton("Подставить", "Apply_part", &TParts_library::ApplyClick);
+  applyButton_ = addButton("Подставить", "Apply_part", &PartsLibraryDialog::ApplyClick);
   applyButton_->setToolTip("Записать данные компонента в поля ввода схемы на экране");
   buttons->addSpacing(16);
-  addButton("Добавить...", "Add_part", &TParts_library::AddClick);
-  editButton_ = addButton("Изменить...", "Edit_part", &TParts_library::EditClick);
-  deleteButton_ = addButton("Удалить", "Delete_part", &TParts_library::DeleteClick);
+  addButton("Добавить...", "Add_part", &PartsLibraryDialog::AddClick);
+  editButton_ = addButton("Изменить...", "Edit_part", &PartsLibraryDialog::EditClick);
+  deleteButton_ = addButton("Удалить", "Delete_part", &PartsLibraryDialog::DeleteClick);
   buttons->addSpacing(16);
-  addButton("Импорт CSV...", "Import_parts", &TParts_library::ImportClick);
-  addButton("Экспорт CSV...", "Export_parts", &TParts_library::ExportClick);
+  addButton("Импорт CSV...", "Import_parts", &PartsLibraryDialog::ImportClick);
+  addButton("Экспорт CSV...", "Export_parts", &PartsLibraryDialog::ExportClick);
   buttons->addStretch();
   auto* close = new QPushButton("Закрыть");
   close->setObjectName("Close_library");
@@ -298,13 +298,13 @@ QLayout* TParts_library::BuildButtonRow() {
   return buttons;
 }
 
-QString TParts_library::Separator() const { return QLocale().decimalPoint(); }
+QString PartsLibraryDialog::Separator() const { return QLocale().decimalPoint(); }
 
-void TParts_library::ShowMessage(const QString& text) {
+void PartsLibraryDialog::ShowMessage(const QString& text) {
   platform_.ShowMessage(this, Q(velmora::kApplicationTitle), text);
 }
 
-void TParts_library::SetCircuitOnScreen(velmora::Circuit circuit) {
+void PartsLibraryDialog::SetCircuitOnScreen(velmora::Circuit circuit) {
   const QString current = element_->currentText();
   element_->clear();
   for (Element e : velmora::parts::ElementsOf(circuit))
@@ -313,11 +313,11 @@ void TParts_library::SetCircuitOnScreen(velmora::Circuit circuit) {
   if (keep >= 0) element_->setCurrentIndex(keep);
 }
 
-std::vector<Part> TParts_library::UserParts() const {
+std::vector<Part> PartsLibraryDialog::UserParts() const {
   return {parts_.begin() + static_cast<std::ptrdiff_t>(shipped_), parts_.end()};
 }
 
-void TParts_library::LoadUserParts() {
+void PartsLibraryDialog::LoadUserParts() {
   // The file's rows are read in place behind the shipped ones.
   velmora::parts::StoreOutcome r = store_.Load(std::move(parts_));
   parts_ = std::move(r.parts);
@@ -325,7 +325,7 @@ void TParts_library::LoadUserParts() {
   PartsChanged(std::nullopt);
 }
 
-bool TParts_library::SaveUserParts(const std::vector<Part>& userParts) {
+bool PartsLibraryDialog::SaveUserParts(const std::vector<Part>& userParts) {
   velmora::parts::StoreOutcome r = store_.Save(userParts);
   if (!r.saved) {
     ShowMessage(Q(r.message));
@@ -342,7 +342,7 @@ bool TParts_library::SaveUserParts(const std::vector<Part>& userParts) {
   return r.saved;
 }
 
-void TParts_library::PartsChanged(const std::optional<Part>& selectedPart) {
+void PartsLibraryDialog::PartsChanged(const std::optional<Part>& selectedPart) {
   model_->Reset();
 
   // The series list follows the rows; the choice is kept while it exists.
@@ -366,7 +366,7 @@ void TParts_library::PartsChanged(const std::optional<Part>& selectedPart) {
   table_->setColumnWidth(kSourceColumn, 260);
 }
 
-void TParts_library::Refill() {
+void PartsLibraryDialog::Refill() {
   const std::optional<size_t> selected = SelectedIndex();
 
   velmora::parts::PartFilter filter;
@@ -399,14 +399,14 @@ void TParts_library::Refill() {
   UpdateDetails();
 }
 
-std::vector<size_t> TParts_library::ShownParts() const {
+std::vector<size_t> PartsLibraryDialog::ShownParts() const {
   std::vector<size_t> out;
   out.reserve(static_cast<size_t>(sorted_->rowCount()));
   for (int r = 0; r < sorted_->rowCount(); ++r) out.push_back(sorted_->PartAt(r));
   return out;
 }
 
-bool TParts_library::SelectPart(const QString& name) {
+bool PartsLibraryDialog::SelectPart(const QString& name) {
   const std::string wanted = name.toStdString();
   for (int r = 0; r < sorted_->rowCount(); ++r)
     if (parts_[sorted_->PartAt(r)].name == wanted) {
@@ -416,7 +416,7 @@ bool TParts_library::SelectPart(const QString& name) {
   return false;
 }
 
-std::optional<size_t> TParts_library::SelectedIndex() const {
+std::optional<size_t> PartsLibraryDialog::SelectedIndex() const {
   if (!table_ || !table_->selectionModel()) return std::nullopt;
   const QModelIndexList rows = table_->selectionModel()->selectedRows();
   if (rows.isEmpty()) return std::nullopt;
@@ -424,12 +424,12 @@ std::optional<size_t> TParts_library::SelectedIndex() const {
   return index < parts_.size() ? std::optional<size_t>(index) : std::nullopt;
 }
 
-const Part* TParts_library::SelectedPart() const {
+const Part* PartsLibraryDialog::SelectedPart() const {
   const std::optional<size_t> i = SelectedIndex();
   return i ? &parts_[*i] : nullptr;
 }
 
-void TParts_library::UpdateDetails() {
+void PartsLibraryDialog::UpdateDetails() {
   const std::optional<size_t> i = SelectedIndex();
   applyButton_->setEnabled(i.has_value());
   editButton_->setEnabled(i && *i >= shipped_);
@@ -447,20 +447,20 @@ void TParts_library::UpdateDetails() {
   details_->setPlainText(text);
 }
 
-void TParts_library::ApplyClick() {
+void PartsLibraryDialog::ApplyClick() {
   const Part* part = SelectedPart();
   if (!part || !apply_ || element_->currentIndex() < 0) return;
   apply_(*part, static_cast<Element>(element_->currentData().toInt()));
 }
 
-bool TParts_library::RunEditor(Part& part, const QString& title) {
-  TPart_editor editor(part, title, this);
+bool PartsLibraryDialog::RunEditor(Part& part, const QString& title) {
+  PartEditorDialog editor(part, title, this);
   if (!platform_.RunDialog(editor)) return false;
   part = editor.Result();
   return true;
 }
 
-void TParts_library::AddClick() {
+void PartsLibraryDialog::AddClick() {
   // The form opens on the element the user is filling: a tube for VL1.
   Part part;
   const QString element = element_->currentText();
@@ -472,7 +472,7 @@ void TParts_library::AddClick() {
   if (SaveUserParts(user)) SelectPart(Q(part.name));
 }
 
-void TParts_library::EditClick() {
+void PartsLibraryDialog::EditClick() {
   const std::optional<size_t> i = SelectedIndex();
   if (!i || *i < shipped_) return;
   Part part = parts_[*i];
@@ -482,7 +482,7 @@ void TParts_library::EditClick() {
   if (SaveUserParts(user)) SelectPart(Q(part.name));
 }
 
-void TParts_library::DeleteClick() {
+void PartsLibraryDialog::DeleteClick() {
   const std::optional<size_t> i = SelectedIndex();
   if (!i || *i < shipped_) return;
   if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption),
@@ -493,7 +493,7 @@ void TParts_library::DeleteClick() {
   SaveUserParts(user);
 }
 
-void TParts_library::ImportClick() {
+void PartsLibraryDialog::ImportClick() {
   const QString name =
       platform_.AskOpenFileName(this, {"Импорт компонентов из файла CSV", {"Файлы CSV (*.csv)", "Все файлы (*)"}});
   if (name.isEmpty()) return;
@@ -531,7 +531,7 @@ void TParts_library::ImportClick() {
   ShowMessage(text);
 }
 
-bool TParts_library::RunImportPreview(const velmora::parts::ParseResult& read, std::span<const Part> adding,
+bool PartsLibraryDialog::RunImportPreview(const velmora::parts::ParseResult& read, std::span<const Part> adding,
                                       int known) {
   QDialog preview(this);
   preview.setObjectName("Import_preview");
@@ -582,7 +582,7 @@ bool TParts_library::RunImportPreview(const velmora::parts::ParseResult& read, s
   return platform_.RunDialog(preview);
 }
 
-void TParts_library::ExportClick() {
+void PartsLibraryDialog::ExportClick() {
   const std::vector<Part> user = UserParts();
   if (user.empty()) {
     ShowMessage("В своей библиотеке нет компонентов: экспортировать нечего.");
@@ -646,7 +646,7 @@ QString Caption(const EditorField& f, PartKind kind) {
 
 }  // namespace
 
-TPart_editor::TPart_editor(const Part& part, const QString& title, QWidget* parent) : QDialog(parent), part_(part) {
+PartEditorDialog::PartEditorDialog(const Part& part, const QString& title, QWidget* parent) : QDialog(parent), part_(part) {
   setObjectName("Part_editor");
   setWindowTitle(title);
   setWindowFlag(Qt::WindowContextHelpButtonHint, false);
@@ -670,7 +670,7 @@ TPart_editor::TPart_editor(const Part& part, const QString& title, QWidget* pare
     caption->setBuddy(e);
     form->addRow(caption, e);
   }
-  connect(kind_, &QComboBox::currentIndexChanged, this, &TPart_editor::ShowFieldsOfKind);
+  connect(kind_, &QComboBox::currentIndexChanged, this, &PartEditorDialog::ShowFieldsOfKind);
   ShowFieldsOfKind();
   confidence_ = new QComboBox;
   confidence_->setObjectName("confidence");
@@ -686,7 +686,7 @@ TPart_editor::TPart_editor(const Part& part, const QString& title, QWidget* pare
   auto* ok = new QPushButton("ОК");
   auto* cancel = new QPushButton("Отмена");
   ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &TPart_editor::accept);
+  connect(ok, &QPushButton::clicked, this, &PartEditorDialog::accept);
   connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
   buttons->addStretch();
   buttons->addWidget(ok);
@@ -694,9 +694,9 @@ TPart_editor::TPart_editor(const Part& part, const QString& title, QWidget* pare
   form->addRow(buttons);
 }
 
-PartKind TPart_editor::Kind() const { return static_cast<PartKind>(kind_->currentData().toInt()); }
+PartKind PartEditorDialog::Kind() const { return static_cast<PartKind>(kind_->currentData().toInt()); }
 
-void TPart_editor::ShowFieldsOfKind() {
+void PartEditorDialog::ShowFieldsOfKind() {
   const PartKind kind = Kind();
   for (const EditorField& f : EditorFields()) {
     auto* e = findChild<QLineEdit*>(f.column);
@@ -706,7 +706,7 @@ void TPart_editor::ShowFieldsOfKind() {
   }
 }
 
-void TPart_editor::accept() {
+void PartEditorDialog::accept() {
   Part p = part_;
   p.kind = Kind();
   p.confidence = confidence_->currentData().toString().toStdString();

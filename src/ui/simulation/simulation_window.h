@@ -8,7 +8,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
-#include "plot_windows.h"
+#include "shared/plot_windows.h"
 #include "spice/design.h"
 #include "spice/output.h"
 #include "spice/verdict.h"
@@ -21,12 +21,12 @@ class QPushButton;
 class QTableWidget;
 class Platform;
 
-class TSimulation_window : public SimulationView {
+class SimulationWindow : public SimulationView {
   Q_OBJECT
 
  public:
-  TSimulation_window(Platform& platform, const velmora::spice::Design& design, QWidget* parent = nullptr);
-  ~TSimulation_window() override;
+  SimulationWindow(Platform& platform, const velmora::spice::Design& design, QWidget* parent = nullptr);
+  ~SimulationWindow() override;
 
   // Starts ngspice; false (with a message) when it cannot be started.
   bool Start() override;

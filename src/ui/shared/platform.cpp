@@ -1,5 +1,5 @@
 // Qt implementations of the desktop services.
-#include "platform.h"
+#include "shared/platform.h"
 
 #include <QDesktopServices>
 #include <QDir>
@@ -14,7 +14,7 @@
 
 #include "numbers/messages.h"
 #include "report/report_file.h"
-#include "window_settings.h"
+#include "shared/window_settings.h"
 
 QString RememberedDialogFolder(const QString& dialog) {
   const QString folder = ProgramSettings()->value("folders/" + dialog).toString();

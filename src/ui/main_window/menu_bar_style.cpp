@@ -1,10 +1,10 @@
 // Draws a menu-bar item as glyph + caption (see menu_bar_style.h).
-#include "menu_bar_style.h"
+#include "main_window/menu_bar_style.h"
 
 #include <QPainter>
 #include <QStyleOptionMenuItem>
 
-#include "schematics.h"
+#include "shared/schematics.h"
 
 namespace {
 constexpr int kGlyph = 16;

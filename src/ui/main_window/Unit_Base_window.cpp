@@ -1,6 +1,6 @@
 // The main window (see Unit_Base_window.h). Window logic only: checks,
 // formulas, report layout and example data come from the core.
-#include "Unit_Base_window.h"
+#include "main_window/Unit_Base_window.h"
 
 #include <algorithm>
 
@@ -22,23 +22,23 @@
 #include <QSettings>
 #include <QStyleFactory>
 
-#include "Unit_About_program.h"
+#include "about/Unit_About_program.h"
 #include "calc/design.h"
-#include "plot_windows.h"
+#include "shared/plot_windows.h"
 #include "spice/overlay.h"
 #include "spice/netlist.h"
-#include "Unit_Parts_library.h"
+#include "parts_library/parts_library_dialog.h"
 #include "calc/examples.h"
 #include "files/design_file.h"
 #include "shared/recent_projects.h"
 #include "calc/calculation_info.h"
-#include "form.h"
-#include "help_window.h"
-#include "menu_bar_style.h"
+#include "main_window/form.h"
+#include "help/help_window.h"
+#include "main_window/menu_bar_style.h"
 #include "numbers/messages.h"
-#include "platform.h"
-#include "web_link.h"
-#include "window_settings.h"
+#include "shared/platform.h"
+#include "shared/web_link.h"
+#include "shared/window_settings.h"
 #include "report/report.h"
 #include "report/report_file.h"
 #include "velmora/config.h"
@@ -423,7 +423,7 @@ QList<QStringList> SheetRows(const std::vector<velmora::ReportItem>& items) {
 }
 }  // namespace
 
-DesignCheckView* TBase_window::DesignCheckWindow() const { return designCheck_.data(); }
+DesignCheckView* TBase_window::DesignCheckOnScreen() const { return designCheck_.data(); }
 
 // Opens the check of the design on screen in a window of its own; an older
 // check window gives way to it.
@@ -648,7 +648,7 @@ std::optional<velmora::spice::Design> TBase_window::DesignOnScreenForSpice() {
   // The standard resistors chosen in an open check of this very design are
   // what would be built, so they are what is simulated.
   if (designCheck_ && !designCheck_->ResultsChanged() && designCheck_->Kind() == design->kind) {
-    const std::vector<double> r = designCheck_->chosenResistances();
+    const std::vector<double> r = designCheck_->ChosenResistances();
     if (r.size() == (design->zeners.size() == 2 ? 2u : 1u))
       velmora::spice::UseResistances(*design, r[0], r.size() > 1 ? std::optional<double>(r[1]) : std::nullopt);
   }
@@ -666,7 +666,7 @@ void TBase_window::OverlaySimulation(const SimulationView& simulation) {
   for (const velmora::spice::PlotOverlay& o : velmora::spice::DesignOverlays(design, *simulation.Data(), "ngspice")) {
     QList<QPointF> points;
     for (const velmora::design::Point& p : o.points) points.append(QPointF(p.x, p.y));
-    designCheck_->addOverlay(o.plot, Q(o.name), points);
+    designCheck_->AddOverlay(o.plot, Q(o.name), points);
   }
 }
 
@@ -680,7 +680,7 @@ void TBase_window::Export_for_SPICEClick() {
   WriteFileOrSay(platform_, this, fileName, QByteArray::fromStdString(velmora::spice::WriteNetlist(*design)));
 }
 
-SimulationView* TBase_window::SimulationWindow() const { return simulation_.data(); }
+SimulationView* TBase_window::SimulationOnScreen() const { return simulation_.data(); }
 
 void TBase_window::Simulation_in_SPICEClick() {
   if (const auto design = DesignOnScreenForSpice()) StartSimulation(*design);
@@ -769,7 +769,7 @@ void TBase_window::OpenHelp(const QString& page) {
       ShowMessage(Q(MessageText(msg::HELP_UNREADABLE)));
       return;
     }
-    help_ = new THelp_window(platform_, std::move(archive), this);
+    help_ = new HelpWindow(platform_, std::move(archive), this);
   }
   if (!page.isEmpty()) help_->ShowPage(page);
   help_->show();
@@ -777,7 +777,7 @@ void TBase_window::OpenHelp(const QString& page) {
   help_->activateWindow();
 }
 
-THelp_window* TBase_window::HelpWindow() const { return help_; }
+HelpWindow* TBase_window::HelpOnScreen() const { return help_; }
 
 void TBase_window::To_visit_a_siteClick() { OpenWebAddress(platform_, this, QUrl(Q(velmora::config::kSiteUrl))); }
 
@@ -795,7 +795,7 @@ void TBase_window::Library_of_componentsClick() {
   if (!library_) {
     const QString userFile =
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/parts.csv");
-    library_ = new TParts_library(platform_, userFile, this);
+    library_ = new PartsLibraryDialog(platform_, userFile, this);
     library_->SetApplyHandler([this](const velmora::parts::Part& part, velmora::parts::Element element) {
       ApplyPart(part, element);
     });

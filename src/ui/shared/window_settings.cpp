@@ -1,5 +1,5 @@
 // Settings, window geometry, window keys and verdict colours.
-#include "window_settings.h"
+#include "shared/window_settings.h"
 
 #include <QGuiApplication>
 #include <QKeySequence>

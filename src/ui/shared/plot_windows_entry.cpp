@@ -1,19 +1,19 @@
 // The entry of the plot windows' library (see plot_windows.h).
-#include "Unit_Design_check.h"
-#include "plot_windows.h"
-#include "simulation_window.h"
+#include "design_check/design_check_window.h"
+#include "shared/plot_windows.h"
+#include "simulation/simulation_window.h"
 
 namespace {
 
 DesignCheckView* NewDesignCheck(Platform& platform, const velmora::SolvedDesign& design,
                                 const QList<QStringList>& inputs, const QList<QStringList>& results,
                                 QWidget* parent) {
-  return new TDesign_check(platform, design, inputs, results, parent);
+  return new DesignCheckWindow(platform, design, inputs, results, parent);
 }
 
 SimulationView* NewSimulation(Platform& platform, const velmora::spice::Design& design, QWidget* parent) {
-  auto* w = new TSimulation_window(platform, design, parent);
-  QObject::connect(w, &TSimulation_window::Finished, w, [w] {
+  auto* w = new SimulationWindow(platform, design, parent);
+  QObject::connect(w, &SimulationWindow::Finished, w, [w] {
     if (w->onFinished) w->onFinished();
   });
   return w;

@@ -1,5 +1,5 @@
 // Design sheet files (see design_sheet.h).
-#include "design_sheet.h"
+#include "design_check/design_sheet.h"
 
 #include <QBuffer>
 #include <QPainter>

@@ -1,5 +1,5 @@
 // Charts of the design plots (see design_charts.h).
-#include "design_charts.h"
+#include "shared/design_charts.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,5 +1,5 @@
 // The control table of the main window and the builder that reads it.
-#include "form.h"
+#include "main_window/form.h"
 
 #include <QFontDatabase>
 #include <QGroupBox>
@@ -8,7 +8,7 @@
 #include <QPainter>
 
 #include "calc/calculation_info.h"
-#include "schematics.h"
+#include "shared/schematics.h"
 
 namespace {
 

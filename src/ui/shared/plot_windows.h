@@ -36,9 +36,9 @@ class DesignCheckView : public QWidget {
   };
 
   // The ballast resistances chosen now, Ω (one, or Rг1 and Rг2).
-  virtual std::vector<double> chosenResistances() const = 0;
+  virtual std::vector<double> ChosenResistances() const = 0;
   // Adds a series of points (simulated, measured) over one plot.
-  virtual void addOverlay(velmora::design::PlotId plot, const QString& name, const QList<QPointF>& points) = 0;
+  virtual void AddOverlay(velmora::design::PlotId plot, const QString& name, const QList<QPointF>& points) = 0;
   virtual void ClearOverlays() = 0;
   virtual void SetRatedParts(const QList<RatedPart>& parts) = 0;
   virtual velmora::CalculationKind Kind() const = 0;

@@ -1,11 +1,11 @@
-#include "web_link.h"
+#include "shared/web_link.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QUrl>
 
 #include "numbers/messages.h"
-#include "platform.h"
+#include "shared/platform.h"
 
 void OpenWebAddress(Platform& platform, QWidget* parent, const QUrl& url) {
   if (platform.OpenUrl(url)) return;

@@ -3,7 +3,7 @@
 // come from the core (src/core/design); this class only shows them.
 #pragma once
 
-#include "plot_windows.h"
+#include "shared/plot_windows.h"
 
 #include <QList>
 #include <QMap>
@@ -15,8 +15,8 @@
 #include "design/worst_case.h"
 #include "design/curves.h"
 #include "design/model_check.h"
-#include "design_charts.h"
-#include "design_sheet.h"
+#include "shared/design_charts.h"
+#include "design_check/design_sheet.h"
 
 class QChartView;
 class QComboBox;
@@ -29,21 +29,21 @@ class QTabWidget;
 class QTableWidget;
 class Platform;
 
-class TDesign_check : public DesignCheckView {
+class DesignCheckWindow : public DesignCheckView {
   Q_OBJECT
 
  public:
   // `inputs` and `results`: the hints and texts of the main window's fields
   // and result labels, for the design sheet.
-  TDesign_check(Platform& platform, const velmora::SolvedDesign& design,
+  DesignCheckWindow(Platform& platform, const velmora::SolvedDesign& design,
                 QList<QStringList> inputs, QList<QStringList> results, QWidget* parent = nullptr);
 
   // The chosen standard values, Ω: Rг, or Rг1 and Rг2; none while a typed
   // value is not valid.
-  std::vector<double> chosenResistances() const override;
+  std::vector<double> ChosenResistances() const override;
   // Adds a series of points (simulated, measured) over one plot; kept when
   // the curves follow a new choice.
-  void addOverlay(velmora::design::PlotId plot, const QString& name, const QList<QPointF>& points) override;
+  void AddOverlay(velmora::design::PlotId plot, const QString& name, const QList<QPointF>& points) override;
 
   // Removes the overlays (before the points of a new simulation).
   void ClearOverlays() override;

@@ -76,14 +76,14 @@ class PartsFilterProxyModel : public QSortFilterProxyModel {
   mutable int keyColumn_ = -1;
 };
 
-class TParts_library : public QDialog {
+class PartsLibraryDialog : public QDialog {
   Q_OBJECT
 
  public:
   using ApplyHandler = std::function<void(const velmora::parts::Part&, velmora::parts::Element)>;
 
   // `userFile`: the CSV file of the user's own parts (created on first save).
-  TParts_library(Platform& platform, const QString& userFile, QWidget* parent = nullptr);
+  PartsLibraryDialog(Platform& platform, const QString& userFile, QWidget* parent = nullptr);
 
   void SetApplyHandler(ApplyHandler handler) { apply_ = std::move(handler); }
   // Offers the elements of the circuit on screen as targets (VD1; VD1, VD2; VL1).
@@ -154,11 +154,11 @@ class TParts_library : public QDialog {
 
 // The form of one user part, with the captions of the quantities (a tube's
 // or a Zener diode's); field object names are the CSV column names.
-class TPart_editor : public QDialog {
+class PartEditorDialog : public QDialog {
   Q_OBJECT
 
  public:
-  TPart_editor(const velmora::parts::Part& part, const QString& title, QWidget* parent = nullptr);
+  PartEditorDialog(const velmora::parts::Part& part, const QString& title, QWidget* parent = nullptr);
   const velmora::parts::Part& Result() const { return part_; }
   void accept() override;
 
