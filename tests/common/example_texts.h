@@ -11,10 +11,19 @@
 
 #include "calc/circuit.h"
 #include "calc/examples.h"
+#include "calc/kind.h"
 
 namespace velmora::test {
 
 using FieldTexts = std::map<int, std::string>;  // Edit<n> -> its text
+
+// One of the example data sets calculated in one direction: a case of a
+// parameterised test, named `name`.
+struct KindExample {
+  const char* name;
+  CalculationKind kind;
+  const std::vector<ExampleField>& (*data)();
+};
 
 inline FieldTexts ExampleTexts(const std::vector<ExampleField>& data, std::string_view sep = ",",
                                const FieldTexts& patch = {}) {

@@ -16,11 +16,13 @@
 #include <QXYSeries>
 #include <QtTest>
 
+#include "parts_library/parts_library_dialog.h"
+#include "gui_test_main.h"
+#include "main_window_fixture.h"
+#include "simulation_run.h"
 #include "main_window/Unit_Base_window.h"
 #include "design_check/design_check_window.h"
-#include "parts_library/parts_library_dialog.h"
 #include "fake_platform.h"
-#include "gui_test_main.h"
 #include "simulation/simulation_window.h"
 
 using velmora::design::PlotId;
@@ -43,24 +45,17 @@ QList<QXYSeries*> SeriesNamed(DesignCheckWindow* c, PlotId plot, const QString& 
 
 }  // namespace
 
-class CheckAndSimulationTest : public QObject {
+class CheckAndSimulationTest : public QObject, MainWindowFixture {
   Q_OBJECT
 
  private:
-  FakePlatform platform;
-  std::unique_ptr<TBase_window> w;
   QTemporaryDir dir;
 
-  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(w->Edit(1), key, mods); }
   // F4 (the examples' question answered Yes), Ctrl+A.
   void OneCascadeExampleComputed() {
     Key(Qt::Key_F4);
     Key(Qt::Key_A, Qt::ControlModifier);
     QVERIFY(w->MenuItem("Design_check")->isEnabled());
-  }
-  DesignCheckWindow* OpenCheck() {
-    Key(Qt::Key_R, Qt::ControlModifier);
-    return static_cast<DesignCheckWindow*>(w->DesignCheckOnScreen());
   }
   QByteArray Export() {
     platform.saveName = dir.filePath("design.cir");
@@ -71,24 +66,16 @@ class CheckAndSimulationTest : public QObject {
   }
   SimulationWindow* Simulate() {
     Key(Qt::Key_M, Qt::ControlModifier);
-    auto* s = static_cast<SimulationWindow*>(w->SimulationOnScreen());
-    if (!s) return nullptr;
-    QSignalSpy done(s, &SimulationWindow::Finished);
-    if (s->Running() && !done.wait(60000)) return nullptr;
-    return s;
+    return FinishedSimulation(*w);
   }
 
  private slots:
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
   void init() {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     QFile::remove(UserParts());
-    platform = FakePlatform{};
-    platform.answerYes = true;
     SimulationWindow::Program() = "ngspice";
-    w = std::make_unique<TBase_window>(platform);
-    w->show();
+    StartMainWindow();
   }
   void cleanup() {
     w.reset();

@@ -32,9 +32,11 @@
 #include "design/model.h"
 #include "design/series.h"
 #include "design/texts.h"
-#include "fake_platform.h"
+#include "main_window_fixture.h"
 
 namespace {
+
+using velmora::Circuit;
 
 QString Cell(QTableWidget* t, int row, int column) {
   return t->item(row, column) ? t->item(row, column)->text() : QString();
@@ -48,24 +50,20 @@ int Tolerance(QComboBox* box, double pct) { return box->findData(pct); }
 
 }  // namespace
 
-class DesignCheckTest : public QObject {
+class DesignCheckTest : public QObject, MainWindowFixture {
   Q_OBJECT
 
  private:
-  FakePlatform platform;
-  std::unique_ptr<TBase_window> w;
   QTemporaryDir dir;
 
-  DesignCheckWindow* Open(void (TBase_window::*example)(), void (TBase_window::*calculation)()) {
+  DesignCheckWindow* OpenOneCascade() { return OpenCheck(Circuit::OneCascade); }
+  // An example by its key (the question answered Yes), some fields typed
+  // over, and the calculation of Ctrl+`calculation`.
+  void TypedOverExample(Qt::Key example, const QList<QPair<int, QString>>& typed, Qt::Key calculation) {
     platform.answerYes = true;
-    (w.get()->*example)();
-    (w.get()->*calculation)();
-    QTest::keyClick(w->Edit(1), Qt::Key_R, Qt::ControlModifier);
-    return static_cast<DesignCheckWindow*>(w->DesignCheckOnScreen());
-  }
-  DesignCheckWindow* OpenOneCascade() {
-    return Open(&TBase_window::Example_for_the_one_cascade_stabilizer_on_a_diod_ZenerClick,
-                &TBase_window::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick);
+    Key(example);
+    Fill(typed);
+    Key(calculation, Qt::ControlModifier);
   }
   // Chooses a value and a tolerance for resistor `r`.
   static void Choose(DesignCheckWindow* c, int r, const QString& ohms, double pct) {
@@ -74,12 +72,7 @@ class DesignCheckTest : public QObject {
   }
 
  private slots:
-  void init() {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    platform = FakePlatform{};
-    w = std::make_unique<TBase_window>(platform);
-    w->show();
-  }
+  void init() { StartMainWindow(); }
   void cleanup() { w.reset(); }
 
   void commandIsEnabledOnlyWhileResultsAreOnScreen() {
@@ -88,13 +81,12 @@ class DesignCheckTest : public QObject {
     QCOMPARE(a->shortcut().toString(), QString("Ctrl+R"));
     QCOMPARE(a->icon().actualSize(QSize(16, 16)), QSize(16, 16));
     QVERIFY(!a->isEnabled());
-    QTest::keyClick(w->Edit(1), Qt::Key_R, Qt::ControlModifier);
-    QVERIFY(!w->DesignCheckOnScreen());
+    QVERIFY(!OpenCheck());
     DesignCheckWindow* c = OpenOneCascade();
     QVERIFY(a->isEnabled());
     QVERIFY(c && c->isVisible());
     QVERIFY(!c->isModal());
-    QCOMPARE(w->Label("L2")->text(), QString("926"));  // the main window is untouched
+    QCOMPARE(w->Label("L2")->text(), ExampleLabel(Circuit::OneCascade, "Example", "L2"));  // the main window is untouched
   }
 
   // The check cases at Uвх.ном = 25,9 V. The first line of each cell is the
@@ -160,12 +152,8 @@ class DesignCheckTest : public QObject {
   void neighbourVerdictsAreTheModelsWorstCase() {
     QFETCH(bool, twoCascade);
     namespace d = velmora::design;
-    DesignCheckWindow* c =
-        twoCascade ? Open(&TBase_window::Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick,
-                          &TBase_window::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick)
-                   : OpenOneCascade();
-    const auto read =
-        d::ModelOfFields(c->Kind(), [this](int n) { return w->Edit(n)->text().toStdString(); }, ",");
+    DesignCheckWindow* c = OpenCheck(twoCascade ? Circuit::TwoCascade : Circuit::OneCascade);
+    const auto read = d::ModelOfFields(c->Kind(), ScreenTexts(), ",");
     QVERIFY(read.ok());
     const d::ModelSpec& m = *read.result;
     std::vector<d::Resistor> chosen;
@@ -282,16 +270,12 @@ class DesignCheckTest : public QObject {
   // (shown as 0 Ом): the check opens, with standard values around the
   // computed ones, and says what the second cascade draws.
   void twoCascadeWithResistorsBelowHalfAnOhm() {
-    platform.answerYes = true;
-    QTest::keyClick(w->Edit(1), Qt::Key_F5);
-    const QList<QPair<int, QString>> data = {{1, "10"},   {3, "100"},  {6, "40"},     {7, "400"},
-                                             {8, "100"},  {9, "6000"}, {10, "0,001"}, {11, "0,001"}};
-    for (const auto& [field, text] : data) w->Edit(field)->setText(text);
-    QTest::keyClick(w->Edit(1), Qt::Key_D, Qt::ControlModifier);
+    TypedOverExample(Qt::Key_F5,
+                     {{1, "10"}, {3, "100"}, {6, "40"}, {7, "400"}, {8, "100"}, {9, "6000"}, {10, "0,001"}, {11, "0,001"}},
+                     Qt::Key_D);
     QCOMPARE(w->Label("L2")->text(), QString("0"));
     QCOMPARE(w->Label("L3")->text(), QString("0"));
-    QTest::keyClick(w->Edit(1), Qt::Key_R, Qt::ControlModifier);
-    auto* c = static_cast<DesignCheckWindow*>(w->DesignCheckOnScreen());
+    DesignCheckWindow* c = OpenCheck();
     QVERIFY(c && c->isVisible());
     QVERIFY(platform.messages.isEmpty());
     for (int r = 0; r < 2; ++r) {
@@ -306,16 +290,12 @@ class DesignCheckTest : public QObject {
   // Rг = 0,2·9,81 V/1000 mA = 1,962 Ω, shown as 2: the E24 values around it
   // are 1,8 and 2,0, not 2,0 and 2,2 around the rounded 2.
   void neighboursAreTakenFromTheComputedValue() {
-    platform.answerYes = true;
-    QTest::keyClick(w->Edit(1), Qt::Key_F4);
-    const QList<QPair<int, QString>> data = {{1, "9,81"}, {2, "0"},     {3, "10"},   {4, "10"},
-                                             {5, "10"},   {6, "10"},    {7, "1020"}, {10, "0,001"}};
-    for (const auto& [field, text] : data) w->Edit(field)->setText(text);
-    QTest::keyClick(w->Edit(1), Qt::Key_B, Qt::ControlModifier);
+    TypedOverExample(Qt::Key_F4,
+                     {{1, "9,81"}, {2, "0"}, {3, "10"}, {4, "10"}, {5, "10"}, {6, "10"}, {7, "1020"}, {10, "0,001"}},
+                     Qt::Key_B);
     QVERIFY2(platform.messages.isEmpty(), qPrintable(platform.messages.value(0).text));
     QCOMPARE(w->Label("L2")->text(), QString("2"));
-    QTest::keyClick(w->Edit(1), Qt::Key_R, Qt::ControlModifier);
-    auto* c = static_cast<DesignCheckWindow*>(w->DesignCheckOnScreen());
+    DesignCheckWindow* c = OpenCheck();
     QVERIFY(c);
     QCOMPARE(c->ValueBox(0)->itemText(0), QString("1,80"));
     QCOMPARE(c->ValueBox(0)->itemText(1), QString("2,00"));
@@ -339,8 +319,7 @@ class DesignCheckTest : public QObject {
   }
 
   void twoCascadeStatesTheRealCurrentOfTheFirstZener() {
-    DesignCheckWindow* c = Open(&TBase_window::Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick,
-                            &TBase_window::The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick);
+    DesignCheckWindow* c = OpenCheck(Circuit::TwoCascade);
     Choose(c, 0, "790", 0);
     Choose(c, 1, "1840", 0);
     QCOMPARE(c->ChosenResistances(), (std::vector<double>{790, 1840}));
@@ -359,8 +338,7 @@ class DesignCheckTest : public QObject {
   }
 
   void tubeStrikesAndHasItsVoltAmpereLine() {
-    DesignCheckWindow* c = Open(&TBase_window::Example_for_the_stabilizer_on_a_lampClick,
-                            &TBase_window::The_stabilizer_on_a_lamp_it_is_set_Uout_nomClick);
+    DesignCheckWindow* c = OpenCheck(Circuit::Tube);
     QVERIFY(c->Check().strike.has_value());
     QVERIFY(c->Check().strike->strikes());
     QTableWidget* t = c->CheckTable();

@@ -18,9 +18,9 @@
 #include <QtTest>
 
 #include "main_window/Unit_Base_window.h"
-#include "design_check/design_check_window.h"
 #include "calc/circuit.h"
 #include "fake_platform.h"
+#include "design_check/design_check_window.h"
 #include "fifo_without_writer.h"
 #include "numbers/messages.h"
 #include "shared/window_settings.h"

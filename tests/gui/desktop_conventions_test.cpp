@@ -17,12 +17,13 @@
 #include <QtTest>
 
 #include "about/Unit_About_program.h"
-#include "main_window/Unit_Base_window.h"
-#include "design_check/design_check_window.h"
 #include "parts_library/parts_library_dialog.h"
-#include "fake_platform.h"
 #include "gui_test_main.h"
 #include "help/help_window.h"
+#include "main_window_fixture.h"
+#include "main_window/Unit_Base_window.h"
+#include "design_check/design_check_window.h"
+#include "fake_platform.h"
 #include "shared/platform.h"
 #include "simulation/simulation_window.h"
 #include "shared/window_settings.h"
@@ -51,24 +52,18 @@ QString AccessibleName(QWidget* w) {
 
 }  // namespace
 
-class DesktopConventionsTest : public QObject {
+class DesktopConventionsTest : public QObject, MainWindowFixture {
   Q_OBJECT
 
-  FakePlatform platform;
-  std::unique_ptr<TBase_window> w;
   QPalette lightPalette;
 
   DesignCheckWindow* OpenTwoCascadeCheck() {
-    platform.answerYes = true;
-    w->Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick();
-    w->The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    CalculateItsExample(velmora::Circuit::TwoCascade);
     w->Design_checkClick();
     return static_cast<DesignCheckWindow*>(w->DesignCheckOnScreen());
   }
   SimulationWindow* SimulateTwoCascade() {
-    platform.answerYes = true;
-    w->Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick();
-    w->The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    CalculateItsExample(velmora::Circuit::TwoCascade);
     SimulationWindow::Program() = "ngspice";
     w->Simulation_in_SPICEClick();
     return static_cast<SimulationWindow*>(w->SimulationOnScreen());
@@ -110,10 +105,8 @@ class DesktopConventionsTest : public QObject {
  private slots:
   void initTestCase() { lightPalette = QApplication::palette(); }
   void init() {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     ProgramSettings()->clear();
-    platform = FakePlatform{};
-    w = std::make_unique<TBase_window>(platform);
+    StartMainWindow(false);
     ShowActive(w.get());
   }
   void cleanup() {

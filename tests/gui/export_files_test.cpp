@@ -18,8 +18,8 @@
 #include "main_window/Unit_Base_window.h"
 #include "design_check/design_check_window.h"
 #include "child_process.h"
-#include "fake_platform.h"
 #include "gui_test_main.h"
+#include "main_window_fixture.h"
 #include "numbers/messages.h"
 
 namespace {
@@ -45,12 +45,10 @@ void AddExportRows(const char* extension[5]) {
 
 }  // namespace
 
-class ExportFilesTest : public QObject {
+class ExportFilesTest : public QObject, MainWindowFixture {
   Q_OBJECT
 
  private:
-  FakePlatform platform;
-  std::unique_ptr<TBase_window> w;
   std::unique_ptr<QTemporaryDir> dir;
   QString mounted;
 
@@ -80,14 +78,8 @@ class ExportFilesTest : public QObject {
 
  private slots:
   void init() {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    platform = FakePlatform{};
-    w = std::make_unique<TBase_window>(platform);
-    w->show();
-    w->Example_for_the_one_cascade_stabilizer_on_a_diod_ZenerClick();
-    w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
-    QTest::keyClick(w->Edit(1), Qt::Key_R, Qt::ControlModifier);
-    QVERIFY(Check());
+    StartMainWindow();
+    QVERIFY(OpenCheck(velmora::Circuit::OneCascade));
     dir = std::make_unique<QTemporaryDir>();
   }
   void cleanup() {

@@ -13,9 +13,10 @@
 #include <QtTest>
 
 #include "about/Unit_About_program.h"
+#include "gui_test_main.h"
+#include "main_window_fixture.h"
 #include "main_window/Unit_Base_window.h"
 #include "fake_platform.h"
-#include "gui_test_main.h"
 #include "help/help_window.h"
 #include "shared/window_settings.h"
 #include "numbers/messages.h"
@@ -27,18 +28,15 @@ const QString kSite = Q(velmora::config::kSiteUrl);
 const QString kForum = Q(velmora::config::kForumUrl);
 }  // namespace
 
-class HelpAboutTest : public QObject {
+class HelpAboutTest : public QObject, MainWindowFixture {
   Q_OBJECT
 
  private:
-  FakePlatform platform;
-  std::unique_ptr<TBase_window> w;
   QString helpFile;
 
  private slots:
   void init() {
-    platform = FakePlatform{};
-    w = std::make_unique<TBase_window>(platform);
+    StartMainWindow(false);
     helpFile = QDir(QCoreApplication::applicationDirPath()).filePath(Q(velmora::config::kHelpFileName));
     QFile::remove(helpFile);
     QVERIFY(QDir::setCurrent(QDir::tempPath()));

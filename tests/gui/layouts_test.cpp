@@ -6,11 +6,13 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include "calc/circuit.h"
 #include "main_window/Unit_Base_window.h"
 #include "fake_platform.h"
 #include "calc/calculation_info.h"
 #include "main_window/form.h"
 #include "gui_test_main.h"
+#include "main_window_fixture.h"
 #include "numbers/messages.h"
 #include "report/report.h"
 
@@ -64,13 +66,10 @@ QStringList Snapshot(const TBase_window& w) {
 
 }  // namespace
 
-class LayoutsTest : public QObject {
+class LayoutsTest : public QObject, MainWindowFixture {
   Q_OBJECT
 
  private:
-  FakePlatform platform;
-  std::unique_ptr<TBase_window> w;
-
   QList<int> VisibleFields() const {
     QList<int> v;
     for (int f : kAllFields)
@@ -104,11 +103,7 @@ class LayoutsTest : public QObject {
     for (const QString& name : used) QVERIFY2(controls.contains(name), qPrintable(name));
   }
 
-  void init() {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    platform = FakePlatform{};
-    w = std::make_unique<TBase_window>(platform);
-  }
+  void init() { StartMainWindow(false); }
   void cleanup() { w.reset(); }
 
   // With every field "0" each command fails at its first field, yet its
@@ -204,7 +199,7 @@ class LayoutsTest : public QObject {
     for (const char* shown : {"L1", "L2", "L4", "L6", "L8", "L9", "L10", "L11", "L12"})
       QVERIFY2(!w->Control(shown)->isHidden(), shown);
     for (const char* hidden : {"L3", "L5", "L7", "L23"}) QVERIFY2(w->Control(hidden)->isHidden(), hidden);
-    QCOMPARE(w->Label("L2")->text(), QString("624220"));
+    QCOMPARE(w->Label("L2")->text(), ExampleLabel(velmora::Circuit::Tube, "ExampleDataSet", "L2"));
   }
 
   void twoCascadeExampleData() {
@@ -222,7 +217,7 @@ class LayoutsTest : public QObject {
     // The example leaves the window in the layout of Ctrl+D, which computes it.
     w->The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick();
     QCOMPARE(w->Label("LabelFlag")->text(), QString("4"));
-    QCOMPARE(w->Label("L1")->text(), QString("5,3"));
+    QCOMPARE(w->Label("L1")->text(), ExampleLabel(velmora::Circuit::TwoCascade, "InputVoltageGiven", "L1"));
   }
 
   void oneCascadeExampleLeavesHiddenFields() {

@@ -11,19 +11,14 @@
 #include "main_window/Unit_Base_window.h"
 #include "fake_platform.h"
 #include "calc/circuit.h"
-#include "calc/examples.h"
 #include "gui_test_main.h"
+#include "main_window_fixture.h"
 #include "numbers/messages.h"
 
 namespace {
 
-// The one-cascade example data set as typed with a comma.
-QList<QPair<int, QString>> OneCascadeExampleTexts() {
-  QList<QPair<int, QString>> texts;
-  for (const velmora::ExampleField& f : velmora::OneCascadeExample())
-    texts.append({FieldNumber(f.field), QString::fromStdString(velmora::ExampleFieldText(f.value, ","))});
-  return texts;
-}
+using velmora::Circuit;
+using velmora::test::ExampleOf;
 
 QStringList ResultLabels() {
   QStringList names;
@@ -31,23 +26,23 @@ QStringList ResultLabels() {
   return names;
 }
 
-const QList<QPair<int, QString>> kOneCascadeExample = OneCascadeExampleTexts();
 const QStringList kResultLabels = ResultLabels();
 
 QString Text(const char* utf8) { return QString::fromUtf8(utf8); }
 
+// The one-cascade example data set as typed with a comma.
+const velmora::test::Texts& OneCascadeExample() {
+  static const velmora::test::Texts texts =
+      velmora::test::WithSeparator(velmora::test::CasesOf(Circuit::OneCascade).base, ",");
+  return texts;
+}
+
 }  // namespace
 
-class MainWindowTest : public QObject {
+class MainWindowTest : public QObject, MainWindowFixture {
   Q_OBJECT
 
  private:
-  FakePlatform platform;
-  std::unique_ptr<TBase_window> w;
-
-  void Fill(const QList<QPair<int, QString>>& data) {
-    for (const auto& [field, text] : data) w->Edit(field)->setText(text);
-  }
   bool AnyResultShown() const {
     for (const QString& l : kResultLabels)
       if (!w->Control(l)->isHidden()) return true;
@@ -57,10 +52,7 @@ class MainWindowTest : public QObject {
 
  private slots:
   void init() {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    platform = FakePlatform{};
-    w = std::make_unique<TBase_window>(platform);
-    w->show();
+    StartMainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
   }
   void cleanup() { w.reset(); }
@@ -145,16 +137,14 @@ class MainWindowTest : public QObject {
     QFETCH(QString, locale);
     QLocale::setDefault(locale.isEmpty() ? QLocale::system() : QLocale(locale));
     const QString sep = QLocale().decimalPoint();
-    Fill(kOneCascadeExample);
-    w->Edit(17)->setText("0" + sep + "08");
-    w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    const velmora::test::ExampleCase& example = ExampleOf(Circuit::OneCascade, "Example");
+    CalculateExample(Circuit::OneCascade, example, sep);
     QVERIFY(platform.messages.isEmpty());
-    const QList<QPair<QString, QString>> expected = {
-        {"L1", "25,9"}, {"L2", "926"},  {"L4", "0,38"},  {"L6", "9,87"},  {"L7", "10,19"},
-        {"L8", "20,1"}, {"L9", "0,68"}, {"L10", "17,2"}, {"L11", "22,4"}, {"L12", "30"}};
-    for (const auto& [label, text] : expected) {
-      QVERIFY2(!w->Control(label)->isHidden(), qPrintable(label));
-      QCOMPARE(w->Label(label)->text(), QString(text).replace(",", sep));
+    QCOMPARE(example.labels.size(), size_t{10});
+    for (const auto& [label, text] : example.labels) {
+      QVERIFY2(!w->Control(QString::fromStdString(label))->isHidden(), label.c_str());
+      QCOMPARE(w->Label(QString::fromStdString(label))->text(),
+               QString::fromStdString(velmora::test::ShownText(example, label, sep.toStdString())));
     }
     for (const char* hidden : {"L3", "L5", "L23"}) QVERIFY(w->Control(hidden)->isHidden());
     QCOMPARE(Flag(), QString("1"));
@@ -162,14 +152,14 @@ class MainWindowTest : public QObject {
   }
 
   void shortcutRunsTheCalculation() {
-    Fill(kOneCascadeExample);
+    Fill(OneCascadeExample());
     QTest::keyClick(w->Edit(3), Qt::Key_A, Qt::ControlModifier);
     QCOMPARE(Flag(), QString("1"));
     QCOMPARE(w->Edit(3)->text(), QString("10"));
   }
 
   void typingAfterACalculationHidesTheResults() {
-    Fill(kOneCascadeExample);
+    Fill(OneCascadeExample());
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
     QCOMPARE(Flag(), QString("1"));
     QTest::keyClick(w->Edit(22), Qt::Key_5);
@@ -210,7 +200,7 @@ class MainWindowTest : public QObject {
   }
 
   void failedCheckShowsOneMessageAndNoResults() {
-    Fill(kOneCascadeExample);
+    Fill(OneCascadeExample());
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
     QCOMPARE(Flag(), QString("1"));
     w->Edit(10)->setText("0");
@@ -224,7 +214,7 @@ class MainWindowTest : public QObject {
   }
 
   void computedCheckFailureLeavesNoResults() {
-    Fill(kOneCascadeExample);
+    Fill(OneCascadeExample());
     w->Edit(10)->setText("500");
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
     QCOMPARE(platform.messages.size(), 1);
@@ -254,7 +244,7 @@ class MainWindowTest : public QObject {
   // Whatever a command throws ends in the general error message; the window
   // stays with its data, whether the command came by a key or from the menu.
   void anExceptionInACommandEndsInTheGeneralMessage() {
-    Fill(kOneCascadeExample);
+    Fill(OneCascadeExample());
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
     platform.questionThrows = true;
     QTest::keyClick(w->Edit(1), Qt::Key_F5);  // the example asks first
@@ -264,7 +254,7 @@ class MainWindowTest : public QObject {
       QCOMPARE(m.text, QString::fromStdString(velmora::MessageText(velmora::msg::GEN_CALCFAIL)));
     QVERIFY(w->isVisible());
     QCOMPARE(Flag(), QString("1"));
-    QCOMPARE(w->Label("L2")->text(), QString("926"));
+    QCOMPARE(w->Label("L2")->text(), ExampleLabel(Circuit::OneCascade, "Example", "L2"));
     QCOMPARE(w->Edit(3)->text(), QString("10"));
   }
 

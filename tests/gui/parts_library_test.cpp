@@ -25,11 +25,12 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-#include "main_window/Unit_Base_window.h"
 #include "parts_library/parts_library_dialog.h"
+#include "main_window/Unit_Base_window.h"
 #include "fake_platform.h"
 #include "fifo_without_writer.h"
 #include "gui_test_main.h"
+#include "main_window_fixture.h"
 #include "numbers/messages.h"
 
 using velmora::parts::Element;
@@ -92,13 +93,10 @@ const QByteArray kTubeCsv =
 
 }  // namespace
 
-class PartsLibraryTest : public QObject {
+class PartsLibraryTest : public QObject, MainWindowFixture {
   Q_OBJECT
 
  private:
-  FakePlatform platform;
-  std::unique_ptr<TBase_window> w;
-
   PartsLibraryDialog* Library() { return w->PartsLibrary(); }
   template <class T>
   T* Child(const char* name) {
@@ -153,11 +151,8 @@ class PartsLibraryTest : public QObject {
   void initTestCase() { QStandardPaths::setTestModeEnabled(true); }
 
   void init() {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
     cleanup();
-    platform = FakePlatform{};
-    w = std::make_unique<TBase_window>(platform);
-    w->show();
+    StartMainWindow();
     QVERIFY(QTest::qWaitForWindowExposed(w.get()));
   }
   void cleanup() {

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <new>
 #include <stdexcept>
 #include <string>
@@ -17,6 +18,7 @@
 #include "main_window/Unit_Base_window.h"
 #include "fake_platform.h"
 #include "gui_test_main.h"
+#include "main_window_fixture.h"
 #include "numbers/messages.h"
 #include "report/report.h"
 #include "report/report_file.h"
@@ -48,109 +50,99 @@ QByteArray ExpectedFile(const char* circuit, const Lines& inputs, const Lines& r
   return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
-const Lines kOneCascadeInputsTail = {
-    {"Минимальный паспортный ток нагрузки Iн.мин, мА", "0"},
-    {"Максимальный паспортный ток нагрузки Iн.макс, мА", "10"},
-    {"Допустимое понижение Uвх.ном относительно номинального значения, %", "15"},
-    {"Допустимое повышение Uвх.ном относительно номинального значения, %", "10"},
-    {"Минимальный ток стабилизации через VD1, мА", "3"},
-    {"Максимальный ток стабилизации через VD1, мА", "20"},
-    {"Минимальная температура VD1, °C", "-10"},
-    {"Номинальная температура VD1, °C", "40"},
-    {"Максимальная температура VD1, °C", "60"},
-    {"Минимальный температурный коэффициент применяемого стабилитрона VD1 aст, %/°C", "0"},
-    {"Максимальный температурный коэффициент применяемого стабилитрона VD1 aст, %/°C", "0,08"},
-    {"Дифференциальное сопротивление стабилитрона VD1, Ом", "12"},
-};
-
-Lines Join(Lines head, const Lines& tail) {
-  head.append(tail);
-  return head;
-}
+using velmora::Circuit;
+using F = velmora::Field;
 
 const char* const kOneCircuit = "Однокаскадный стабилизатор на полупроводниковом стабилитроне";
 const char* const kTwoCircuit = "Двухкаскадный стабилизатор на полупроводниковых стабилитронах";
 const char* const kTubeCircuit = "Стабилизатор на лампе газоразрядного стабилитрона";
 
-const Lines kTwoCascadeInputsTail = {
-    {"Минимальный паспортный ток нагрузки Iн.мин, мА", "0"},
-    {"Максимальный паспортный ток нагрузки Iн.макс, мА", "10"},
-    {"Допустимое понижение Uвх.ном относительно номинального значения, %", "15"},
-    {"Допустимое повышение Uвх.ном относительно номинального значения, %", "10"},
-    {"Минимальный ток стабилизации через VD1, мА", "3"},
-    {"Максимальный ток стабилизации через VD1, мА", "20"},
-    {"Минимальный ток стабилизации через VD2, мА", "3"},
-    {"Максимальный ток стабилизации через VD2, мА", "20"},
-    {"Минимальная температура VD1, °C", "-15"},
-    {"Номинальная температура VD1, °C", "50"},
-    {"Максимальная температура VD1, °C", "55"},
-    {"Минимальная температура VD2, °C", "-15"},
-    {"Номинальная температура VD2, °C", "45"},
-    {"Максимальная температура VD2, °C", "50"},
-    {"Минимальный температурный коэффициент применяемого стабилитрона VD1 aст, %/°C", "-0,07"},
-    {"Максимальный температурный коэффициент применяемого стабилитрона VD1 aст, %/°C", "0,07"},
-    {"Минимальный температурный коэффициент применяемого стабилитрона VD2 aст, %/°C", "-0,095"},
-    {"Максимальный температурный коэффициент применяемого стабилитрона VD2 aст, %/°C", "0,05"},
-    {"Дифференциальное сопротивление стабилитрона VD1, Ом", "12"},
-    {"Дифференциальное сопротивление стабилитрона VD2, Ом", "12"},
+using InputRows = QList<QPair<QString, F>>;  // caption, field
+
+const InputRows kLoadRows = {
+    {"Минимальный паспортный ток нагрузки Iн.мин, мА", F::IlMin},
+    {"Максимальный паспортный ток нагрузки Iн.макс, мА", F::IlMax},
+    {"Допустимое понижение Uвх.ном относительно номинального значения, %", F::Drop},
+    {"Допустимое повышение Uвх.ном относительно номинального значения, %", F::Rise},
 };
 
-Lines TwoCascadeResults(const char* l1Label, const QStringList& v) {
-  const char* labels[] = {"Оптимальное входное напряжение второго каскада (напряжение стабилизации VD1) Uст1.опт, В",
-                          "Сопротивление Rг1, Ом",
-                          "Сопротивление Rг2, Ом",
-                          "Максимальная мощность, выделяющаяся в Rг1, Вт",
-                          "Максимальная мощность, выделяющаяся в Rг2, Вт",
-                          "Минимальное понижение напряжения на нагрузке Uн.мин, В",
-                          "Максимальное повышение напряжения на нагрузке Uн.макс, В",
-                          "Максимальный ток, потребляемый стабилизатором, Iвх.макс, мА",
-                          "Максимальная мощность источника питания Pип.макс, Вт",
-                          "Минимальный КПД стабилизатора, %",
-                          "Номинальный КПД стабилизатора, %",
-                          "Номинальный коэффициент стабилизации напряжения Кстаб.ном, единиц"};
-  Lines out = {{l1Label, v[0]}};
-  for (int i = 0; i < 12; ++i) out.append({labels[i], v[i + 1]});
+// The load's rows, then the Zener diodes' rows: each group of quantities for
+// VD1, then again for VD2 where there are two.
+InputRows ZenerCircuitRows(int diodes) {
+  using Quantity = QPair<const char*, std::array<F, 2>>;  // caption with %1 for the diode, its fields
+  const QList<QList<Quantity>> groups = {
+      {{"Минимальный ток стабилизации через %1, мА", {F::Iz1Min, F::Iz2Min}},
+       {"Максимальный ток стабилизации через %1, мА", {F::Iz1Max, F::Iz2Max}}},
+      {{"Минимальная температура %1, °C", {F::T1Min, F::T2Min}},
+       {"Номинальная температура %1, °C", {F::T1Nom, F::T2Nom}},
+       {"Максимальная температура %1, °C", {F::T1Max, F::T2Max}}},
+      {{"Минимальный температурный коэффициент применяемого стабилитрона %1 aст, %/°C", {F::Tc1Min, F::Tc2Min}},
+       {"Максимальный температурный коэффициент применяемого стабилитрона %1 aст, %/°C", {F::Tc1Max, F::Tc2Max}}},
+      {{"Дифференциальное сопротивление стабилитрона %1, Ом", {F::Rd1, F::Rd2}}},
+  };
+  InputRows rows = kLoadRows;
+  for (const QList<Quantity>& group : groups)
+    for (int d = 0; d < diodes; ++d)
+      for (const auto& [caption, fields] : group)
+        rows.append({QString::fromUtf8(caption).arg("VD" + QString::number(d + 1)), fields[static_cast<size_t>(d)]});
+  return rows;
+}
+
+InputRows TubeRows() {
+  InputRows rows = kLoadRows;
+  rows.append(InputRows{{"Минимальный ток стабилизации через VL1, мА", F::Iz1Min},
+               {"Максимальный ток стабилизации через VL1, мА", F::Iz1Max},
+               {"Изменение Uн.ном при токе лампы от минимума до максимума, В", F::TubeDeltaU},
+               {"Напряжение возникновения разряда в газоразрядном стабилитроне Uвх.разр, В", F::TubeIgnition}});
+  return rows;
+}
+
+// The input lines of a worked example: the first field under the caption of
+// the voltage given, then the circuit's fields, each as typed.
+Lines InputLines(Circuit c, const velmora::test::ExampleCase& e) {
+  const velmora::test::Texts typed = velmora::test::TypedTexts(velmora::test::CasesOf(c), e, ",");
+  Lines out = {{e.inputGiven ? kUin : kUout, QString::fromStdString(typed.at(F::Unom))}};
+  const InputRows tail = c == Circuit::Tube ? TubeRows() : ZenerCircuitRows(c == Circuit::TwoCascade ? 2 : 1);
+  for (const auto& [caption, field] : tail) out.append({caption, QString::fromStdString(typed.at(field))});
   return out;
 }
 
-Lines OneOrTubeResults(const char* l1Label, const char* l6Label, const QStringList& v, bool tube) {
-  QList<const char*> labels = {l1Label,
-                               "Сопротивление Rг, Ом",
-                               "Максимальная мощность, выделяющаяся в Rг, Вт",
-                               l6Label,
-                               "Максимальное повышение напряжения на нагрузке Uн.макс, В",
-                               "Максимальный ток, потребляемый стабилизатором, Iвх.макс, мА",
-                               "Максимальная мощность источника питания Pип.макс, Вт",
-                               "Минимальный КПД стабилизатора, %",
-                               "Номинальный КПД стабилизатора, %",
-                               "Номинальный коэффициент стабилизации напряжения Кстаб.ном, единиц"};
-  if (tube) labels.removeAt(4);
+// The result lines of a worked example: each label under its caption in the
+// report's order, its text as the circuit cases show it.
+Lines ResultLines(Circuit c, const velmora::test::ExampleCase& e) {
+  const char* const first = e.inputGiven ? kUout : kUin;
+  using Row = QPair<const char*, const char*>;  // caption, label
+  QList<Row> rows;
+  if (c == Circuit::TwoCascade) {
+    rows = {{first, "L1"},
+            {"Оптимальное входное напряжение второго каскада (напряжение стабилизации VD1) Uст1.опт, В", "L23"},
+            {"Сопротивление Rг1, Ом", "L2"},
+            {"Сопротивление Rг2, Ом", "L3"},
+            {"Максимальная мощность, выделяющаяся в Rг1, Вт", "L4"},
+            {"Максимальная мощность, выделяющаяся в Rг2, Вт", "L5"}};
+  } else {
+    rows = {{first, "L1"}, {"Сопротивление Rг, Ом", "L2"}, {"Максимальная мощность, выделяющаяся в Rг, Вт", "L4"}};
+  }
+  rows.append(Row{c == Circuit::Tube ? "Дифференциальное сопротивление газоразрядного стабилитрона rд, Ом"
+                                  : "Минимальное понижение напряжения на нагрузке Uн.мин, В",
+               "L6"});
+  if (c != Circuit::Tube) rows.append(Row{"Максимальное повышение напряжения на нагрузке Uн.макс, В", "L7"});
+  rows.append(QList<Row>{{"Максимальный ток, потребляемый стабилизатором, Iвх.макс, мА", "L8"},
+               {"Максимальная мощность источника питания Pип.макс, Вт", "L9"},
+               {"Минимальный КПД стабилизатора, %", "L10"},
+               {"Номинальный КПД стабилизатора, %", "L11"},
+               {"Номинальный коэффициент стабилизации напряжения Кстаб.ном, единиц", "L12"}});
   Lines out;
-  for (int i = 0; i < labels.size(); ++i) out.append({labels[i], v[i]});
+  for (const auto& [caption, label] : rows) out.append({caption, QString::fromStdString(e.labels.at(label))});
   return out;
 }
-
-const Lines kTubeInputsTail = {
-    {"Минимальный паспортный ток нагрузки Iн.мин, мА", "10"},
-    {"Максимальный паспортный ток нагрузки Iн.макс, мА", "20"},
-    {"Допустимое понижение Uвх.ном относительно номинального значения, %", "10"},
-    {"Допустимое повышение Uвх.ном относительно номинального значения, %", "10"},
-    {"Минимальный ток стабилизации через VL1, мА", "5"},
-    {"Максимальный ток стабилизации через VL1, мА", "30"},
-    {"Изменение Uн.ном при токе лампы от минимума до максимума, В", "3"},
-};
-
-const char* const kUminLabel = "Минимальное понижение напряжения на нагрузке Uн.мин, В";
-const char* const kRdLabel = "Дифференциальное сопротивление газоразрядного стабилитрона rд, Ом";
 
 }  // namespace
 
-class ReportSaveTest : public QObject {
+class ReportSaveTest : public QObject, MainWindowFixture {
   Q_OBJECT
 
  private:
-  FakePlatform platform;
-  std::unique_ptr<TBase_window> w;
   std::unique_ptr<QTemporaryDir> dir;
 
   QByteArray SaveAndRead(const QString& name = "report.txt") {
@@ -160,15 +152,10 @@ class ReportSaveTest : public QObject {
     if (!f.open(QIODevice::ReadOnly)) return {};
     return f.readAll();
   }
-  void Fill(const QList<QPair<int, QString>>& data) {
-    for (const auto& [field, text] : data) w->Edit(field)->setText(text);
-  }
 
  private slots:
   void init() {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    platform = FakePlatform{};
-    w = std::make_unique<TBase_window>(platform);
+    StartMainWindow(false);
     dir = std::make_unique<QTemporaryDir>();
   }
   void cleanup() {
@@ -199,78 +186,33 @@ class ReportSaveTest : public QObject {
     QVERIFY(!file.startsWith("\xEF\xBB\xBF"));
   }
 
-  void oneCascadeKind1() {
-    w->Example_for_the_one_cascade_stabilizer_on_a_diod_ZenerClick();
-    w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
-    const QByteArray file = SaveAndRead();
-    QCOMPARE(file.count("\r\n"), 35);
-    QCOMPARE(file, ExpectedFile(kOneCircuit, Join({{kUout, "10"}}, kOneCascadeInputsTail),
-                                OneOrTubeResults(kUin, kUminLabel,
-                                                 {"25,9", "926", "0,38", "9,87", "10,19", "20,1", "0,68", "17,2",
-                                                  "22,4", "30"},
-                                                 false)));
+  // Each calculation kind: the circuit's example command, then the worked
+  // example of the circuit cases typed over it and calculated.
+  void calculatedKinds_data() {
+    QTest::addColumn<int>("circuit");
+    QTest::addColumn<QString>("example");
+    QTest::addColumn<QString>("circuitLine");
+    QTest::addColumn<int>("lineCount");
+    QTest::newRow("kind 1") << int(Circuit::OneCascade) << "Example" << kOneCircuit << 35;
+    QTest::newRow("kind 2") << int(Circuit::OneCascade) << "InputGiven26" << kOneCircuit << 35;
+    QTest::newRow("kind 3") << int(Circuit::TwoCascade) << "LoadVoltageGiven" << kTwoCircuit << 46;
+    QTest::newRow("kind 4") << int(Circuit::TwoCascade) << "InputVoltageGiven" << kTwoCircuit << 46;
+    QTest::newRow("kind 5") << int(Circuit::Tube) << "LoadVoltageGiven" << kTubeCircuit << 30;
+    QTest::newRow("kind 6") << int(Circuit::Tube) << "InputVoltageGiven" << kTubeCircuit << 30;
   }
-
-  void oneCascadeKind2() {
-    w->Example_for_the_one_cascade_stabilizer_on_a_diod_ZenerClick();
-    w->Edit(1)->setText("26");
-    w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick();
+  void calculatedKinds() {
+    QFETCH(int, circuit);
+    QFETCH(QString, example);
+    QFETCH(QString, circuitLine);
+    QFETCH(int, lineCount);
+    const auto c = static_cast<Circuit>(circuit);
+    const velmora::test::ExampleCase& e = velmora::test::ExampleOf(c, example.toStdString());
+    ShowExample(c);
+    CalculateExample(c, e);
+    QVERIFY2(platform.messages.isEmpty(), qPrintable(platform.messages.value(0).text));
     const QByteArray file = SaveAndRead();
-    QCOMPARE(file, ExpectedFile(kOneCircuit, Join({{kUin, "26"}}, kOneCascadeInputsTail),
-                                OneOrTubeResults(kUout, kUminLabel,
-                                                 {"10,0", "929", "0,38", "9,90", "10,22", "20,1", "0,68", "17,2",
-                                                  "22,4", "30"},
-                                                 false)));
-  }
-
-  void twoCascadeKind3() {
-    w->Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick();
-    w->The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
-    const QByteArray file = SaveAndRead();
-    QCOMPARE(file.count("\r\n"), 46);
-    QCOMPARE(file, ExpectedFile(kTwoCircuit, Join({{kUout, "20"}}, kTwoCascadeInputsTail),
-                                TwoCascadeResults(kUin, {"75,9", "51,9", "790", "1840", "1,26", "0,59", "18,96",
-                                                         "20,00", "24,5", "3,49", "9,3", "12,4", "2662"})));
-  }
-
-  void twoCascadeKind4() {
-    w->Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick();
-    w->The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nomClick();
-    const QByteArray file = SaveAndRead();
-    QCOMPARE(file, ExpectedFile(kTwoCircuit, Join({{kUin, "20"}}, kTwoCascadeInputsTail),
-                                TwoCascadeResults(kUout, {"5,3", "13,7", "208", "476", "0,33", "0,16", "4,96",
-                                                          "5,28", "24,9", "0,93", "9,0", "12,2", "182"})));
-  }
-
-  void tubeKind5() {
-    w->Example_for_the_stabilizer_on_a_lampClick();
-    Fill({{1, "150"}, {2, "10"}, {3, "20"}, {4, "10"}, {5, "10"}, {6, "5"}, {7, "30"}, {13, "3"}, {19, "120"}});
-    w->The_stabilizer_on_a_lamp_it_is_set_Uout_nomClick();
-    const QByteArray file = SaveAndRead();
-    QCOMPARE(file.count("\r\n"), 30);
-    QCOMPARE(file, ExpectedFile(kTubeCircuit,
-                                Join(Join({{kUout, "150"}}, kTubeInputsTail),
-                                     {{"Напряжение возникновения разряда в газоразрядном стабилитроне Uвх.разр, В",
-                                       "120"}}),
-                                OneOrTubeResults(kUin, kRdLabel,
-                                                 {"264,7", "3529", "5,65", "120", "40,0", "11,65", "25,8", "34,9",
-                                                  "17"},
-                                                 true)));
-  }
-
-  void tubeKind6() {
-    w->Example_for_the_stabilizer_on_a_lampClick();
-    Fill({{1, "300"}, {2, "10"}, {3, "20"}, {4, "10"}, {5, "10"}, {6, "5"}, {7, "30"}, {13, "3"}, {19, "140"}});
-    w->The_stabilizer_on_a_lamp_it_is_set_Uin_nomClick();
-    const QByteArray file = SaveAndRead();
-    QCOMPARE(file, ExpectedFile(kTubeCircuit,
-                                Join(Join({{kUin, "300"}}, kTubeInputsTail),
-                                     {{"Напряжение возникновения разряда в газоразрядном стабилитроне Uвх.разр, В",
-                                       "140"}}),
-                                OneOrTubeResults(kUout, kRdLabel,
-                                                 {"170,0", "4000", "6,40", "120", "40,0", "13,20", "25,8", "34,9",
-                                                  "19"},
-                                                 true)));
+    QCOMPARE(file.count("\r\n"), lineCount);
+    QCOMPARE(file, ExpectedFile(circuitLine.toUtf8().constData(), InputLines(c, e), ResultLines(c, e)));
   }
 
   void valuesAreWrittenAsShown() {

@@ -16,20 +16,18 @@
 #include <QtTest>
 
 #include "gui_test_main.h"
+#include "main_window_fixture.h"
+#include "simulation_run.h"
 
 #include "main_window/Unit_Base_window.h"
 #include "fake_platform.h"
 
 namespace {
 
-const QList<QPair<int, QString>> kOneCascadeExample = {{1, "10"}, {2, "0"},     {3, "10"},   {4, "15"},  {5, "10"},
-                                                       {6, "3"},  {7, "20"},    {13, "-10"}, {22, "40"}, {14, "60"},
-                                                       {19, "0"}, {17, "0,08"}, {10, "12"}};
+using velmora::Circuit;
 
-const QList<QPair<int, QString>> kTwoCascadeExample = {
-    {1, "20"},  {2, "0"},     {3, "10"},    {4, "15"},     {5, "10"},      {6, "3"},   {7, "20"},
-    {8, "3"},   {9, "20"},    {10, "12"},   {11, "12"},    {13, "-15"},    {14, "55"}, {15, "-15"},
-    {16, "50"}, {17, "0,07"}, {18, "0,05"}, {19, "-0,07"}, {20, "-0,095"}, {21, "45"}, {22, "50"}};
+// The example data set of a circuit as typed with a comma.
+velmora::test::Texts Example(Circuit c) { return velmora::test::WithSeparator(velmora::test::CasesOf(c).base, ","); }
 
 // Rows of the results table as "conditions | quantity | verdict".
 QStringList Rows(QTableWidget* t) {
@@ -41,32 +39,19 @@ QStringList Rows(QTableWidget* t) {
 
 }  // namespace
 
-class SimulationWindowTest : public QObject {
+class SimulationWindowTest : public QObject, MainWindowFixture {
   Q_OBJECT
 
  private:
-  FakePlatform platform;
-  std::unique_ptr<TBase_window> w;
-
-  void Fill(const QList<QPair<int, QString>>& data) {
-    for (const auto& [field, text] : data) w->Edit(field)->setText(text);
-  }
   SimulationWindow* Simulate() {
     w->Simulation_in_SPICEClick();
-    auto* s = static_cast<SimulationWindow*>(w->SimulationOnScreen());
-    if (!s) return nullptr;
-    QSignalSpy done(s, &SimulationWindow::Finished);
-    if (s->Running() && !done.wait(60000)) return nullptr;
-    return s;
+    return FinishedSimulation(*w);
   }
 
  private slots:
   void init() {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    platform = FakePlatform{};
     SimulationWindow::Program() = "ngspice";
-    w = std::make_unique<TBase_window>(platform);
-    w->show();
+    StartMainWindow();
   }
   void cleanup() {
     w.reset();
@@ -75,7 +60,7 @@ class SimulationWindowTest : public QObject {
   }
 
   void oneCascadeExamplePassesAtNominalTemperature() {
-    Fill(kOneCascadeExample);
+    Fill(Example(Circuit::OneCascade));
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
     SimulationWindow* s = Simulate();
     QVERIFY(s);
@@ -92,7 +77,7 @@ class SimulationWindowTest : public QObject {
   }
 
   void twoCascadeExampleFailsVd1Plainly() {
-    Fill(kTwoCascadeExample);
+    Fill(Example(Circuit::TwoCascade));
     w->The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
     SimulationWindow* s = Simulate();
     QVERIFY(s);
@@ -104,7 +89,7 @@ class SimulationWindowTest : public QObject {
   }
 
   void tubeExampleStrikes() {
-    Fill({{1, "500"}, {2, "0,065"}, {3, "0,07"}, {4, "5"}, {5, "5"}, {6, "0,003"}, {7, "0,1"}, {13, "2"}, {19, "430"}});
+    ShowExample(Circuit::Tube);
     w->The_stabilizer_on_a_lamp_it_is_set_Uout_nomClick();
     SimulationWindow* s = Simulate();
     QVERIFY(s);
@@ -115,7 +100,7 @@ class SimulationWindowTest : public QObject {
 
   // Both diodes' currents are plotted, so both windows are drawn.
   void twoCascadePlotDrawsBothWindows() {
-    Fill(kTwoCascadeExample);
+    Fill(Example(Circuit::TwoCascade));
     w->The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
     SimulationWindow* s = Simulate();
     QVERIFY(s);
@@ -161,7 +146,7 @@ class SimulationWindowTest : public QObject {
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     SimulationWindow::Program() = fake;
     SimulationWindow::TimeoutMs() = 1000;
-    Fill(kOneCascadeExample);
+    Fill(Example(Circuit::OneCascade));
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
     SimulationWindow* s = Simulate();
     QVERIFY(s);
@@ -183,7 +168,7 @@ class SimulationWindowTest : public QObject {
 
   void missingSimulatorNamesThePackage() {
     SimulationWindow::Program() = "ngspice-absent-from-this-machine";
-    Fill(kOneCascadeExample);
+    Fill(Example(Circuit::OneCascade));
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
     w->Simulation_in_SPICEClick();
     QCOMPARE(platform.messages.size(), 1);
@@ -191,7 +176,7 @@ class SimulationWindowTest : public QObject {
   }
 
   void cancelStopsTheRun() {
-    Fill(kOneCascadeExample);
+    Fill(Example(Circuit::OneCascade));
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
     w->Simulation_in_SPICEClick();
     auto* s = static_cast<SimulationWindow*>(w->SimulationOnScreen());
@@ -214,7 +199,7 @@ class SimulationWindowTest : public QObject {
   }
   void closingTheMainWindowWithASimulationOpen() {
     QFETCH(bool, finished);
-    Fill(kOneCascadeExample);
+    Fill(Example(Circuit::OneCascade));
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
     const QPointer<SimulationWindow> s =
         finished ? Simulate() : (w->Simulation_in_SPICEClick(), static_cast<SimulationWindow*>(w->SimulationOnScreen()));
@@ -227,7 +212,7 @@ class SimulationWindowTest : public QObject {
   void exportWritesTheNetlist() {
     QTemporaryDir dir;
     platform.saveName = dir.filePath("design.cir");
-    Fill(kOneCascadeExample);
+    Fill(Example(Circuit::OneCascade));
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
     w->Export_for_SPICEClick();
     QCOMPARE(platform.saveRequests.size(), 1);

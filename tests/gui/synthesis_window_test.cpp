@@ -19,6 +19,7 @@
 #include "fake_platform.h"
 #include "main_window/form.h"
 #include "gui_test_main.h"
+#include "main_window_fixture.h"
 #include "synthesis/synthesis_window.h"
 #include "synthesis_probe.h"
 #include "shared/window_settings.h"
@@ -42,14 +43,10 @@ struct Route {
 
 Q_DECLARE_METATYPE(Route)
 
-class SynthesisWindowTest : public QObject {
+class SynthesisWindowTest : public QObject, MainWindowFixture {
   Q_OBJECT
 
  private:
-  FakePlatform platform;
-  std::unique_ptr<TBase_window> w;
-
-  void Key(Qt::Key key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(w->Edit(1), key, mods); }
   QString Sep() const { return QLocale().decimalPoint(); }
 
   SynthesisWindow* Open() {
@@ -71,8 +68,7 @@ class SynthesisWindowTest : public QObject {
 
   // The model of the calculation on screen, from the main window's fields.
   d::ModelSpec ModelOnScreen(velmora::CalculationKind kind) {
-    const auto m = d::ModelOfFields(kind, [this](int f) { return w->Edit(f)->text().toStdString(); },
-                                    Sep().toStdString());
+    const auto m = d::ModelOfFields(kind, ScreenTexts(), Sep().toStdString());
     return *m.result;
   }
 
@@ -87,12 +83,8 @@ class SynthesisWindowTest : public QObject {
 
  private slots:
   void init() {
-    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
-    platform = FakePlatform{};
-    platform.answerYes = true;
     ProgramSettings()->remove(kObjectiveKey);  // each case starts from the lowest Uвх.ном
-    w = std::make_unique<TBase_window>(platform);
-    w->show();
+    StartMainWindow();
   }
   void cleanup() { w.reset(); }
 

@@ -5,19 +5,17 @@
 #include <QtTest>
 
 #include "about/Unit_About_program.h"
-#include "main_window/Unit_Base_window.h"
 #include "design_check/design_check_window.h"
 #include "parts_library/parts_library_dialog.h"
-#include "fake_platform.h"
 #include "gui_test_main.h"
+#include "main_window_fixture.h"
+#include "main_window/Unit_Base_window.h"
+#include "fake_platform.h"
 #include "help/help_window.h"
 #include "simulation/simulation_window.h"
 
-class WindowFitTest : public QObject {
+class WindowFitTest : public QObject, MainWindowFixture {
   Q_OBJECT
-
-  FakePlatform platform;
-  std::unique_ptr<TBase_window> w;
 
   QWidget* Open(const QString& name) {
     platform.answerYes = true;
@@ -32,8 +30,7 @@ class WindowFitTest : public QObject {
       return w->PartsLibrary();
     }
     // The two-cascade check and run are the tallest of their windows.
-    w->Example_for_the_two_cascade_stabilizer_on_a_diod_ZenerClick();
-    w->The_two_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    CalculateItsExample(velmora::Circuit::TwoCascade);
     if (name == "Simulation_window") {
       SimulationWindow::Program() = "ngspice";
       w->Simulation_in_SPICEClick();
@@ -44,11 +41,7 @@ class WindowFitTest : public QObject {
   }
 
  private slots:
-  void init() {
-    platform = FakePlatform{};
-    w = std::make_unique<TBase_window>(platform);
-    w->show();
-  }
+  void init() { StartMainWindow(); }
   void cleanup() { w.reset(); }
 
   void theScreenIsTheOneAsked() {

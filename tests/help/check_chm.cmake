@@ -12,26 +12,24 @@ set(required
   tube_uout.html tube_uin.html choosing.html examples.html design_check.html synthesis.html spice.html parts.html
   report.html messages.html help_window.html style.css toc.hhc index.hhk)
 
-# Pages named by the contents and the index.
-foreach(sitemap toc.hhc index.hhk)
-  file(READ "${HELP_SOURCE}/${sitemap}" text)
-  string(REGEX MATCHALL "name=\"Local\" value=\"[^\"#]+" locals "${text}")
-  foreach(l IN LISTS locals)
-    string(REGEX REPLACE ".*value=\"" "" page "${l}")
-    list(APPEND required "${page}")
+# Adds to `required` the first group of each match of `pattern` in the files.
+function(require_matches pattern)
+  foreach(f IN LISTS ARGN)
+    file(READ "${f}" text)
+    string(REGEX MATCHALL "${pattern}" found "${text}")
+    foreach(m IN LISTS found)
+      string(REGEX REPLACE "${pattern}" "\\1" entry "${m}")
+      list(APPEND required "${entry}")
+    endforeach()
   endforeach()
-endforeach()
+  set(required "${required}" PARENT_SCOPE)
+endfunction()
 
+# Pages named by the contents and the index.
+require_matches("name=\"Local\" value=\"([^\"#]+)" "${HELP_SOURCE}/toc.hhc" "${HELP_SOURCE}/index.hhk")
 # Pictures shown by the pages.
 file(GLOB pages "${HELP_SOURCE}/*.html")
-foreach(p IN LISTS pages)
-  file(READ "${p}" text)
-  string(REGEX MATCHALL "<img src=\"[^\"]+\"" images "${text}")
-  foreach(i IN LISTS images)
-    string(REGEX REPLACE "<img src=\"([^\"]+)\"" "\\1" image "${i}")
-    list(APPEND required "${image}")
-  endforeach()
-endforeach()
+require_matches("<img src=\"([^\"]+)\"" ${pages})
 
 list(REMOVE_DUPLICATES required)
 foreach(entry IN LISTS required)

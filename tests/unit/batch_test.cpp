@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "circuit_cases.h"
 #include "files/batch.h"
 #include "temp_dir.h"
 
@@ -56,7 +57,7 @@ TEST(BatchTest, OneCascadeExampleGivesLabelsAndAStandardDesign) {
   ASSERT_EQ(r.code, 0) << r.err;
   ASSERT_TRUE(r.written);
   const json a = json::parse(r.out);
-  EXPECT_EQ(a["calculation"]["labels"][0]["text"], "25,9");
+  EXPECT_EQ(a["calculation"]["labels"][0]["text"], test::ExampleOf(Circuit::OneCascade, "Example").labels.at("L1"));
   EXPECT_EQ(a["calculation"]["labels"][0]["symbol"], "Uвх.ном");
   const json& s = a["synthesis"];
   ASSERT_TRUE(s["feasible"].get<bool>());

@@ -24,21 +24,13 @@ inline Run RunCommand(CalculationKind kind, const Texts& texts, const std::strin
       CalculationCommand{kind},
       [&](int f) {
         run.reads.push_back(f);
-        auto it = texts.find(static_cast<Field>(f));
-        return it == texts.end() ? std::string("0") : it->second;
+        return TextOf(texts, f);
       },
       sep);
   run.failure = std::string(result.failure);
   if (result.ok())
     for (const LabelText& l : *result.result) run.labels[std::string(l.label)] = l.text;
   return run;
-}
-
-// Texts with the point replaced by the separator under test.
-inline Texts WithSeparator(Texts t, const std::string& sep) {
-  for (auto& [f, s] : t)
-    for (size_t p = s.find('.'); p != std::string::npos; p = s.find('.', p + sep.size())) s.replace(p, 1, sep);
-  return t;
 }
 
 // The calculation of a circuit in one direction.

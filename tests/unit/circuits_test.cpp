@@ -19,56 +19,50 @@ using test::WithSeparator;
 
 const char* Direction(bool inputGiven) { return inputGiven ? "InputGiven" : "LoadGiven"; }
 
-// --- Worked examples ---------------------------------------------------------
-
-struct Example {
+// A case of one circuit's table, with its circuit.
+template <class Case>
+struct InCircuit {
   const CircuitCases* circuit;
-  const test::ExampleCase* example;
+  const Case* item;
 };
 
-std::vector<Example> AllExamples() {
-  std::vector<Example> all;
+// The cases of one table of every circuit.
+template <class Case>
+std::vector<InCircuit<Case>> AllOf(std::vector<Case> CircuitCases::*table) {
+  std::vector<InCircuit<Case>> all;
   for (const CircuitCases& c : test::AllCircuitCases())
-    for (const test::ExampleCase& e : c.examples) all.push_back({&c, &e});
+    for (const Case& k : c.*table) all.push_back({&c, &k});
   return all;
 }
+
+// --- Worked examples ---------------------------------------------------------
+
+using Example = InCircuit<test::ExampleCase>;
 
 class WorkedExampleTest : public ::testing::TestWithParam<std::tuple<Example, std::string>> {};
 
 TEST_P(WorkedExampleTest, LabelsDigitForDigit) {
   const auto& [ex, sep] = GetParam();
   const CircuitCases& c = *ex.circuit;
-  const test::Run run = RunCommand(test::KindOf(c.circuit, ex.example->inputGiven),
-                                   WithSeparator(Patched(c.base, ex.example->texts), sep), sep);
+  const test::Run run = RunCommand(test::KindOf(c.circuit, ex.item->inputGiven),
+                                   test::TypedTexts(c, *ex.item, sep), sep);
   ASSERT_EQ(run.failure, "");
   EXPECT_EQ(run.labels.size(), c.labelCount);
-  for (auto [label, text] : ex.example->labels) {
-    if (auto p = text.find(','); p != std::string::npos) text.replace(p, 1, sep);
-    EXPECT_EQ(run.labels.at(label), text) << label;
-  }
+  for (const auto& [label, text] : ex.item->labels)
+    EXPECT_EQ(run.labels.at(label), test::ShownText(*ex.item, label, sep)) << label;
 }
 
 INSTANTIATE_TEST_SUITE_P(Circuits, WorkedExampleTest,
-                         ::testing::Combine(::testing::ValuesIn(AllExamples()), ::testing::Values(",", ".")),
+                         ::testing::Combine(::testing::ValuesIn(AllOf(&CircuitCases::examples)), ::testing::Values(",", ".")),
                          [](const auto& c) {
                            const Example& e = std::get<0>(c.param);
-                           return std::string(e.circuit->name) + "_" + e.example->name +
+                           return std::string(e.circuit->name) + "_" + e.item->name +
                                   (std::get<1>(c.param) == "," ? "_comma" : "_point");
                          });
 
 // --- Computed-value failures -------------------------------------------------
 
-struct Failure {
-  const CircuitCases* circuit;
-  const test::FailureCase* failure;
-};
-
-std::vector<Failure> AllFailures() {
-  std::vector<Failure> all;
-  for (const CircuitCases& c : test::AllCircuitCases())
-    for (const test::FailureCase& f : c.failures) all.push_back({&c, &f});
-  return all;
-}
+using Failure = InCircuit<test::FailureCase>;
 
 class ComputedFailureTest : public ::testing::TestWithParam<Failure> {};
 
@@ -80,8 +74,8 @@ TEST_P(ComputedFailureTest, StopsWithItsMessage) {
   EXPECT_TRUE(run.labels.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(Circuits, ComputedFailureTest, ::testing::ValuesIn(AllFailures()), [](const auto& c) {
-  return std::string(c.param.circuit->name) + "_" + c.param.failure->name;
+INSTANTIATE_TEST_SUITE_P(Circuits, ComputedFailureTest, ::testing::ValuesIn(AllOf(&CircuitCases::failures)), [](const auto& c) {
+  return std::string(c.param.circuit->name) + "_" + c.param.item->name;
 });
 
 // --- Input checks ------------------------------------------------------------

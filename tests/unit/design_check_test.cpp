@@ -10,6 +10,7 @@
 #include <string>
 
 #include "calc/examples.h"
+#include "circuit_cases.h"
 #include "example_texts.h"
 #include "design/worst_case.h"
 #include "design/curves.h"
@@ -98,24 +99,26 @@ TEST_P(Neighbours, AreTheStandardValuesAroundTheComputedOne) {
   EXPECT_DOUBLE_EQ(n->above, c.above);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Series, Neighbours,
-    testing::Values(NeighbourCase{"E24_926", Series::E24, 926, 910, 1000},
-                    NeighbourCase{"E24_exact_1000", Series::E24, 1000, 1000, 1100},
-                    NeighbourCase{"E6_1840", Series::E6, 1840, 1500, 2200},
-                    NeighbourCase{"E96_926", Series::E96, 926, 909, 931},
-                    NeighbourCase{"E192_624220", Series::E192, 624220, 619000, 626000},
-                    NeighbourCase{"E12_4_7", Series::E12, 4.75, 4.7, 5.6},
-                    // Below 1 Ω and above 100 MΩ the series go on by decades.
-                    NeighbourCase{"E24_0_406", Series::E24, 0.406, 0.39, 0.43},
-                    NeighbourCase{"E24_lowest", Series::E24, 0.01, 0.01, 0.011},
-                    NeighbourCase{"E24_0_0123", Series::E24, 0.0123, 0.012, 0.013},
-                    NeighbourCase{"E192_0_0123", Series::E192, 0.0123, 0.0123, 0.0124},
-                    NeighbourCase{"E24_1_962", Series::E24, 1.962, 1.8, 2.0},
-                    NeighbourCase{"E24_144_9M", Series::E24, 144.9e6, 130e6, 150e6},
-                    NeighbourCase{"E96_2_37G", Series::E96, 2.37e9, 2.37e9, 2.43e9},
-                    NeighbourCase{"E6_highest", Series::E6, 1e10, 1e10, 1.5e10}),
-    [](const auto& c) { return std::string(c.param.name); });
+const NeighbourCase kNeighbourCases[] = {
+    {"E24_926", Series::E24, 926, 910, 1000},
+    {"E24_exact_1000", Series::E24, 1000, 1000, 1100},
+    {"E6_1840", Series::E6, 1840, 1500, 2200},
+    {"E96_926", Series::E96, 926, 909, 931},
+    {"E192_624220", Series::E192, 624220, 619000, 626000},
+    {"E12_4_7", Series::E12, 4.75, 4.7, 5.6},
+    // Below 1 Ω and above 100 MΩ the series go on by decades.
+    {"E24_0_406", Series::E24, 0.406, 0.39, 0.43},
+    {"E24_lowest", Series::E24, 0.01, 0.01, 0.011},
+    {"E24_0_0123", Series::E24, 0.0123, 0.012, 0.013},
+    {"E192_0_0123", Series::E192, 0.0123, 0.0123, 0.0124},
+    {"E24_1_962", Series::E24, 1.962, 1.8, 2.0},
+    {"E24_144_9M", Series::E24, 144.9e6, 130e6, 150e6},
+    {"E96_2_37G", Series::E96, 2.37e9, 2.37e9, 2.43e9},
+    {"E6_highest", Series::E6, 1e10, 1e10, 1.5e10},
+};
+
+INSTANTIATE_TEST_SUITE_P(Series, Neighbours, testing::ValuesIn(kNeighbourCases),
+                         [](const auto& c) { return std::string(c.param.name); });
 
 TEST(PowerRatings, SmallestThatCarriesTheDeratedPower) {
   EXPECT_EQ(PowerRating(0.06, 2), 0.125);
@@ -141,7 +144,7 @@ TEST_P(OneCascadeCandidate, WorstCaseAndRangeOfInputVoltage) {
   const OneCase& c = GetParam();
   const Operating op = Example(CalculationKind::OneCascadeUout, OneCascadeExample());
   ASSERT_EQ(op.computedR.at(0), 926);
-  EXPECT_EQ(Number(op.UinNom, 1, kSep), "25,9");
+  EXPECT_EQ(Number(op.UinNom, 1, kSep), test::ShownText(test::ExampleOf(Circuit::OneCascade, "Example"), "L1", kSep));
   const Candidate k = CheckCandidate(op, {{926, c.tolPct}}, 0, c.ohms);
   EXPECT_EQ(SpanText(k.spans.at(0), kSep), c.span);
   EXPECT_EQ(k.pass, c.pass);
@@ -421,13 +424,7 @@ namespace {
 // outside either end (every element judged at every corner). The
 // two-cascade example has no E24 ±5 % set that passes, so it has no range
 // to probe.
-struct ModelCheckCase {
-  const char* name;
-  CalculationKind kind;
-  const std::vector<ExampleField>& (*data)();
-};
-
-class ModelCheckOfExample : public testing::TestWithParam<ModelCheckCase> {};
+class ModelCheckOfExample : public testing::TestWithParam<test::KindExample> {};
 
 TEST_P(ModelCheckOfExample, VerdictTurnsAtTheEndsOfTheRange) {
   const SolvedDesign screen = ExampleOnScreen(GetParam().kind, GetParam().data());
@@ -457,8 +454,8 @@ TEST_P(ModelCheckOfExample, VerdictTurnsAtTheEndsOfTheRange) {
 
 INSTANTIATE_TEST_SUITE_P(
     Examples, ModelCheckOfExample,
-    testing::Values(ModelCheckCase{"OneCascade", CalculationKind::OneCascadeUout, &OneCascadeExample},
-                    ModelCheckCase{"Tube", CalculationKind::TubeUout, &TubeExample}),
+    testing::Values(test::KindExample{"OneCascade", CalculationKind::OneCascadeUout, &OneCascadeExample},
+                    test::KindExample{"Tube", CalculationKind::TubeUout, &TubeExample}),
     [](const auto& tc) { return std::string(tc.param.name); });
 
 }  // namespace

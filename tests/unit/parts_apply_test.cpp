@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "calc_harness.h"
+#include "part_with.h"
 #include "parts/apply.h"
 
 namespace velmora::parts {
@@ -16,41 +17,25 @@ namespace {
 
 using Fields = std::map<int, std::string>;
 
+using test::PartWith;
+
 Part Bzx79C10() {
-  Part p;
-  p.name = "BZX79-C10";
-  p.series = "BZX79-C";
-  p.uNom = 10.0f;
-  p.izMin = 1.0f;
-  p.izMax = 50.0f;
-  p.pmax = 0.5f;
-  p.rd = 20.0f;
-  p.tcMin = 0.03f;
-  p.tcMax = 0.1f;
-  return p;
+  return PartWith(PartKind::Zener, "BZX79-C10", "BZX79-C",
+                  {{&Part::uNom, 10.0f}, {&Part::izMin, 1.0f}, {&Part::izMax, 50.0f}, {&Part::pmax, 0.5f},
+                   {&Part::rd, 20.0f}, {&Part::tcMin, 0.03f}, {&Part::tcMax, 0.1f}});
 }
 
-Part NegativeTc() {  // a low-voltage diode: both bounds below zero, one of them unknown
-  Part p;
-  p.name = "LOW";
-  p.uNom = 3.3f;
-  p.izMin = 5.0f;
-  p.izMax = 120.0f;
-  p.rd = 95.0f;
-  p.tcMin = -0.08f;
-  return p;
+// A low-voltage diode: both bounds below zero, one of them unknown.
+Part NegativeTc() {
+  return PartWith(PartKind::Zener, "LOW", "",
+                  {{&Part::uNom, 3.3f}, {&Part::izMin, 5.0f}, {&Part::izMax, 120.0f}, {&Part::rd, 95.0f},
+                   {&Part::tcMin, -0.08f}});
 }
 
 Part Tube() {
-  Part p;
-  p.kind = PartKind::Tube;
-  p.name = "СГ1П";
-  p.uNom = 150.0f;
-  p.izMin = 5.0f;
-  p.izMax = 30.0f;
-  p.deltaU = 2.5f;
-  p.uStrike = 175.0f;
-  return p;
+  return PartWith(PartKind::Tube, "СГ1П", "",
+                  {{&Part::uNom, 150.0f}, {&Part::izMin, 5.0f}, {&Part::izMax, 30.0f}, {&Part::deltaU, 2.5f},
+                   {&Part::uStrike, 175.0f}});
 }
 
 Fields Writes(const ApplyPlan& plan) {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "parts/csv.h"
+#include "part_with.h"
 #include "parts/parts.h"
 
 namespace velmora::parts {
@@ -304,24 +305,14 @@ TEST(ShippedParts, Bzx79C10AsTheSheetGivesIt) {
 
 TEST(ExportImport, RoundTripKeepsEveryRowExactly) {
   std::vector<Part> parts = ParseParts(ShippedText()).parts;
-  Part tube;
-  tube.kind = PartKind::Tube;
-  tube.name = "СГ2П";
-  tube.series = "свои";
-  tube.uNom = 108.0f;
-  tube.izMin = 5.0f;
-  tube.izMax = 30.0f;
-  tube.deltaU = 3.5f;
-  tube.uStrike = 127.0f;
+  Part tube = test::PartWith(PartKind::Tube, "СГ2П", "свои",
+                             {{&Part::uNom, 108.0f}, {&Part::izMin, 5.0f}, {&Part::izMax, 30.0f},
+                              {&Part::deltaU, 3.5f}, {&Part::uStrike, 127.0f}});
   tube.source = "справочник, с. 12; \"Радио\" 1975";
   tube.notes = "две строки\nзаметок, с запятой";
   parts.push_back(tube);
-  Part tiny;
-  tiny.name = "TINY";
-  tiny.izMin = 0.0015f;
-  tiny.tcMin = -0.095f;
-  tiny.tcMax = 1e-5f;
-  parts.push_back(tiny);
+  parts.push_back(test::PartWith(PartKind::Zener, "TINY", "",
+                                 {{&Part::izMin, 0.0015f}, {&Part::tcMin, -0.095f}, {&Part::tcMax, 1e-5f}}));
 
   const std::string text = WritePartsCsv(parts);
   const ParseResult back = ParseParts(text);
@@ -388,14 +379,8 @@ std::vector<Part> FilterSample() {
                              zener("Д814А", "Д814", 8.0f, std::nullopt, "справочник")};
   parts[1].notes = "small-signal zener";
   parts[4].notes = "старый справочник";
-  Part tube;
-  tube.kind = PartKind::Tube;
-  tube.name = "СГ1П";
-  tube.uNom = 150.0f;
-  parts.push_back(tube);
-  Part noVoltage;
-  noVoltage.name = "UNKNOWN";
-  parts.push_back(noVoltage);
+  parts.push_back(test::PartWith(PartKind::Tube, "СГ1П", "", {{&Part::uNom, 150.0f}}));
+  parts.push_back(test::PartWith(PartKind::Zener, "UNKNOWN", "", {}));
   return parts;
 }
 
@@ -411,32 +396,19 @@ class FilterTest : public ::testing::TestWithParam<FilterCase> {};
 
 TEST_P(FilterTest, Selects) { EXPECT_EQ(FilterParts(FilterSample(), GetParam().filter), GetParam().expected); }
 
-PartFilter Volts(std::optional<float> from, std::optional<float> to) {
+// A filter with one condition set.
+template <class Condition, class Value>
+PartFilter With(Condition PartFilter::*condition, Value value) {
   PartFilter f;
-  f.uFrom = from;
+  f.*condition = value;
+  return f;
+}
+PartFilter Volts(std::optional<float> from, std::optional<float> to) {
+  PartFilter f = With(&PartFilter::uFrom, from);
   f.uTo = to;
   return f;
 }
-PartFilter Power(float p) {
-  PartFilter f;
-  f.minPower = p;
-  return f;
-}
-PartFilter Series(const char* s) {
-  PartFilter f;
-  f.series = s;
-  return f;
-}
-PartFilter Text(const char* t) {
-  PartFilter f;
-  f.text = t;
-  return f;
-}
-PartFilter Kind(PartKind k) {
-  PartFilter f;
-  f.kind = k;
-  return f;
-}
+PartFilter Text(const char* t) { return With(&PartFilter::text, t); }
 
 INSTANTIATE_TEST_SUITE_P(
     Filters, FilterTest,
@@ -444,15 +416,15 @@ INSTANTIATE_TEST_SUITE_P(
                       FilterCase{"VoltageBoundsInclusive", Volts(5.1f, 8.0f), {0, 1, 2, 4}},
                       FilterCase{"VoltageFromOnly", Volts(10.0f, std::nullopt), {3, 5}},
                       FilterCase{"VoltageToOnly", Volts(std::nullopt, 5.1f), {0, 1, 2}},
-                      FilterCase{"PowerAtLeast", Power(0.5f), {0, 2, 3}},
-                      FilterCase{"Series", Series("BZX79-C"), {0, 3}},
+                      FilterCase{"PowerAtLeast", With(&PartFilter::minPower, 0.5f), {0, 2, 3}},
+                      FilterCase{"Series", With(&PartFilter::series, "BZX79-C"), {0, 3}},
                       FilterCase{"TextAnyCaseLatin", Text("bzx84"), {1}},
                       FilterCase{"TextInNotes", Text("ZENER"), {1}},
                       FilterCase{"NotTheSource", Text("nxp"), {}},
                       FilterCase{"PartNumberNotMatchedBySourcesNamingIt", Text("BZX79-C12"), {3}},
                       FilterCase{"TextAnyCaseCyrillic", Text("д814а"), {4}},
                       FilterCase{"TextCyrillicUpperNeedle", Text("СПРАВОЧНИК"), {4}},
-                      FilterCase{"KindTube", Kind(PartKind::Tube), {5}},
+                      FilterCase{"KindTube", With(&PartFilter::kind, PartKind::Tube), {5}},
                       FilterCase{"NoMatch", Text("KC133"), {}}),
     [](const auto& c) { return std::string(c.param.name); });
 

@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
+#include <utility>
+#include <vector>
 #include <set>
 
 #include "calc/examples.h"
@@ -76,6 +79,41 @@ struct LineCase {
   const char* line;  // a line the netlist must hold
 };
 
+// The lines an example's netlist holds, each as (case name, line).
+struct ExampleLines {
+  CalculationKind kind;
+  const std::vector<ExampleField>& (*data)();
+  std::vector<std::pair<const char*, const char*>> lines;
+};
+
+std::vector<LineCase> LineCases() {
+  const ExampleLines examples[] = {
+      {CalculationKind::OneCascadeUout,
+       &OneCascadeExample,
+       {{"OneCascadeBallast", "Rg1 in out 925.926"},
+        {"OneCascadeSupply", "Vin in 0 DC 25.925928"},
+        {"OneCascadeZener", "D1 0 k1 DZ1 temp=40"},
+        {"OneCascadeLoadSweep", "dc Iload 0 0.0100000005 5e-04"},
+        {"ComputedBallastSaysSo", "* Ballast resistor Rg: the computed value, not rounded to a standard series."}}},
+      {CalculationKind::TwoCascadeUout,
+       &TwoCascadeExample,
+       {{"TwoCascadeFirstBallast", "Rg1 in n1 790.4247"},
+        {"TwoCascadeSecondBallast", "Rg2 n1 out 1839.852"},
+        {"TwoCascadeVd1AtNodeOne", "Vm1 n1 k1 0"},
+        {"TwoCascadeVd2Cold", "alter D2 temp=-15"}}},
+      {CalculationKind::TubeUout,
+       &TubeExample,
+       {{"TubeState", "Vlit lit 0 DC 1"},
+        {"TubeStrikeLoad", "alter Rstrike resistance=7142857.142857142"},
+        {"TubeDark", "alter Vlit dc=0"},
+        {"Ends", "quit 0"}}},
+  };
+  std::vector<LineCase> cases;
+  for (const ExampleLines& e : examples)
+    for (const auto& [name, line] : e.lines) cases.push_back({name, e.kind, e.data, line});
+  return cases;
+}
+
 class NetlistLines : public testing::TestWithParam<LineCase> {};
 
 TEST_P(NetlistLines, HoldsTheLine) {
@@ -84,26 +122,8 @@ TEST_P(NetlistLines, HoldsTheLine) {
   EXPECT_NE(n.find(std::string("\n") + c.line + "\n"), std::string::npos) << n;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Spice, NetlistLines,
-    testing::Values(
-        LineCase{"OneCascadeBallast", CalculationKind::OneCascadeUout, &OneCascadeExample, "Rg1 in out 925.926"},
-        LineCase{"OneCascadeSupply", CalculationKind::OneCascadeUout, &OneCascadeExample, "Vin in 0 DC 25.925928"},
-        LineCase{"OneCascadeZener", CalculationKind::OneCascadeUout, &OneCascadeExample, "D1 0 k1 DZ1 temp=40"},
-        LineCase{"OneCascadeLoadSweep", CalculationKind::OneCascadeUout, &OneCascadeExample,
-                 "dc Iload 0 0.0100000005 5e-04"},
-        LineCase{"TwoCascadeFirstBallast", CalculationKind::TwoCascadeUout, &TwoCascadeExample, "Rg1 in n1 790.4247"},
-        LineCase{"TwoCascadeSecondBallast", CalculationKind::TwoCascadeUout, &TwoCascadeExample, "Rg2 n1 out 1839.852"},
-        LineCase{"TwoCascadeVd1AtNodeOne", CalculationKind::TwoCascadeUout, &TwoCascadeExample, "Vm1 n1 k1 0"},
-        LineCase{"TwoCascadeVd2Cold", CalculationKind::TwoCascadeUout, &TwoCascadeExample, "alter D2 temp=-15"},
-        LineCase{"TubeState", CalculationKind::TubeUout, &TubeExample, "Vlit lit 0 DC 1"},
-        LineCase{"TubeStrikeLoad", CalculationKind::TubeUout, &TubeExample,
-                 "alter Rstrike resistance=7142857.142857142"},
-        LineCase{"TubeDark", CalculationKind::TubeUout, &TubeExample, "alter Vlit dc=0"},
-        LineCase{"Ends", CalculationKind::TubeUout, &TubeExample, "quit 0"},
-        LineCase{"ComputedBallastSaysSo", CalculationKind::OneCascadeUout, &OneCascadeExample,
-                 "* Ballast resistor Rg: the computed value, not rounded to a standard series."}),
-    [](const testing::TestParamInfo<LineCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Spice, NetlistLines, testing::ValuesIn(LineCases()),
+                         [](const testing::TestParamInfo<LineCase>& i) { return std::string(i.param.name); });
 
 TEST(SpiceNetlist, ZenerSweepsAtEveryCornerTubeOnlyNominalAndStrike) {
   EXPECT_EQ(SweepPlan(Example(CalculationKind::OneCascadeUout, OneCascadeExample())).size(), 15u);

@@ -30,48 +30,51 @@ using namespace spice;
 using namespace test;
 
 
+// The design of an example data set calculated as `kind`.
+Outcome<Design> ExampleDesignOf(CalculationKind kind, const std::vector<ExampleField>& data) {
+  return DesignFromFields(kind, test::ExampleReader(data), ",");
+}
+
+// ngspice's run of a design, read; without data when ngspice failed.
+Outcome<SimulationData> SimulateAndRead(const Design& d) {
+  const test::NgspiceRun run = test::RunNgspice(WriteNetlist(d));
+  if (run.status != 0) return Outcome<SimulationData>::Fail(msg::SIM_OUTPUT_UNREAD, "ngspice failed: " + run.err);
+  return ParseSpiceOutput(d, run.out);
+}
+
 void Simulate(const Design& d) {
   const test::NgspiceRun run = test::RunNgspice(WriteNetlist(d));
   ASSERT_EQ(run.status, 0) << run.err;
   Check(d, run.out, run.err);
 }
 
-struct ExampleCase {
-  const char* name;
-  CalculationKind kind;
-  const std::vector<ExampleField>& (*data)();
-};
-
-class ExampleDesign : public testing::TestWithParam<ExampleCase> {};
+class ExampleDesign : public testing::TestWithParam<test::KindExample> {};
 
 TEST_P(ExampleDesign, SimulatesAsPromised) {
-  const ExampleCase& c = GetParam();
-  const auto d = DesignFromFields(
-      c.kind, test::ExampleReader(c.data()), ",");
+  const test::KindExample& c = GetParam();
+  const auto d = ExampleDesignOf(c.kind, c.data());
   ASSERT_TRUE(d);
   Simulate(*d);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Spice, ExampleDesign,
-    testing::Values(ExampleCase{"OneCascadeLoadGiven", CalculationKind::OneCascadeUout, &OneCascadeExample},
-                    ExampleCase{"OneCascadeInputGiven", CalculationKind::OneCascadeUin, &OneCascadeExample},
-                    ExampleCase{"TwoCascadeLoadGiven", CalculationKind::TwoCascadeUout, &TwoCascadeExample},
-                    ExampleCase{"TwoCascadeInputGiven", CalculationKind::TwoCascadeUin, &TwoCascadeExample},
-                    ExampleCase{"TubeLoadGiven", CalculationKind::TubeUout, &TubeExample}),
-    [](const testing::TestParamInfo<ExampleCase>& i) { return std::string(i.param.name); });
+    testing::Values(test::KindExample{"OneCascadeLoadGiven", CalculationKind::OneCascadeUout, &OneCascadeExample},
+                    test::KindExample{"OneCascadeInputGiven", CalculationKind::OneCascadeUin, &OneCascadeExample},
+                    test::KindExample{"TwoCascadeLoadGiven", CalculationKind::TwoCascadeUout, &TwoCascadeExample},
+                    test::KindExample{"TwoCascadeInputGiven", CalculationKind::TwoCascadeUin, &TwoCascadeExample},
+                    test::KindExample{"TubeLoadGiven", CalculationKind::TubeUout, &TubeExample}),
+    [](const testing::TestParamInfo<test::KindExample>& i) { return std::string(i.param.name); });
 
 // The two-cascade example with Uн.ном given: VD1 leaves its window at both
 // ends of the supply, as the sizing's premise predicts, and the simulator
 // says so; VD2 stays inside.
 TEST(SpiceTwoCascadeExample, Vd1LeavesItsWindowAndVd2StaysInside) {
-  const auto d = DesignFromFields(
-      CalculationKind::TwoCascadeUout, test::ExampleReader(TwoCascadeExample()), ",");
+  const auto d = ExampleDesignOf(CalculationKind::TwoCascadeUout, TwoCascadeExample());
   ASSERT_TRUE(d);
-  const test::NgspiceRun run = test::RunNgspice(WriteNetlist(*d));
-  const Outcome<SimulationData> parsed = ParseSpiceOutput(*d, run.out);
-  ASSERT_TRUE(parsed.result) << parsed.detail;
-  const Verdict v = Evaluate(*d, *parsed.result);
+  const Outcome<SimulationData> parsed = SimulateAndRead(*d);
+  ASSERT_TRUE(parsed) << parsed.detail;
+  const Verdict v = Evaluate(*d, *parsed);
   const WindowCheck& vd1 = v.corners[0].checks[0];
   const WindowCheck& vd2 = v.corners[0].checks[1];
   EXPECT_LT(vd1.simulated.lo, 1e-4);              // ideal Zeners: −1,4 mA; a real one stops conducting
@@ -80,26 +83,19 @@ TEST(SpiceTwoCascadeExample, Vd1LeavesItsWindowAndVd2StaysInside) {
   EXPECT_TRUE(vd2.pass());
 }
 
-std::optional<Outcome<SimulationData>> SimulateAndRead(const Design& d) {
-  const test::NgspiceRun run = test::RunNgspice(WriteNetlist(d));
-  if (run.status != 0) return std::nullopt;
-  return ParseSpiceOutput(d, run.out);
-}
-
 // VD1 at aст.мин while VD2 is at aст.макс, both at Tмин: cold, VD1's
 // voltage rises and VD2's falls, and Rг2 between them feeds VD2 more than at
 // any corner where the two share a coefficient end.
 TEST(SpiceTwoCascadeExample, MixedCoefficientsFeedVd2TheMost) {
-  const auto d = DesignFromFields(
-      CalculationKind::TwoCascadeUout, test::ExampleReader(TwoCascadeExample()), ",");
+  const auto d = ExampleDesignOf(CalculationKind::TwoCascadeUout, TwoCascadeExample());
   ASSERT_TRUE(d);
-  const auto parsed = SimulateAndRead(*d);
-  ASSERT_TRUE(parsed && parsed->result) << (parsed ? parsed->detail : "ngspice failed");
-  CheckAgainstHandModel(*d, *parsed->result);
+  const Outcome<SimulationData> parsed = SimulateAndRead(*d);
+  ASSERT_TRUE(parsed) << parsed.detail;
+  CheckAgainstHandModel(*d, *parsed);
   double shared = 0, mixed = 0;
   for (Corner c : CornersOf(*d)) {
     if (c.temperature != Temperature::Cold) continue;
-    const double top = Extremes(*parsed->result, c, Vector::I2).hi;
+    const double top = Extremes(*parsed, c, Vector::I2).hi;
     if (c.tcHigh[0] == c.tcHigh[1]) shared = std::max(shared, top);
     else if (!c.tcHigh[0]) mixed = top;
   }
@@ -117,12 +113,11 @@ TEST(SpiceTwoCascadeExample, MixedCoefficientsFeedVd2TheMost) {
 // line rд of the calculation the same circuit stays inside. The verdict is
 // "на границе", and the uncertainty it states covers the other knee.
 TEST(SpiceOneCascadeExample, MissWithinTheKneeUncertaintyIsBorderline) {
-  const auto d = DesignFromFields(
-      CalculationKind::OneCascadeUout, test::ExampleReader(OneCascadeExample()), ",");
+  const auto d = ExampleDesignOf(CalculationKind::OneCascadeUout, OneCascadeExample());
   ASSERT_TRUE(d);
-  const auto parsed = SimulateAndRead(*d);
-  ASSERT_TRUE(parsed && parsed->result) << (parsed ? parsed->detail : "ngspice failed");
-  const Verdict v = Evaluate(*d, *parsed->result);
+  const Outcome<SimulationData> parsed = SimulateAndRead(*d);
+  ASSERT_TRUE(parsed) << parsed.detail;
+  const Verdict v = Evaluate(*d, *parsed);
   const WindowCheck& load = v.corners[0].checks[1];
   ASSERT_EQ(load.quantity, Quantity::LoadVoltage);
   EXPECT_LT(load.marginLow(), 0);
@@ -132,7 +127,7 @@ TEST(SpiceOneCascadeExample, MissWithinTheKneeUncertaintyIsBorderline) {
   Design line = *d;
   line.zeners[0].NBV = 0;
   line.zeners[0].RS = line.zeners[0].rd;
-  for (const SweepData& sd : parsed->result->sweeps) {
+  for (const SweepData& sd : parsed->sweeps) {
     if (sd.sweep.corner != Corner::Nominal) continue;
     for (std::size_t i = 0; i < sd.at(Vector::Ul).size(); ++i) {
       if (sd.at(Vector::Ul)[i] != load.simulated.lo) continue;
@@ -148,14 +143,13 @@ TEST(SpiceOneCascadeExample, MissWithinTheKneeUncertaintyIsBorderline) {
 // supply. Every sweep is solved, the tube is seen going out, and the verdict
 // says it leaves its window.
 TEST(SpiceTubeExample, HeavyBallastSolvesEverySweep) {
-  auto d = DesignFromFields(
-      CalculationKind::TubeUout, test::ExampleReader(TubeExample()), ",");
+  auto d = ExampleDesignOf(CalculationKind::TubeUout, TubeExample());
   ASSERT_TRUE(d);
   UseResistances(*d, 1100000, std::nullopt);
-  const auto parsed = SimulateAndRead(*d);
-  ASSERT_TRUE(parsed && parsed->result) << (parsed ? parsed->detail : "ngspice failed");
-  CheckAgainstHandModel(*d, *parsed->result);
-  const Verdict v = Evaluate(*d, *parsed->result);
+  const Outcome<SimulationData> parsed = SimulateAndRead(*d);
+  ASSERT_TRUE(parsed) << parsed.detail;
+  CheckAgainstHandModel(*d, *parsed);
+  const Verdict v = Evaluate(*d, *parsed);
   const WindowCheck& tube = v.corners[0].checks[0];
   EXPECT_LT(tube.simulated.lo, d->tube->Ihold);
   EXPECT_EQ(tube.judgement(), Judgement::Fail);

@@ -92,19 +92,13 @@ INSTANTIATE_TEST_SUITE_P(Synthesis, SynthesisBand,
                          testing::Values(Circuit::OneCascade, Circuit::TwoCascade, Circuit::Tube),
                          test::CircuitCaseName);
 
-struct ExampleCase {
-  const char* name;
-  CalculationKind kind;
-  const std::vector<ExampleField>& (*fields)();
-};
-
-class SynthesisExample : public testing::TestWithParam<ExampleCase> {};
+class SynthesisExample : public testing::TestWithParam<test::KindExample> {};
 
 // E24 ±5 %: a design that the model passes at every vertex, with standard
 // values, or the limits that would make one feasible.
 TEST_P(SynthesisExample, PassesEveryCornerOrNamesTheBindingLimit) {
-  const ExampleCase& c = GetParam();
-  const Outcome<ModelSpec> m = ModelOfFields(c.kind, test::ExampleReader(c.fields()), ",");
+  const test::KindExample& c = GetParam();
+  const Outcome<ModelSpec> m = ModelOfFields(c.kind, test::ExampleReader(c.data()), ",");
   ASSERT_TRUE(m.ok()) << m.failure;
   for (Objective o : {Objective::MinUin, Objective::MaxMargin}) {
     SynthesisRequest req;
@@ -125,11 +119,12 @@ TEST_P(SynthesisExample, PassesEveryCornerOrNamesTheBindingLimit) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Synthesis, SynthesisExample,
-                         testing::Values(ExampleCase{"OneCascade", CalculationKind::OneCascadeUout, &OneCascadeExample},
-                                         ExampleCase{"TwoCascade", CalculationKind::TwoCascadeUout, &TwoCascadeExample},
-                                         ExampleCase{"Tube", CalculationKind::TubeUout, &TubeExample}),
-                         [](const testing::TestParamInfo<ExampleCase>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Synthesis, SynthesisExample,
+    testing::Values(test::KindExample{"OneCascade", CalculationKind::OneCascadeUout, &OneCascadeExample},
+                    test::KindExample{"TwoCascade", CalculationKind::TwoCascadeUout, &TwoCascadeExample},
+                    test::KindExample{"Tube", CalculationKind::TubeUout, &TubeExample}),
+    [](const testing::TestParamInfo<test::KindExample>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace velmora::design

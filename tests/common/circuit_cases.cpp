@@ -3,6 +3,8 @@
 // the checks run. The calculation tests and the window tests read them.
 #include "circuit_cases.h"
 
+#include <stdexcept>
+
 #include "calc/examples.h"
 
 namespace velmora::test {
@@ -263,5 +265,11 @@ const std::vector<CircuitCases>& AllCircuitCases() {
 }
 
 const CircuitCases& CasesOf(Circuit c) { return AllCircuitCases()[static_cast<size_t>(c)]; }
+
+const ExampleCase& ExampleOf(Circuit c, std::string_view name) {
+  for (const ExampleCase& e : CasesOf(c).examples)
+    if (name == e.name) return e;
+  throw std::out_of_range("no example " + std::string(name));
+}
 
 }  // namespace velmora::test

@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "calc/circuit.h"
@@ -16,6 +17,19 @@ using Labels = std::map<std::string, std::string>;  // label name -> caption, wr
 inline Texts Patched(Texts base, const Texts& patch) {
   for (const auto& [f, s] : patch) base[f] = s;
   return base;
+}
+
+// Edit<n>'s text; a field the texts do not name holds "0", as a cleared form does.
+inline std::string TextOf(const Texts& texts, int field) {
+  const auto it = texts.find(static_cast<Field>(field));
+  return it == texts.end() ? std::string("0") : it->second;
+}
+
+// Texts with the point replaced by the separator under test.
+inline Texts WithSeparator(Texts t, const std::string& sep) {
+  for (auto& [f, s] : t)
+    for (size_t p = s.find('.'); p != std::string::npos; p = s.find('.', p + sep.size())) s.replace(p, 1, sep);
+  return t;
 }
 
 // A worked example: a patch of the circuit's base texts and the label texts
@@ -56,5 +70,20 @@ struct CircuitCases {
 // In the order of `Circuit`.
 const std::vector<CircuitCases>& AllCircuitCases();
 const CircuitCases& CasesOf(Circuit c);
+
+// The worked example of circuit `c` named `name`.
+const ExampleCase& ExampleOf(Circuit c, std::string_view name);
+
+// The field texts of an example as typed with `sep`.
+inline Texts TypedTexts(const CircuitCases& c, const ExampleCase& e, const std::string& sep) {
+  return WithSeparator(Patched(c.base, e.texts), sep);
+}
+
+// The caption of `label` in an example, written with `sep`.
+inline std::string ShownText(const ExampleCase& e, const std::string& label, const std::string& sep) {
+  std::string text = e.labels.at(label);
+  if (const size_t p = text.find(','); p != std::string::npos) text.replace(p, 1, sep);
+  return text;
+}
 
 }  // namespace velmora::test
