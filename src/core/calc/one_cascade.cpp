@@ -78,12 +78,7 @@ const OneCascadeDescriptorT& OneCascadeDescriptor() {
   static const OneCascadeDescriptorT d{
       Circuit::OneCascade,
       Rows<I>({
-          {
-              {Field::Unom, &I::Unom, "Uн.ном", "В", hint::kUout,
-               {Read(msg::UOUT_NONNUM), Above(1000, msg::UOUT_BIG1000V), Negative(msg::UOUT_NEG), Zero(msg::UOUT_ZERO),
-                Below(0.5L, msg::UOUT_LOW05V)}},
-          },
-          z::LoadAndSupplyRows<I>(),
+          z::LoadAndSupplyRows<I>(Above(1000, msg::UOUT_BIG1000V)),
           {
               {Field::Iz1Min, &I::IzMin, "Iст.мин", "мА", hint::kIz1Min, z::kIz1Min},
               {Field::Iz1Max, &I::IzMax, "Iст.макс", "мА", hint::kIz1Max, z::kIz1Max},

@@ -134,12 +134,7 @@ const TwoCascadeDescriptorT& TwoCascadeDescriptor() {
   static const TwoCascadeDescriptorT d{
       Circuit::TwoCascade,
       Rows<I>({
-          {
-              {Field::Unom, &I::Unom, "Uн.ном", "В", hint::kUout,
-               {Read(msg::UOUT_NONNUM), Above(2000, msg::UOUT_BIG2000V), Negative(msg::UOUT_NEG), Zero(msg::UOUT_ZERO),
-                Below(0.5L, msg::UOUT_LOW05V)}},
-          },
-          z::LoadAndSupplyRows<I>(),
+          z::LoadAndSupplyRows<I>(Above(2000, msg::UOUT_BIG2000V)),
           {
               {Field::Iz1Min, &I::Iz1Min, "Iст1.мин", "мА", hint::kIz1Min, z::kIz1Min},
               {Field::Iz1Max, &I::Iz1Max, "Iст1.макс", "мА", hint::kIz1Max, z::kIz1Max},

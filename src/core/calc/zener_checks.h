@@ -39,11 +39,14 @@ inline const Steps kTc1Max = {Read(msg::TC1MAX_NONNUM), Above(5, msg::TC1MAX_BIG
 
 inline const Steps kRd1 = {Read(msg::RD1_NONNUM), Above(10000, msg::RD1_BIG10KOHM), Negative(msg::RD1_NEG), Zero(msg::RD1_ZERO)};
 
-// The rows of the load current and the supply's fall and rise, alike in
-// both Zener circuits; they follow Uн.ном.
+// The first rows of both Zener circuits: Uн.ном (each circuit has its own
+// upper limit), the load current and the supply's fall and rise.
 template <class Input>
-std::vector<FieldRow<Input>> LoadAndSupplyRows() {
+std::vector<FieldRow<Input>> LoadAndSupplyRows(CheckStep loadVoltageLimit) {
   return {
+      {Field::Unom, &Input::Unom, "Uн.ном", "В", hint::kUout,
+       {Read(msg::UOUT_NONNUM), loadVoltageLimit, Negative(msg::UOUT_NEG), Zero(msg::UOUT_ZERO),
+        Below(0.5L, msg::UOUT_LOW05V)}},
       {Field::IlMin, &Input::IlMin, "Iн.мин", "мА", hint::kIlMin, kLoadMin},
       {Field::IlMax, &Input::IlMax, "Iн.макс", "мА", hint::kIlMax, kLoadMax},
       {Field::Drop, &Input::dropPct, "δпон", "%", hint::kDrop, kDrop},
