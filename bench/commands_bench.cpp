@@ -38,7 +38,8 @@ void OneCascadeUout(benchmark::State& s) {
   RunCommand(s, velmora::OneCascadeUoutCommand(), FromExample(velmora::OneCascadeExample()));
 }
 void OneCascadeUin(benchmark::State& s) {
-  RunCommand(s, velmora::OneCascadeUinCommand(), FromExample(velmora::OneCascadeExample(), {{1, "26"}}));
+  RunCommand(s, velmora::OneCascadeUinCommand(),
+             FromExample(velmora::OneCascadeExample(), {{velmora::Field::Unom, "26"}}));
 }
 void TwoCascadeUout(benchmark::State& s) {
   RunCommand(s, velmora::TwoCascadeUoutCommand(), FromExample(velmora::TwoCascadeExample()));
@@ -48,7 +49,7 @@ void TwoCascadeUin(benchmark::State& s) {
 }
 void TubeUout(benchmark::State& s) { RunCommand(s, velmora::TubeUoutCommand(), FromExample(velmora::TubeExample())); }
 void TubeUin(benchmark::State& s) {
-  RunCommand(s, velmora::TubeUinCommand(), FromExample(velmora::TubeExample(), {{1, "1000"}}));
+  RunCommand(s, velmora::TubeUinCommand(), FromExample(velmora::TubeExample(), {{velmora::Field::Unom, "1000"}}));
 }
 
 BENCHMARK(OneCascadeUout);

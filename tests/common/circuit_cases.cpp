@@ -12,13 +12,6 @@ namespace {
 
 using F = Field;
 
-// The example data set of a circuit, written with a point.
-Texts ExampleTexts(const std::vector<ExampleField>& data) {
-  Texts t;
-  for (const ExampleField& f : data) t[f.field] = ExampleFieldText(f.value, ".");
-  return t;
-}
-
 // --- One cascade ----------------------------------------------------------
 
 const std::vector<ExampleCase> kOneCascadeExamples = {
@@ -255,9 +248,9 @@ const std::vector<CheckCase> kTubeChecks = {
 
 const std::vector<CircuitCases>& AllCircuitCases() {
   static const std::vector<CircuitCases> all = {
-      {"OneCascade", Circuit::OneCascade, ExampleTexts(OneCascadeExample()), 10, ".a", kOneCascadeExamples,
+      {"OneCascade", Circuit::OneCascade, ExampleTexts(OneCascadeExample(), "."), 10, ".a", kOneCascadeExamples,
        kOneCascadeFailures, kOneCascadeChecks},
-      {"TwoCascade", Circuit::TwoCascade, ExampleTexts(TwoCascadeExample()), 13, ".b", kTwoCascadeExamples,
+      {"TwoCascade", Circuit::TwoCascade, ExampleTexts(TwoCascadeExample(), "."), 13, ".b", kTwoCascadeExamples,
        kTwoCascadeFailures, kTwoCascadeChecks},
       {"Tube", Circuit::Tube, kTubeWorked, 9, ".b", kTubeExamples, kTubeFailures, kTubeChecks},
   };

@@ -8,21 +8,16 @@
 #include <vector>
 
 #include "calc/circuit.h"
+#include "example_texts.h"
 
 namespace velmora::test {
 
-using Texts = std::map<Field, std::string>;
+using Texts = FieldTexts;  // TextOf reads them
 using Labels = std::map<std::string, std::string>;  // label name -> caption, written with a comma
 
 inline Texts Patched(Texts base, const Texts& patch) {
   for (const auto& [f, s] : patch) base[f] = s;
   return base;
-}
-
-// Edit<n>'s text; a field the texts do not name holds "0", as a cleared form does.
-inline std::string TextOf(const Texts& texts, int field) {
-  const auto it = texts.find(static_cast<Field>(field));
-  return it == texts.end() ? std::string("0") : it->second;
 }
 
 // Texts with the point replaced by the separator under test.

@@ -42,7 +42,7 @@ struct Screen {
 
 Screen Seen(const TBase_window& w) {
   Screen s;
-  for (velmora::Field f : velmora::kAllFields) s.fields << w.Edit(FieldNumber(f))->text();
+  for (velmora::Field f : velmora::kAllFields) s.fields << w.Edit(f)->text();
   for (velmora::ResultLabel l : velmora::kAllResultLabels) {
     const QWidget* label = w.Control(QString::fromUtf8(std::string(ControlName(l)).c_str()));
     if (label->isVisibleTo(&w)) s.results << QString::fromUtf8(std::string(ControlName(l)).c_str()) + "=" + Caption(label);
@@ -238,7 +238,7 @@ class DesignFileTest : public QObject {
     QCOMPARE(w.LayoutOnScreen(), velmora::CalculationKind::OneCascadeUout);
     const QString sep = QLocale().decimalPoint();
     QCOMPARE(w.Edit(1)->text(), "10");
-    QCOMPARE(w.Edit(FieldNumber(velmora::Field::Tc1Max))->text(), "0" + sep + "08");  // aст.макс, typed "0,08" in the job
+    QCOMPARE(w.Edit(velmora::Field::Tc1Max)->text(), "0" + sep + "08");  // aст.макс, typed "0,08" in the job
     QCOMPARE(Caption(w.Control("LabelFlag")), "0");
     QVERIFY(platform.messages.isEmpty());
   }

@@ -185,7 +185,7 @@ class LayoutsTest : public QObject, MainWindowFixture {
       if (other != kind) (w.get()->*handlers[other - 1])();
     (w.get()->*handlers[kind - 1])();
     for (velmora::Field f : velmora::FieldsOf(velmora::CircuitOf(k)))
-      QCOMPARE(w->Edit(FieldNumber(f))->statusTip(), QString::fromUtf8(velmora::FieldHint(k, f).data()));
+      QCOMPARE(w->Edit(f)->statusTip(), QString::fromUtf8(velmora::FieldHint(k, f).data()));
     for (velmora::ResultLabel l : velmora::ResultLabelsOf(velmora::CircuitOf(k)))
       QCOMPARE(w->Label(QString::fromUtf8(ControlName(l).data()))->statusTip(),
                QString::fromUtf8(velmora::ResultHint(k, l).data()));

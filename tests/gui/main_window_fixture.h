@@ -43,12 +43,12 @@ struct MainWindowFixture {
     for (const auto& [field, text] : data) w->Edit(field)->setText(text);
   }
   void Fill(const velmora::test::Texts& texts) {
-    for (const auto& [field, text] : texts) w->Edit(velmora::FieldNumber(field))->setText(QString::fromStdString(text));
+    for (const auto& [field, text] : texts) w->Edit(field)->setText(QString::fromStdString(text));
   }
 
-  // The reader of Edit<n>'s text on screen, as the core's functions take it.
-  std::function<std::string(int)> ScreenTexts() const {
-    return [this](int n) { return w->Edit(n)->text().toStdString(); };
+  // The reader of the field texts on screen, as the core's functions take it.
+  velmora::FieldReader ScreenTexts() const {
+    return [this](velmora::Field f) { return w->Edit(f)->text().toStdString(); };
   }
 
   // A key pressed in the first field, where the window-wide shortcuts reach.

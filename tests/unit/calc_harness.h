@@ -15,21 +15,21 @@ namespace velmora::test {
 struct Run {
   std::string failure;  // empty on success
   Labels labels;        // label name -> caption
-  std::vector<int> reads;  // fields in the order they were read
+  std::vector<Field> reads;  // fields in the order they were read
 };
 
 inline Run RunCommand(CalculationKind kind, const Texts& texts, const std::string& sep = ",") {
   Run run;
   const auto result = RunCalculationCommand(
       CalculationCommand{kind},
-      [&](int f) {
+      [&](Field f) {
         run.reads.push_back(f);
         return TextOf(texts, f);
       },
       sep);
   run.failure = std::string(result.failure);
   if (result.ok())
-    for (const LabelText& l : *result.result) run.labels[std::string(l.label)] = l.text;
+    for (const LabelText& l : *result.result) run.labels[std::string(ControlName(l.label))] = l.text;
   return run;
 }
 
@@ -40,10 +40,10 @@ inline CalculationKind KindOf(Circuit c, bool inputGiven) {
 }
 
 // The fields a plan reads up to and including the step that fails with `id`.
-inline std::vector<int> ReadsUntil(const CheckPlan& plan, const std::string& id) {
-  std::vector<int> reads;
+inline std::vector<Field> ReadsUntil(const CheckPlan& plan, const std::string& id) {
+  std::vector<Field> reads;
   for (const CheckStep& s : plan) {
-    if (s.kind == CheckKind::Read) reads.push_back(s.field);
+    if (s.kind == CheckKind::Read) reads.push_back(static_cast<Field>(s.field));
     if (s.message == id) break;
   }
   return reads;

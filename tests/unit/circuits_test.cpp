@@ -3,6 +3,8 @@
 // input check failing exactly at its place in both directions.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
 #include <tuple>
 
 #include "calc_harness.h"
@@ -121,6 +123,29 @@ TEST_P(CheckPlanTest, RunsEveryCheckInTableOrder) {
   for (const CheckStep& s : CheckPlanOf(test::KindOf(GetParam().circuit, false))) ids.push_back(s.message);
   for (const test::CheckCase& c : GetParam().checks) expected.push_back(c.message);
   EXPECT_EQ(ids, expected);
+}
+
+// A plan keeps field numbers and hands them to the field reader as fields:
+// a step whose number is no input field (a check written without its field
+// and never given one) would ask the window for a field it does not have.
+// A comparison runs only on fields already read.
+TEST_P(CheckPlanTest, NamesOnlyInputFieldsAndComparesFieldsAlreadyRead) {
+  const auto isField = [](int n) {
+    return std::any_of(kAllFields.begin(), kAllFields.end(), [n](Field f) { return FieldNumber(f) == n; });
+  };
+  for (bool inputGiven : {false, true}) {
+    std::set<int> read;
+    for (const CheckStep& s : CheckPlanOf(test::KindOf(GetParam().circuit, inputGiven))) {
+      EXPECT_TRUE(isField(s.field)) << s.message << " field " << s.field;
+      if (s.kind == CheckKind::Read) read.insert(s.field);
+      EXPECT_TRUE(read.count(s.field)) << s.message;
+      const bool crossField =
+          s.kind == CheckKind::FieldLess || s.kind == CheckKind::FieldGreater || s.kind == CheckKind::FieldEqual;
+      if (crossField) {
+        EXPECT_TRUE(read.count(s.other)) << s.message << " other " << s.other;
+      }
+    }
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Circuits, CheckPlanTest, ::testing::ValuesIn(test::AllCircuitCases()),

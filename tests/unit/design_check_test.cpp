@@ -25,14 +25,14 @@ namespace {
 const std::string kSep = ",";
 
 SolvedDesign ExampleOnScreen(CalculationKind kind, const std::vector<ExampleField>& data,
-                             const std::map<int, std::string>& patch = {}) {
+                             const test::FieldTexts& patch = {}) {
   const Outcome<SolvedDesign> out = DesignOnScreen(kind, test::FieldReader(test::ExampleTexts(data, kSep, patch)), kSep);
   EXPECT_TRUE(out) << out.failure;
   return *out;
 }
 
 Operating Example(CalculationKind kind, const std::vector<ExampleField>& data,
-                  const std::map<int, std::string>& patch = {}) {
+                  const test::FieldTexts& patch = {}) {
   return OperatingOf(ExampleOnScreen(kind, data, patch));
 }
 

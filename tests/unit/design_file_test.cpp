@@ -27,9 +27,9 @@ std::string ReadAll(const std::string& path) {
 }
 
 // Every field of the calculation with a text of its own, as typed.
-std::map<int, std::string> TypedTexts(CalculationKind kind) {
-  std::map<int, std::string> texts;
-  for (int field : JobFields(kind)) texts[field] = std::to_string(field) + ",5 ";
+std::map<Field, std::string> TypedTexts(CalculationKind kind) {
+  std::map<Field, std::string> texts;
+  for (Field field : JobFields(kind)) texts[field] = std::to_string(FieldNumber(field)) + ",5 ";
   return texts;
 }
 

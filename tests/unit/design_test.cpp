@@ -16,7 +16,7 @@ using test::Patched;
 using test::Texts;
 
 Outcome<SolvedDesign> DesignOf(CalculationKind kind, const Texts& texts, std::string_view sep = ".") {
-  return DesignOnScreen(kind, [&](int f) { return test::TextOf(texts, f); }, sep);
+  return DesignOnScreen(kind, test::FieldReader(texts), sep);
 }
 
 const Texts& Base(Circuit c) { return test::CasesOf(c).base; }
@@ -103,7 +103,7 @@ TEST(DesignOnScreenTest, FailedComputationNamesItsMessage) {
 TEST(DesignOnScreenTest, NothingCalculatedIsNoDesign) {
   bool read = false;
   const Outcome<SolvedDesign> d = DesignOnScreen(
-      CalculationKind::None, [&](int) { read = true; return std::string("1"); }, ",");
+      CalculationKind::None, [&](Field) { read = true; return std::string("1"); }, ",");
   EXPECT_FALSE(d.ok());
   EXPECT_EQ(d.failure, "");
   EXPECT_FALSE(read);

@@ -15,7 +15,8 @@
 namespace velmora::parts {
 namespace {
 
-using Fields = std::map<int, std::string>;
+using Fields = std::map<Field, std::string>;
+using F = Field;
 
 using test::PartWith;
 
@@ -75,38 +76,50 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         // The positive coefficient range 0.03..0.1 becomes 0..0.1: aст.мин must not be above zero.
         PlanCase{"OneCascadeLoadGiven", Bzx79C10(), K::OneCascadeUout, E::VD1,
-                 {{1, "10"}, {6, "1"}, {7, "50"}, {10, "20"}, {17, "0,1"}, {19, "0"}}, {}, 1},
+                 {{F::Unom, "10"}, {F::Iz1Min, "1"}, {F::Iz1Max, "50"}, {F::Rd1, "20"}, {F::Tc1Max, "0,1"},
+                  {F::Tc1Min, "0"}},
+                 {},
+                 1},
         PlanCase{"OneCascadeInputGivenLeavesUin", Bzx79C10(), K::OneCascadeUin, E::VD1,
-                 {{6, "1"}, {7, "50"}, {10, "20"}, {17, "0,1"}, {19, "0"}}, {}, 1},
+                 {{F::Iz1Min, "1"}, {F::Iz1Max, "50"}, {F::Rd1, "20"}, {F::Tc1Max, "0,1"}, {F::Tc1Min, "0"}}, {}, 1},
         PlanCase{"NothingOnScreenIsTheOneCascadeFieldSet", Bzx79C10(), K::None, E::VD1,
-                 {{6, "1"}, {7, "50"}, {10, "20"}, {17, "0,1"}, {19, "0"}}, {}, 1},
+                 {{F::Iz1Min, "1"}, {F::Iz1Max, "50"}, {F::Rd1, "20"}, {F::Tc1Max, "0,1"}, {F::Tc1Min, "0"}}, {}, 1},
         PlanCase{"TwoCascadeVd1SetsNoVoltage", Bzx79C10(), K::TwoCascadeUout, E::VD1,
-                 {{6, "1"}, {7, "50"}, {10, "20"}, {17, "0,1"}, {19, "0"}}, {}, 1},
+                 {{F::Iz1Min, "1"}, {F::Iz1Max, "50"}, {F::Rd1, "20"}, {F::Tc1Max, "0,1"}, {F::Tc1Min, "0"}}, {}, 1},
         PlanCase{"TwoCascadeVd2SetsTheLoadVoltage", Bzx79C10(), K::TwoCascadeUout, E::VD2,
-                 {{1, "10"}, {8, "1"}, {9, "50"}, {11, "20"}, {18, "0,1"}, {20, "0"}}, {}, 1},
+                 {{F::Unom, "10"}, {F::Iz2Min, "1"}, {F::Iz2Max, "50"}, {F::Rd2, "20"}, {F::Tc2Max, "0,1"},
+                  {F::Tc2Min, "0"}},
+                 {},
+                 1},
         PlanCase{"TwoCascadeVd2InputGiven", Bzx79C10(), K::TwoCascadeUin, E::VD2,
-                 {{8, "1"}, {9, "50"}, {11, "20"}, {18, "0,1"}, {20, "0"}}, {}, 1},
+                 {{F::Iz2Min, "1"}, {F::Iz2Max, "50"}, {F::Rd2, "20"}, {F::Tc2Max, "0,1"}, {F::Tc2Min, "0"}}, {}, 1},
         // Unknown aст.макс is left as it is and named; the negative bound goes in as printed,
         // and no upper bound is invented from it.
         PlanCase{"UnknownValueNotFilled", NegativeTc(), K::OneCascadeUout, E::VD1,
-                 {{1, "3,3"}, {6, "5"}, {7, "120"}, {10, "95"}, {19, "-0,08"}}, {"aст.макс"}, 0},
+                 {{F::Unom, "3,3"}, {F::Iz1Min, "5"}, {F::Iz1Max, "120"}, {F::Rd1, "95"}, {F::Tc1Min, "-0,08"}},
+                 {"aст.макс"},
+                 0},
         PlanCase{"TubeLoadGiven", Tube(), K::TubeUout, E::VL1,
-                 {{1, "150"}, {6, "5"}, {7, "30"}, {13, "2,5"}, {19, "175"}}, {}, 0},
-        PlanCase{"TubeInputGiven", Tube(), K::TubeUin, E::VL1, {{6, "5"}, {7, "30"}, {13, "2,5"}, {19, "175"}}, {}, 0}),
+                 {{F::Unom, "150"}, {F::Iz1Min, "5"}, {F::Iz1Max, "30"}, {F::TubeDeltaU, "2,5"},
+                  {F::TubeIgnition, "175"}},
+                 {},
+                 0},
+        PlanCase{"TubeInputGiven", Tube(), K::TubeUin, E::VL1,
+                 {{F::Iz1Min, "5"}, {F::Iz1Max, "30"}, {F::TubeDeltaU, "2,5"}, {F::TubeIgnition, "175"}}, {}, 0}),
     [](const auto& c) { return std::string(c.param.name); });
 
 TEST(PlanApply, NegativeMaximumCoefficientWidenedToZero) {
   Part p = NegativeTc();
   p.tcMax = -0.05f;
   const ApplyPlan plan = PlanApply(p, K::OneCascadeUout, E::VD1, ",");
-  EXPECT_EQ(Writes(plan).at(17), "0");
-  EXPECT_EQ(Writes(plan).at(19), "-0,08");
+  EXPECT_EQ(Writes(plan).at(F::Tc1Max), "0");
+  EXPECT_EQ(Writes(plan).at(F::Tc1Min), "-0,08");
   ASSERT_EQ(plan.adjusted.size(), 1u);
   EXPECT_NE(plan.adjusted[0].find("-0,05"), std::string::npos) << plan.adjusted[0];
 }
 
 TEST(PlanApply, SeparatorOfTheWindow) {
-  EXPECT_EQ(Writes(PlanApply(Bzx79C10(), K::OneCascadeUout, E::VD1, ".")).at(17), "0.1");
+  EXPECT_EQ(Writes(PlanApply(Bzx79C10(), K::OneCascadeUout, E::VD1, ".")).at(F::Tc1Max), "0.1");
 }
 
 struct RefusalCase {
@@ -177,19 +190,20 @@ TEST(ApplySummary, NamesTheFieldsNotFilledAndTheWidenedOnes) {
 }
 
 TEST(AppliedParts, RecordLastsWhileTheFieldsHoldThePartsTexts) {
-  Fields screen = {{1, "10"}, {6, "1"}, {7, "50"}, {10, "20"}, {17, "0,1"}, {19, "0"}, {8, "3"}};
-  auto text = [&](int f) { return screen.count(f) ? screen[f] : std::string("0"); };
+  Fields screen = {{F::Unom, "10"},    {F::Iz1Min, "1"},  {F::Iz1Max, "50"}, {F::Rd1, "20"},
+                   {F::Tc1Max, "0,1"}, {F::Tc1Min, "0"}, {F::Iz2Min, "3"}};
+  auto text = [&](Field f) { return screen.count(f) ? screen[f] : std::string("0"); };
   AppliedParts applied;
   applied.Record(E::VD1, Bzx79C10(), PlanApply(Bzx79C10(), K::OneCascadeUout, E::VD1, ","));
   ASSERT_NE(applied.For(E::VD1), nullptr);
   EXPECT_EQ(applied.For(E::VD1)->part.pmax, 0.5f);
   EXPECT_EQ(applied.For(E::VD2), nullptr);
 
-  screen[8] = "4";  // a field the part did not fill
+  screen[F::Iz2Min] = "4";  // a field the part did not fill
   applied.Revalidate(text);
   ASSERT_NE(applied.For(E::VD1), nullptr);
 
-  screen[7] = "45";  // edited by hand
+  screen[F::Iz1Max] = "45";  // edited by hand
   applied.Revalidate(text);
   EXPECT_EQ(applied.For(E::VD1), nullptr);
 }
@@ -208,12 +222,11 @@ TEST(AppliedParts, ANewPartReplacesTheElementsRecord) {
 // BZX79-C10 put into the one-cascade example computes: the fields the part
 // fills pass every input check and the computed-value checks.
 TEST(ApplyThenCalculate, Bzx79C10InTheOneCascadeExample) {
-  using F = Field;
   test::Texts texts = {{F::Unom, "10"},   {F::IlMin, "0"},  {F::IlMax, "10"},  {F::Drop, "15"},   {F::Rise, "10"},
                        {F::Iz1Min, "3"},  {F::Iz1Max, "20"}, {F::T1Min, "-10"}, {F::T1Nom, "40"}, {F::T1Max, "60"},
                        {F::Tc1Min, "0"},  {F::Tc1Max, "0,08"}, {F::Rd1, "12"}};
   for (const FieldWrite& w : PlanApply(Bzx79C10(), K::OneCascadeUout, E::VD1, ",").writes)
-    texts[static_cast<Field>(w.field)] = w.text;
+    texts[w.field] = w.text;
   const test::Run run = test::RunCommand(K::OneCascadeUout, texts, ",");
   ASSERT_EQ(run.failure, "");
   // Uвх.ном = ΔI·Uн.ном/D = 39·10/30.4 = 12.83 V; Rг = 0.25·12.83·1000/39 = 82.2 Ω.

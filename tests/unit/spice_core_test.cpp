@@ -26,7 +26,7 @@ Design Example(CalculationKind kind, const std::vector<ExampleField>& ex) {
 // An example with some fields typed over.
 Design Edited(CalculationKind kind, const std::vector<ExampleField>& ex, std::vector<std::pair<Field, std::string>> typed) {
   test::FieldTexts patch;
-  for (const auto& [field, text] : typed) patch[FieldNumber(field)] = text;
+  for (const auto& [field, text] : typed) patch[field] = text;
   return *DesignFromFields(kind, test::FieldReader(test::ExampleTexts(ex, ",", patch)), ",");
 }
 

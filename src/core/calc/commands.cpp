@@ -10,7 +10,7 @@ namespace {
 template <class D, class R>
 std::vector<LabelText> LabelTexts(const D& descriptor, const R& result, std::string_view sep) {
   std::vector<LabelText> labels;
-  for (const auto& row : descriptor.results) labels.push_back({ControlName(row.label), ResultText(row, result, sep)});
+  for (const auto& row : descriptor.results) labels.push_back({row.label, ResultText(row, result, sep)});
   return labels;
 }
 
@@ -46,7 +46,7 @@ const CalculationCommand& TubeUinCommand() {
 }
 
 Outcome<std::vector<LabelText>> RunCalculationCommand(const CalculationCommand& command,
-                                                      const std::function<std::string(int)>& fieldText,
+                                                      const FieldReader& fieldText,
                                                       std::string_view sep) {
   using Shown = Outcome<std::vector<LabelText>>;
   const Outcome<SolvedDesign> design = DesignOnScreen(command.kind, fieldText, sep);

@@ -3,13 +3,13 @@
 // label texts that come back.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "calc/kind.h"
+#include "calc/circuit.h"
 #include "calc/design.h"
+#include "calc/kind.h"
 
 namespace velmora {
 
@@ -25,14 +25,14 @@ const CalculationCommand& TubeUoutCommand();
 const CalculationCommand& TubeUinCommand();
 
 struct LabelText {
-  std::string_view label;  // "L1" .. "L12", "L23"
-  std::string text;        // the caption, formatted with the locale's separator
+  ResultLabel label;
+  std::string text;  // the caption, formatted with the locale's separator
 };
 
-// Reads and checks the fields (`fieldText(n)` gives the text of Edit<n>, and
-// is not called after the first failed check), computes, rounds and formats.
+// Reads and checks the fields (`fieldText` is not called after the first
+// failed check), computes, rounds and formats.
 Outcome<std::vector<LabelText>> RunCalculationCommand(const CalculationCommand& command,
-                                                      const std::function<std::string(int)>& fieldText,
+                                                      const FieldReader& fieldText,
                                                       std::string_view decimalSeparator);
 
 // Every command, in menu order.

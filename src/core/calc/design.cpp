@@ -15,8 +15,8 @@ const CheckPlan& CheckPlanOf(CalculationKind kind) {
   return plans[static_cast<int>(kind)];
 }
 
-Outcome<SolvedDesign> DesignOnScreen(CalculationKind kind, const std::function<std::string(int)>& fieldText,
-                               std::string_view sep) {
+Outcome<SolvedDesign> DesignOnScreen(CalculationKind kind, const FieldReader& fieldText,
+                                     std::string_view sep) {
   if (kind == CalculationKind::None) return Outcome<SolvedDesign>::Fail({});
   const Outcome<FieldValues> checked = RunInputChecks(CheckPlanOf(kind), fieldText, sep);
   if (!checked.ok()) return Outcome<SolvedDesign>::Fail(checked.failure);

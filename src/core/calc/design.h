@@ -6,7 +6,6 @@
 // them.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -33,12 +32,12 @@ using TubeDesign = CircuitDesign<TTubeInput, TTubeResult>;
 // circuit, in the order of `Circuit`.
 using SolvedDesign = std::variant<OneCascadeDesign, TwoCascadeDesign, TubeDesign>;
 
-// `fieldText(n)` gives the text of Edit<n>; it is called in the calculation's
-// read order and not after the first failed check. The failure is the id of
-// the message the calculation would show; CalculationKind::None gives no
-// design and an empty failure (nothing has been calculated).
-Outcome<SolvedDesign> DesignOnScreen(CalculationKind kind, const std::function<std::string(int)>& fieldText,
-                               std::string_view decimalSeparator);
+// `fieldText` is called in the calculation's read order and not after the
+// first failed check. The failure is the id of the message the calculation
+// would show; CalculationKind::None gives no design and an empty failure
+// (nothing has been calculated).
+Outcome<SolvedDesign> DesignOnScreen(CalculationKind kind, const FieldReader& fieldText,
+                                     std::string_view decimalSeparator);
 
 inline CalculationKind KindOf(const SolvedDesign& d) {
   return std::visit([](const auto& c) { return c.kind; }, d);

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <string_view>
 
@@ -18,18 +17,20 @@ namespace velmora {
 struct FormState {
   CalculationKind kind = CalculationKind::None;  // None too when LabelFlag holds no valid digit
   std::string decimalSeparator;
-  std::array<std::string, 23> fields;                           // by field number (Edit<n>)
-  std::array<std::string, kAllResultLabels.size()> results;     // by ResultLabel
 
-  std::string& Text(Field f) { return fields[static_cast<size_t>(FieldNumber(f))]; }
-  const std::string& Text(Field f) const { return fields[static_cast<size_t>(FieldNumber(f))]; }
-  std::string& Text(ResultLabel l) { return results[static_cast<size_t>(l)]; }
-  const std::string& Text(ResultLabel l) const { return results[static_cast<size_t>(l)]; }
+  std::string& Text(Field f) { return fields_[static_cast<size_t>(FieldNumber(f))]; }
+  const std::string& Text(Field f) const { return fields_[static_cast<size_t>(FieldNumber(f))]; }
+  std::string& Text(ResultLabel l) { return results_[static_cast<size_t>(l)]; }
+  const std::string& Text(ResultLabel l) const { return results_[static_cast<size_t>(l)]; }
 
-  // The text of Edit<n>, as the commands read fields.
-  std::function<std::string(int)> FieldReader() const {
-    return [this](int n) { return fields[static_cast<size_t>(n)]; };
+  // The field texts as the commands read them; valid while the state lives.
+  velmora::FieldReader Reader() const {
+    return [this](Field f) { return Text(f); };
   }
+
+ private:
+  std::array<std::string, 23> fields_;                        // by field number (Edit<n>)
+  std::array<std::string, kAllResultLabels.size()> results_;  // by ResultLabel
 };
 
 }  // namespace velmora

@@ -258,7 +258,7 @@ ModelSpec ModelOf(const SolvedDesign& d) {
   return {OperatingOf(d), std::move(lines.elements), lines.UinLimit};
 }
 
-Outcome<ModelSpec> ModelOfFields(CalculationKind kind, const std::function<std::string(int)>& fieldText,
+Outcome<ModelSpec> ModelOfFields(CalculationKind kind, const FieldReader& fieldText,
                                  std::string_view sep) {
   const Outcome<SolvedDesign> d = DesignOnScreen(kind, fieldText, sep);
   if (!d.ok()) return Outcome<ModelSpec>::Fail(d.failure);

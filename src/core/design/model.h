@@ -20,12 +20,12 @@
 // Units: V, Ω; currents in mA at the interface, as the calculations keep them.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calc/design.h"
+#include "calc/field.h"
 #include "calc/kind.h"
 #include "design/operating_point.h"
 #include "numbers/outcome.h"
@@ -141,9 +141,9 @@ WorstCase WorstCaseOf(const ModelSpec& m, const std::vector<Resistor>& r, double
 // The model of a calculated design: the elements at the solved voltages.
 ModelSpec ModelOf(const SolvedDesign& d);
 
-// The model of a calculation run on field texts (`fieldText(n)` gives the
-// text of Edit<n>); the failure is the calculation's message id.
-Outcome<ModelSpec> ModelOfFields(CalculationKind kind, const std::function<std::string(int)>& fieldText,
+// The model of a calculation run on field texts; the failure is the
+// calculation's message id.
+Outcome<ModelSpec> ModelOfFields(CalculationKind kind, const FieldReader& fieldText,
                                  std::string_view decimalSeparator);
 
 }  // namespace velmora::design

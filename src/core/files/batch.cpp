@@ -43,13 +43,13 @@ std::vector<Symbol> SymbolsOf(CalculationKind kind) {
 
 // The symbol of a result label.
 template <class D>
-std::string LabelSymbol(const D& d, std::string_view label, bool inputGiven) {
+std::string LabelSymbol(const D& d, ResultLabel label, bool inputGiven) {
   for (const auto& row : d.results)
-    if (ControlName(row.label) == label) return inputGiven && row.label == ResultLabel::L1 ? "Uн.ном" : std::string(row.symbol);
-  return std::string(label);
+    if (row.label == label) return inputGiven && row.label == ResultLabel::L1 ? "Uн.ном" : std::string(row.symbol);
+  return std::string(ControlName(label));
 }
 
-std::string LabelSymbol(CalculationKind kind, std::string_view label) {
+std::string LabelSymbol(CalculationKind kind, ResultLabel label) {
   const bool inputGiven = !LoadVoltageGiven(kind);
   return VisitCircuit(CircuitOf(kind), [label, inputGiven](const auto& d) { return LabelSymbol(d, label, inputGiven); });
 }
@@ -263,10 +263,10 @@ JobRead ReadJob(std::string_view text) {
     for (const auto& [key, value] : fields.items()) {
       const auto it = std::find_if(symbols.begin(), symbols.end(), [&](const Symbol& s) { return s.text == key; });
       if (it == symbols.end() || !value.is_string()) throw BadField{"fields." + key};
-      job.texts[FieldNumber(it->field)] = value.get<std::string>();
+      job.texts[it->field] = value.get<std::string>();
     }
     for (const Symbol& s : symbols)
-      if (!job.texts.count(FieldNumber(s.field))) throw BadField{"fields." + s.text};
+      if (!job.texts.count(s.field)) throw BadField{"fields." + s.text};
     return {job, JobProblem::None, {}};
   } catch (const BadField& b) {
     return {std::nullopt, JobProblem::BadField, b.path};
@@ -280,7 +280,7 @@ JobRead ReadJob(std::string_view text) {
 std::string JobText(const BatchJob& job) {
   json fields = json::object();
   for (const Symbol& s : SymbolsOf(job.kind)) {
-    const auto it = job.texts.find(FieldNumber(s.field));
+    const auto it = job.texts.find(s.field);
     fields[s.text] = it == job.texts.end() ? std::string() : it->second;
   }
   json out = {{"format", kJobFormatVersion},
@@ -297,7 +297,7 @@ std::string JobText(const BatchJob& job) {
   return out.dump(2) + "\n";
 }
 
-BatchJob JobOf(CalculationKind kind, std::map<int, std::string> texts, std::string decimalSeparator) {
+BatchJob JobOf(CalculationKind kind, std::map<Field, std::string> texts, std::string decimalSeparator) {
   BatchJob job;
   job.kind = kind;
   job.circuitKey = CircuitKey(kind);
@@ -308,9 +308,9 @@ BatchJob JobOf(CalculationKind kind, std::map<int, std::string> texts, std::stri
   return job;
 }
 
-std::vector<int> JobFields(CalculationKind kind) {
-  std::vector<int> out;
-  for (const Symbol& s : SymbolsOf(kind)) out.push_back(FieldNumber(s.field));
+std::vector<Field> JobFields(CalculationKind kind) {
+  std::vector<Field> out;
+  for (const Symbol& s : SymbolsOf(kind)) out.push_back(s.field);
   return out;
 }
 
@@ -328,8 +328,8 @@ BatchParse ParseBatchJob(std::string_view text) {
 }
 
 std::string RunBatchJob(const BatchJob& job, bool simulate) {
-  const auto fieldText = [&job](int n) {
-    const auto it = job.texts.find(n);
+  const FieldReader fieldText = [&job](Field f) {
+    const auto it = job.texts.find(f);
     return it == job.texts.end() ? std::string() : it->second;
   };
   json out = {{"circuit", job.circuitKey}, {"given", job.givenKey}};
@@ -343,7 +343,7 @@ std::string RunBatchJob(const BatchJob& job, bool simulate) {
   }
   json shown = json::array();
   for (const LabelText& l : *labels.result)
-    shown.push_back({{"label", std::string(l.label)}, {"symbol", LabelSymbol(job.kind, l.label)}, {"text", l.text}});
+    shown.push_back({{"label", std::string(ControlName(l.label))}, {"symbol", LabelSymbol(job.kind, l.label)}, {"text", l.text}});
   out["calculation"] = {{"labels", shown}};
 
   const Outcome<design::ModelSpec> model = design::ModelOfFields(job.kind, fieldText, job.decimalSeparator);

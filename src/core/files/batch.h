@@ -32,6 +32,7 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/field.h"
 #include "calc/kind.h"
 #include "design/synthesis.h"
 
@@ -55,7 +56,7 @@ struct CheckChoices {
 
 struct BatchJob {
   CalculationKind kind = CalculationKind::None;
-  std::map<int, std::string> texts;  // by field number (Edit<n>)
+  std::map<Field, std::string> texts;
   std::string decimalSeparator = ",";
   design::SynthesisRequest request;
   std::string circuitKey, givenKey, objectiveKey;
@@ -85,10 +86,10 @@ std::string JobText(const BatchJob& job);
 
 // The job of a calculation with its texts; the keys of the circuit and the
 // given voltage follow the kind, the synthesis choices keep their defaults.
-BatchJob JobOf(CalculationKind kind, std::map<int, std::string> texts, std::string decimalSeparator);
+BatchJob JobOf(CalculationKind kind, std::map<Field, std::string> texts, std::string decimalSeparator);
 
-// The field numbers of a calculation, in the order of its descriptor.
-std::vector<int> JobFields(CalculationKind kind);
+// The fields of a calculation, in the order of its descriptor.
+std::vector<Field> JobFields(CalculationKind kind);
 
 struct BatchParse {
   std::optional<BatchJob> job;

@@ -4,8 +4,7 @@
 
 namespace velmora {
 
-Outcome<FieldValues> RunInputChecks(const CheckPlan& plan, const std::function<std::string(int)>& fieldText,
-                                    std::string_view sep) {
+Outcome<FieldValues> RunInputChecks(const CheckPlan& plan, const FieldReader& fieldText, std::string_view sep) {
   using Checked = Outcome<FieldValues>;
   FieldValues values{};
   for (const CheckStep& step : plan) {
@@ -13,7 +12,7 @@ Outcome<FieldValues> RunInputChecks(const CheckPlan& plan, const std::function<s
     bool failed = false;
     switch (step.kind) {
       case CheckKind::Read: {
-        const ReadResult r = ReadFieldValue(fieldText(step.field), sep);
+        const ReadResult r = ReadFieldValue(fieldText(static_cast<Field>(step.field)), sep);
         if (r.status == ReadStatus::NotANumber) return Checked::Fail(step.message);
         if (r.status == ReadStatus::OutOfRange) return Checked::Fail(msg::GEN_CHECKFAIL);
         values[step.field] = r.value;

@@ -4,17 +4,17 @@
 #pragma once
 
 #include <array>
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "calc/field.h"
 #include "numbers/numbers.h"
 #include "numbers/outcome.h"
 
 namespace velmora {
 
-// Field numbers are those of the input fields, Edit1 .. Edit22.
+// Indexed by field number (Edit1 .. Edit22).
 using FieldValues = std::array<float, 23>;
 
 enum class CheckKind {
@@ -27,6 +27,8 @@ enum class CheckKind {
   FieldEqual,    // value == value of `other` fails
 };
 
+// A plan keeps field numbers, so a step can be written before its field is
+// known (0: filled in from the circuit's row).
 struct CheckStep {
   CheckKind kind;
   int field;
@@ -36,23 +38,28 @@ struct CheckStep {
 };
 
 // Small constructors so a plan reads like the table of checks it implements.
-constexpr CheckStep Read(int f, MessageId msg) { return {CheckKind::Read, f, 0, 0, msg}; }
-constexpr CheckStep Above(int f, ext l, MessageId msg) { return {CheckKind::Above, f, l, 0, msg}; }
-constexpr CheckStep Below(int f, ext l, MessageId msg) { return {CheckKind::Below, f, l, 0, msg}; }
-constexpr CheckStep Negative(int f, MessageId msg) { return {CheckKind::Below, f, 0, 0, msg}; }
-constexpr CheckStep Positive(int f, MessageId msg) { return {CheckKind::Above, f, 0, 0, msg}; }
-constexpr CheckStep Zero(int f, MessageId msg) { return {CheckKind::EqualsZero, f, 0, 0, msg}; }
-constexpr CheckStep LessThanField(int f, int o, MessageId msg) { return {CheckKind::FieldLess, f, 0, o, msg}; }
-constexpr CheckStep GreaterThanField(int f, int o, MessageId msg) { return {CheckKind::FieldGreater, f, 0, o, msg}; }
-constexpr CheckStep EqualToField(int f, int o, MessageId msg) { return {CheckKind::FieldEqual, f, 0, o, msg}; }
+constexpr CheckStep Read(Field f, MessageId msg) { return {CheckKind::Read, FieldNumber(f), 0, 0, msg}; }
+constexpr CheckStep Above(Field f, ext l, MessageId msg) { return {CheckKind::Above, FieldNumber(f), l, 0, msg}; }
+constexpr CheckStep Below(Field f, ext l, MessageId msg) { return {CheckKind::Below, FieldNumber(f), l, 0, msg}; }
+constexpr CheckStep Negative(Field f, MessageId msg) { return {CheckKind::Below, FieldNumber(f), 0, 0, msg}; }
+constexpr CheckStep Positive(Field f, MessageId msg) { return {CheckKind::Above, FieldNumber(f), 0, 0, msg}; }
+constexpr CheckStep Zero(Field f, MessageId msg) { return {CheckKind::EqualsZero, FieldNumber(f), 0, 0, msg}; }
+constexpr CheckStep LessThanField(Field f, Field o, MessageId msg) {
+  return {CheckKind::FieldLess, FieldNumber(f), 0, FieldNumber(o), msg};
+}
+constexpr CheckStep GreaterThanField(Field f, Field o, MessageId msg) {
+  return {CheckKind::FieldGreater, FieldNumber(f), 0, FieldNumber(o), msg};
+}
+constexpr CheckStep EqualToField(Field f, Field o, MessageId msg) {
+  return {CheckKind::FieldEqual, FieldNumber(f), 0, FieldNumber(o), msg};
+}
 
 using CheckPlan = std::vector<CheckStep>;
 
 // The values of the fields read, or the id of the first failed check
-// (GEN.CHECKFAIL for a number beyond float). `fieldText(n)` gives the text of
-// Edit<n>; it is called once per Read step, in plan order, and never after
+// (GEN.CHECKFAIL for a number beyond float). `fieldText` is called once per Read step, in plan order, and never after
 // the first failure.
-Outcome<FieldValues> RunInputChecks(const CheckPlan& plan, const std::function<std::string(int)>& fieldText,
-                            std::string_view decimalSeparator);
+Outcome<FieldValues> RunInputChecks(const CheckPlan& plan, const FieldReader& fieldText,
+                                    std::string_view decimalSeparator);
 
 }  // namespace velmora

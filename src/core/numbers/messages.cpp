@@ -47,6 +47,15 @@ std::vector<MessageId> AllMessageIds() {
   return ids;
 }
 
+std::string FillMessage(MessageId id, const std::vector<std::pair<std::string_view, std::string>>& fields) {
+  std::string text = MessageText(id);
+  for (const auto& [name, value] : fields) {
+    const std::string key = "{" + std::string(name) + "}";
+    if (const size_t at = text.find(key); at != std::string::npos) text.replace(at, key.size(), value);
+  }
+  return text;
+}
+
 std::string OverwriteQuestion(std::string_view fullFileName) {
   return "Перезаписать существующий файл " + std::string(fullFileName) + " ?";
 }

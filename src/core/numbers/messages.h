@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "numbers/message_id.h"
@@ -20,6 +21,9 @@ namespace msg {
 
 // The text of a message id.
 const std::string& MessageText(MessageId id);
+
+// The text of a message id with "{name}" fields filled in.
+std::string FillMessage(MessageId id, const std::vector<std::pair<std::string_view, std::string>>& fields);
 
 bool HasMessage(std::string_view id);
 

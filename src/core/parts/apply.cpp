@@ -12,57 +12,44 @@
 namespace velmora::parts {
 namespace {
 
-// Input fields by their quantity, as the circuit descriptors name them.
-constexpr int kUoutField = FieldNumber(Field::Unom);  // Uн.ном when the load voltage is given
-constexpr int kIz1MinField = FieldNumber(Field::Iz1Min);  // VD1 (tube: VL1) minimum current
-constexpr int kIz1MaxField = FieldNumber(Field::Iz1Max);  // VD1 (tube: VL1) maximum current
-constexpr int kIz2MinField = FieldNumber(Field::Iz2Min);
-constexpr int kIz2MaxField = FieldNumber(Field::Iz2Max);
-constexpr int kRd1Field = FieldNumber(Field::Rd1);
-constexpr int kRd2Field = FieldNumber(Field::Rd2);
-constexpr int kTubeDeltaUField = FieldNumber(Field::TubeDeltaU);
-constexpr int kTc1MaxField = FieldNumber(Field::Tc1Max);
-constexpr int kTc2MaxField = FieldNumber(Field::Tc2Max);
-constexpr int kTc1MinField = FieldNumber(Field::Tc1Min);
-constexpr int kTubeStrikeField = FieldNumber(Field::TubeIgnition);
-constexpr int kTc2MinField = FieldNumber(Field::Tc2Min);
-
 enum class Quantity { UNom, IzMin, IzMax, TcMin, TcMax, Rd, DeltaU, UStrike };
 
 struct MapRow {
   Circuit circuit;
   Element element;
   Quantity quantity;
-  int field;
+  Field field;
   std::string_view symbol;
 };
 
 // The whole mapping from a part's columns to the fields of each circuit.
+// Uн.ном is written only when the load voltage is given; VD1 (tube: VL1)
+// keeps its currents in Iz1Min/Iz1Max.
 const std::vector<MapRow>& Mapping() {
   static const std::vector<MapRow> rows = {
-      {Circuit::OneCascade, Element::VD1, Quantity::UNom, kUoutField, "Uн.ном"},
-      {Circuit::OneCascade, Element::VD1, Quantity::IzMin, kIz1MinField, "Iст.мин"},
-      {Circuit::OneCascade, Element::VD1, Quantity::IzMax, kIz1MaxField, "Iст.макс"},
-      {Circuit::OneCascade, Element::VD1, Quantity::TcMin, kTc1MinField, "aст.мин"},
-      {Circuit::OneCascade, Element::VD1, Quantity::TcMax, kTc1MaxField, "aст.макс"},
-      {Circuit::OneCascade, Element::VD1, Quantity::Rd, kRd1Field, "rд"},
+      {Circuit::OneCascade, Element::VD1, Quantity::UNom, Field::Unom, "Uн.ном"},
+      {Circuit::OneCascade, Element::VD1, Quantity::IzMin, Field::Iz1Min, "Iст.мин"},
+      {Circuit::OneCascade, Element::VD1, Quantity::IzMax, Field::Iz1Max, "Iст.макс"},
+      {Circuit::OneCascade, Element::VD1, Quantity::TcMin, Field::Tc1Min, "aст.мин"},
+      {Circuit::OneCascade, Element::VD1, Quantity::TcMax, Field::Tc1Max, "aст.макс"},
+      {Circuit::OneCascade, Element::VD1, Quantity::Rd, Field::Rd1, "rд"},
       // VD1 of two cascades sets no given voltage: its voltage is the result Uст1.опт.
-      {Circuit::TwoCascade, Element::VD1, Quantity::IzMin, kIz1MinField, "Iст1.мин"},
-      {Circuit::TwoCascade, Element::VD1, Quantity::IzMax, kIz1MaxField, "Iст1.макс"},
-      {Circuit::TwoCascade, Element::VD1, Quantity::TcMin, kTc1MinField, "aст1.мин"},
-      {Circuit::TwoCascade, Element::VD1, Quantity::TcMax, kTc1MaxField, "aст1.макс"},
-      {Circuit::TwoCascade, Element::VD1, Quantity::Rd, kRd1Field, "rд1"},
-      {Circuit::TwoCascade, Element::VD2, Quantity::UNom, kUoutField, "Uн.ном"},
-      {Circuit::TwoCascade, Element::VD2, Quantity::IzMin, kIz2MinField, "Iст2.мин"},
-      {Circuit::TwoCascade, Element::VD2, Quantity::IzMax, kIz2MaxField, "Iст2.макс"},
-      {Circuit::TwoCascade, Element::VD2, Quantity::TcMin, kTc2MinField, "aст2.мин"},
-      {Circuit::TwoCascade, Element::VD2, Quantity::TcMax, kTc2MaxField, "aст2.макс"},
-      {Circuit::TwoCascade, Element::VD2, Quantity::Rd, kRd2Field, "rд2"},
-      {Circuit::Tube, Element::VL1, Quantity::UNom, kUoutField, "Uн.ном"},
-      {Circuit::Tube, Element::VL1, Quantity::IzMin, kIz1MinField, "Iст.мин"},
-      {Circuit::Tube, Element::VL1, Quantity::IzMax, kIz1MaxField, "Iст.макс"},
-      {Circuit::Tube, Element::VL1, Quantity::DeltaU, kTubeDeltaUField, "ΔUн"},
-      {Circuit::Tube, Element::VL1, Quantity::UStrike, kTubeStrikeField, "Uвх.разр"},
+      {Circuit::TwoCascade, Element::VD1, Quantity::IzMin, Field::Iz1Min, "Iст1.мин"},
+      {Circuit::TwoCascade, Element::VD1, Quantity::IzMax, Field::Iz1Max, "Iст1.макс"},
+      {Circuit::TwoCascade, Element::VD1, Quantity::TcMin, Field::Tc1Min, "aст1.мин"},
+      {Circuit::TwoCascade, Element::VD1, Quantity::TcMax, Field::Tc1Max, "aст1.макс"},
+      {Circuit::TwoCascade, Element::VD1, Quantity::Rd, Field::Rd1, "rд1"},
+      {Circuit::TwoCascade, Element::VD2, Quantity::UNom, Field::Unom, "Uн.ном"},
+      {Circuit::TwoCascade, Element::VD2, Quantity::IzMin, Field::Iz2Min, "Iст2.мин"},
+      {Circuit::TwoCascade, Element::VD2, Quantity::IzMax, Field::Iz2Max, "Iст2.макс"},
+      {Circuit::TwoCascade, Element::VD2, Quantity::TcMin, Field::Tc2Min, "aст2.мин"},
+      {Circuit::TwoCascade, Element::VD2, Quantity::TcMax, Field::Tc2Max, "aст2.макс"},
+      {Circuit::TwoCascade, Element::VD2, Quantity::Rd, Field::Rd2, "rд2"},
+      {Circuit::Tube, Element::VL1, Quantity::UNom, Field::Unom, "Uн.ном"},
+      {Circuit::Tube, Element::VL1, Quantity::IzMin, Field::Iz1Min, "Iст.мин"},
+      {Circuit::Tube, Element::VL1, Quantity::IzMax, Field::Iz1Max, "Iст.макс"},
+      {Circuit::Tube, Element::VL1, Quantity::DeltaU, Field::TubeDeltaU, "ΔUн"},
+      {Circuit::Tube, Element::VL1, Quantity::UStrike, Field::TubeIgnition, "Uвх.разр"},
   };
   return rows;
 }
@@ -186,7 +173,7 @@ void AppliedParts::Forget(Element element) {
   std::erase_if(records_, [element](const AppliedPart& r) { return r.element == element; });
 }
 
-void AppliedParts::Revalidate(const std::function<std::string(int)>& fieldText) {
+void AppliedParts::Revalidate(const FieldReader& fieldText) {
   std::erase_if(records_, [&](const AppliedPart& r) {
     for (const auto& [field, text] : r.fields)
       if (fieldText(field) != text) return true;

@@ -3,12 +3,12 @@
 // columns to the fields of each circuit is one table (apply.cpp).
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "calc/field.h"
 #include "calc/kind.h"
 #include "parts/parts.h"
 
@@ -23,7 +23,7 @@ std::string_view ElementName(Element e);  // "VD1", "VD2", "VL1"
 std::vector<Element> ElementsOf(Circuit circuit);
 
 struct FieldWrite {
-  int field;                  // Edit<field>
+  Field field;
   std::string_view quantity;  // symbol of the field's quantity ("Iст.мин")
   std::string text;           // with the window's decimal separator
 };
@@ -59,7 +59,7 @@ std::string ReplaceQuestion(const Part& part, Element element, const std::vector
 struct AppliedPart {
   Element element;
   Part part;
-  std::vector<std::pair<int, std::string>> fields;  // Edit number, text the part put there
+  std::vector<std::pair<Field, std::string>> fields;  // text the part put there
 };
 
 // Which part filled which element. A record lives until one of the fields it
@@ -68,7 +68,7 @@ class AppliedParts {
  public:
   void Record(Element element, const Part& part, const ApplyPlan& plan);
   void Forget(Element element);
-  void Revalidate(const std::function<std::string(int)>& fieldText);
+  void Revalidate(const FieldReader& fieldText);
   const AppliedPart* For(Element element) const;
   const std::vector<AppliedPart>& All() const { return records_; }
 

@@ -66,15 +66,6 @@ bool BlankText(std::string_view bytes) { return bytes.find_first_not_of(" \t\r\n
 
 }  // namespace
 
-std::string FillMessage(MessageId id, const std::vector<std::pair<std::string_view, std::string>>& fields) {
-  std::string text = MessageText(id);
-  for (const auto& [name, value] : fields) {
-    const std::string key = "{" + std::string(name) + "}";
-    if (const size_t at = text.find(key); at != std::string::npos) text.replace(at, key.size(), value);
-  }
-  return text;
-}
-
 std::string FormatDescription(const FileFormat& format) {
   std::string encoding = "UTF-8";
   if (format.encoding == TextEncoding::Utf8WithBom) encoding = "UTF-8 с меткой порядка байтов (BOM)";

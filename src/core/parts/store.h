@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "numbers/message_id.h"
+#include "numbers/messages.h"
 #include "parts/parts.h"
 
 namespace velmora::parts {
@@ -59,8 +59,6 @@ class PartsStore {
   bool haveBackup_ = false;
 };
 
-// The text of a message id with "{name}" fields filled in.
-std::string FillMessage(MessageId id, const std::vector<std::pair<std::string_view, std::string>>& fields);
 
 // What the preview of an import says of the file: "Кодировка: Windows-1251,
 // разделитель: точка с запятой." The format is the one ParseParts found.

@@ -158,7 +158,7 @@ Design DesignFrom(CalculationKind kind, const TTubeInput& in, const SolvedTube& 
   return d;
 }
 
-Outcome<Design> DesignFromFields(CalculationKind kind, const std::function<std::string(int)>& fieldText,
+Outcome<Design> DesignFromFields(CalculationKind kind, const FieldReader& fieldText,
                                  std::string_view sep) {
   const Outcome<velmora::SolvedDesign> onScreen = DesignOnScreen(kind, fieldText, sep);
   if (!onScreen.ok()) return Outcome<Design>::Fail(onScreen.failure);

@@ -3,12 +3,12 @@
 // are SI throughout (V, A, Ω, °C); the calculations' mA are converted here.
 #pragma once
 
-#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "calc/field.h"
 #include "calc/kind.h"
 #include "calc/solved.h"
 #include "numbers/outcome.h"
@@ -94,7 +94,7 @@ Design DesignFrom(CalculationKind kind, const TTubeInput& in, const SolvedTube& 
 // as computed, not as rounded for display (a Rг of 0,37 Ω shown as 0 Ом is
 // simulated as 0,37 Ω); the failure of the checks or the calculation when
 // there is no design to simulate.
-Outcome<Design> DesignFromFields(CalculationKind kind, const std::function<std::string(int)>& fieldText,
+Outcome<Design> DesignFromFields(CalculationKind kind, const FieldReader& fieldText,
                                  std::string_view decimalSeparator);
 
 // Replaces the ballast resistors by chosen (standard) values; the element

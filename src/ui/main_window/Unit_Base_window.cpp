@@ -55,6 +55,11 @@ namespace msg = velmora::msg;
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// Why the windows with plots cannot open, with the loader's reason.
+QString PlotsNotLoaded(const QString& reason) {
+  return Q(velmora::FillMessage(msg::PLOTS_NOT_LOADED, {{"reason", reason.toStdString()}}));
+}
+
 constexpr int kClientWidth = 665;
 constexpr int kClientHeight = 436;  // above the status bar
 constexpr int kStatusBarHeight = 19;
@@ -292,6 +297,9 @@ void TBase_window::BuildMenu() {
 }
 
 QWidget* TBase_window::Control(const QString& name) const { return controls_.value(name); }
+QLineEdit* TBase_window::Edit(velmora::Field field) const {
+  return static_cast<QLineEdit*>(Control(Q(ControlName(field))));
+}
 QLineEdit* TBase_window::Edit(int number) const {
   return static_cast<QLineEdit*>(Control(QStringLiteral("Edit%1").arg(number)));
 }
@@ -345,7 +353,7 @@ void TBase_window::ShowMessage(const QString& text) { platform_.ShowMessage(this
 void TBase_window::Edit1Change() {
   ResetResults();
   const velmora::FormState form = FormOnScreen();
-  applied_.Revalidate(form.FieldReader());
+  applied_.Revalidate(form.Reader());
 }
 
 // The form as the commands read it; LabelFlag is parsed here and nowhere else.
@@ -353,7 +361,7 @@ velmora::FormState TBase_window::FormOnScreen() const {
   velmora::FormState form;
   form.kind = velmora::KindFromFlag(Caption(Control("LabelFlag")).toStdString()).value_or(velmora::CalculationKind::None);
   form.decimalSeparator = DecimalSeparator().toStdString();
-  for (velmora::Field f : velmora::kAllFields) form.Text(f) = Edit(FieldNumber(f))->text().toStdString();
+  for (velmora::Field f : velmora::kAllFields) form.Text(f) = Edit(f)->text().toStdString();
   for (velmora::ResultLabel l : velmora::kAllResultLabels)
     form.Text(l) = Caption(Control(Q(ControlName(l)))).toStdString();
   return form;
@@ -401,13 +409,16 @@ void TBase_window::RunCalculation(velmora::CalculationKind kind) {
   ApplyLayout(LayoutOf(kind));
   SetLayoutOnScreen(kind);
   const velmora::FormState form = FormOnScreen();
-  const auto shown = velmora::RunCalculationCommand({kind}, form.FieldReader(), form.decimalSeparator);
+  const auto shown = velmora::RunCalculationCommand({kind}, form.Reader(), form.decimalSeparator);
   if (!shown.ok()) {
     ShowMessage(Q(MessageText(shown.failure)));
     return;
   }
-  for (const velmora::LabelText& l : *shown.result) Control(Q(l.label))->show();
-  for (const velmora::LabelText& l : *shown.result) SetCaption(Control(Q(l.label)), Q(l.text));
+  for (const velmora::LabelText& l : *shown.result) {
+    QWidget* label = Control(Q(ControlName(l.label)));
+    label->show();
+    SetCaption(label, Q(l.text));
+  }
   SetCaption(Control("LabelFlag"), QString(QChar(velmora::FlagDigit(kind))));
   MenuItem("Design_check")->setEnabled(true);
   MenuItem("Design_synthesis")->setEnabled(true);
@@ -432,7 +443,7 @@ void TBase_window::Design_checkClick() {
   const velmora::FormState form = FormOnScreen();
   if (form.kind == velmora::CalculationKind::None) return;
   const velmora::Outcome<velmora::SolvedDesign> design =
-      velmora::DesignOnScreen(form.kind, form.FieldReader(), form.decimalSeparator);
+      velmora::DesignOnScreen(form.kind, form.Reader(), form.decimalSeparator);
   if (!design) {
     ShowMessage(Q(MessageText(design.failure)));
     return;
@@ -440,7 +451,7 @@ void TBase_window::Design_checkClick() {
   QString failure;
   const PlotWindowFactories* windows = PlotWindows(&failure);
   if (!windows) {
-    ShowMessage("Не удалось загрузить окна с графиками: " + failure);
+    ShowMessage(PlotsNotLoaded(failure));
     return;
   }
   if (designCheck_) designCheck_->close();
@@ -470,12 +481,12 @@ void TBase_window::Design_synthesisClick() {
   QString failure;
   const PlotWindowFactories* windows = PlotWindows(&failure);
   if (!windows) {
-    ShowMessage("Не удалось загрузить окна с графиками: " + failure);
+    ShowMessage(PlotsNotLoaded(failure));
     return;
   }
   std::string refusal;
   SynthesisView* view = windows->synthesis(
-      platform_, form.kind, form.FieldReader(), form.decimalSeparator, &refusal, this);
+      platform_, form.kind, form.Reader(), form.decimalSeparator, &refusal, this);
   if (!view) {
     ShowMessage(Q(refusal));
     return;
@@ -590,7 +601,7 @@ bool TBase_window::OpenDesignFile(const QString& path) {
 // keep what was typed, with the decimal separator of this computer.
 void TBase_window::ShowDesign(const velmora::files::BatchJob& job) {
   const std::string sep = DecimalSeparator().toStdString();
-  for (velmora::Field field : velmora::kAllFields) Edit(FieldNumber(field))->setText("0");
+  for (velmora::Field field : velmora::kAllFields) Edit(field)->setText("0");
   for (const auto& [field, text] : job.texts)
     Edit(field)->setText(Q(velmora::files::WithDecimalSeparator(text, job.decimalSeparator, sep)));
   projectChoices_ = job.request;
@@ -617,8 +628,8 @@ void TBase_window::Save_projectClick() {
   if (path.isEmpty()) return;
   const velmora::CalculationKind kind = layoutOnScreen_;
   const velmora::FormState form = FormOnScreen();
-  std::map<int, std::string> texts;
-  for (int field : velmora::files::JobFields(kind)) texts[field] = form.fields[static_cast<size_t>(field)];
+  std::map<velmora::Field, std::string> texts;
+  for (velmora::Field field : velmora::files::JobFields(kind)) texts[field] = form.Text(field);
   velmora::files::BatchJob job = velmora::files::JobOf(kind, std::move(texts), form.decimalSeparator);
   job.request = projectChoices_;
   job.calculated = form.kind == kind;
@@ -650,9 +661,9 @@ velmora::Outcome<velmora::spice::Design> TBase_window::DesignOnScreenForSpice() 
   const velmora::FormState form = FormOnScreen();
   velmora::Outcome<velmora::spice::Design> design;  // nothing calculated: no design, no failure
   if (form.kind != velmora::CalculationKind::None)
-    design = velmora::spice::DesignFromFields(form.kind, form.FieldReader(), form.decimalSeparator);
+    design = velmora::spice::DesignFromFields(form.kind, form.Reader(), form.decimalSeparator);
   if (!design) {
-    ShowMessage("Сначала выполните расчёт стабилизатора: моделируется схема, результаты которой на экране.");
+    ShowMessage(Q(MessageText(msg::SIM_NOTHING_CALCULATED)));
     return design;
   }
   // The standard resistors chosen in an open check of this very design are
@@ -700,7 +711,7 @@ void TBase_window::StartSimulation(const velmora::spice::Design& design) {
   QString failure;
   const PlotWindowFactories* windows = PlotWindows(&failure);
   if (!windows) {
-    ShowMessage("Не удалось загрузить окна с графиками: " + failure);
+    ShowMessage(PlotsNotLoaded(failure));
     return;
   }
   delete simulation_.data();
@@ -715,7 +726,7 @@ void TBase_window::StartSimulation(const velmora::spice::Design& design) {
 
 void TBase_window::Clearing_of_dataClick() {
   if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption), Q(MessageText(msg::CLEAR_CONFIRM)))) return;
-  for (velmora::Field field : velmora::kAllFields) Edit(FieldNumber(field))->setText("0");
+  for (velmora::Field field : velmora::kAllFields) Edit(field)->setText("0");
   ApplyLayout(LayoutOf(velmora::CalculationKind::OneCascadeUout));
   SetLayoutOnScreen(velmora::CalculationKind::OneCascadeUout);
   for (const char* shape : {"Shape1", "Shape2", "Shape3"}) Control(shape)->hide();
@@ -729,7 +740,7 @@ void TBase_window::ShowExample(velmora::Circuit circuit) {
   SetLayoutOnScreen(info.exampleKind);
   const std::string sep = DecimalSeparator().toStdString();
   for (const velmora::ExampleField& f : info.example())
-    Edit(FieldNumber(f.field))->setText(Q(velmora::ExampleFieldText(f.value, sep)));
+    Edit(f.field)->setText(Q(velmora::ExampleFieldText(f.value, sep)));
 }
 
 void TBase_window::Example_for_the_one_cascade_stabilizer_on_a_diod_ZenerClick() {

@@ -11,6 +11,7 @@
 #include <optional>
 
 #include "calc/commands.h"
+#include "calc/field.h"
 #include "calc/form_state.h"
 #include "spice/design.h"
 #include "calc/kind.h"
@@ -37,7 +38,8 @@ class TBase_window : public QMainWindow {
 
   // Controls by their form names ("Edit1", "L12", "LabelFlag", "Shape2", ...).
   QWidget* Control(const QString& name) const;
-  QLineEdit* Edit(int number) const;
+  QLineEdit* Edit(velmora::Field field) const;
+  QLineEdit* Edit(int number) const;  // Edit<number>, as the window tests reach it
   QLabel* Label(const QString& name) const;
   QAction* MenuItem(const QString& name) const;
   // The help window while it is open, else null.

@@ -588,7 +588,7 @@ bool PartsLibraryDialog::RunImportPreview(const velmora::parts::ParseResult& rea
 void PartsLibraryDialog::ExportClick() {
   const std::vector<Part> user = UserParts();
   if (user.empty()) {
-    ShowMessage("В своей библиотеке нет компонентов: экспортировать нечего.");
+    ShowMessage(Q(velmora::MessageText(velmora::msg::PARTS_EXPORT_EMPTY)));
     return;
   }
   const QString name = platform_.AskSaveFileName(
@@ -601,7 +601,8 @@ void PartsLibraryDialog::ExportClick() {
     return;
   if (velmora::WriteFileReplacing(QFile::encodeName(full).toStdString(), velmora::parts::WritePartsCsv(user)) !=
       velmora::SaveResult::Ok)
-    ShowMessage("Не удалось записать файл " + QDir::toNativeSeparators(full) + ".");
+    ShowMessage(Q(velmora::FillMessage(velmora::msg::PARTS_EXPORT_FAILED,
+                                          {{"file", QDir::toNativeSeparators(full).toStdString()}})));
 }
 
 // --- The editor of one part -----------------------------------------------------

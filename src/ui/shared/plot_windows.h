@@ -77,8 +77,9 @@ struct PlotWindowFactories {
                                   const QList<QStringList>& inputs, const QList<QStringList>& results,
                                   QWidget* parent);
   SimulationView* (*simulation)(Platform& platform, const velmora::spice::Design& design, QWidget* parent);
-  SynthesisView* (*synthesis)(Platform& platform, velmora::CalculationKind kind, const FieldReader& fieldText,
-                              const std::string& decimalSeparator, std::string* failure, QWidget* parent);
+  SynthesisView* (*synthesis)(Platform& platform, velmora::CalculationKind kind,
+                              const velmora::FieldReader& fieldText, const std::string& decimalSeparator,
+                              std::string* failure, QWidget* parent);
 };
 
 // The module's entry, by this name.

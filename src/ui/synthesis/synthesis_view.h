@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "calc/field.h"
 #include "calc/kind.h"
 #include "design/series.h"
 #include "design_check/design_sheet.h"
@@ -47,10 +48,8 @@ class SynthesisView : public QWidget {
   std::function<void()> onCheck, onSimulate;
 };
 
-// `fieldText(n)` gives the text of Edit<n>.
-using FieldReader = std::function<std::string(int)>;
-
 // The synthesis of the calculation run on the fields; null when the
 // calculation fails, with its message text in `failure`.
-SynthesisView* NewSynthesisWindow(Platform& platform, velmora::CalculationKind kind, const FieldReader& fieldText,
-                                  const std::string& decimalSeparator, std::string* failure, QWidget* parent);
+SynthesisView* NewSynthesisWindow(Platform& platform, velmora::CalculationKind kind,
+                                  const velmora::FieldReader& fieldText, const std::string& decimalSeparator,
+                                  std::string* failure, QWidget* parent);

@@ -442,7 +442,7 @@ void SynthesisWindow::To_simulationClick() {
   if (!stale_ && result_.feasible && onSimulate) onSimulate();
 }
 
-SynthesisView* NewSynthesisWindow(Platform& platform, CalculationKind kind, const FieldReader& fieldText,
+SynthesisView* NewSynthesisWindow(Platform& platform, CalculationKind kind, const velmora::FieldReader& fieldText,
                                   const std::string& decimalSeparator, std::string* failure, QWidget* parent) {
   const velmora::Outcome<d::ModelSpec> model = d::ModelOfFields(kind, fieldText, decimalSeparator);
   if (!model.ok()) {
