@@ -49,7 +49,7 @@ struct CheckedResistor {
 // The design check's choices for the calculated design.
 struct CheckChoices {
   std::vector<CheckedResistor> resistors;  // in the circuit's order
-  double derating = 2;
+  double derating = design::kDefaultDerating;
   bool operator==(const CheckChoices&) const = default;
 };
 

@@ -111,7 +111,15 @@ class DesignCheckWindow : public DesignCheckView {
   void ClearFigures();
   void FillValues(int r);
   void FillCandidates(int r);
+  // The check table, built row by row with each row's verdict.
+  struct CheckRows;
   void FillCheck();
+  void AddElementRows(CheckRows& rows, size_t e, const std::string& sep) const;
+  void AddRatedPartRows(CheckRows& rows, const QString& element, double watts, const std::string& sep) const;
+  void AddResistorRows(CheckRows& rows, const std::string& sep) const;
+  void AddSupplyRows(CheckRows& rows, const std::string& sep) const;
+  void ShowCheckRows(const CheckRows& rows);
+  void FillNotes(const std::string& sep);
   void RebuildCharts();
   void EnsureChart(int i) const;
   QString Separator() const;
