@@ -15,7 +15,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -60,6 +59,13 @@ constexpr int kLeftColumnContent = 795;
 constexpr int kLeftColumnNarrowest = 320;  // as narrow as the user may drag it
 constexpr QSize kPlotFileSize(1000, 640);
 constexpr int kValueBoxWidth = 110;  // a typed value with its decimals fits
+// The candidates' value, current and verdict columns; the verdict is
+// narrower when two elements' currents stand before it, the passing range
+// of Uвх.ном takes the rest.
+constexpr int kCandidateValueWidth = 130;
+constexpr int kCandidateCurrentWidth = 125;
+constexpr int kCandidateVerdictWidthTwo = 250;
+constexpr int kCandidateVerdictWidthOne = 330;
 // The check table's quantity and value columns; the verdict takes the rest.
 constexpr int kCheckQuantityWidth = 340;
 constexpr int kCheckValueWidth = 200;
@@ -190,8 +196,26 @@ QGroupBox* DesignCheckWindow::BuildResistorBox(size_t r, QWidget* left) {
                                 Q(d::Ohms(computed, sep.toStdString())),
                             left);
   auto* bv = new QVBoxLayout(box);
-  auto* row = new QHBoxLayout;
   ResistorControls rc;
+  bv->addLayout(BuildChoiceRow(rc, r, box));
+  rc.outside = new QLabel(box);
+  rc.outside->setObjectName("OutsideSeries");
+  rc.outside->setWordWrap(true);
+  rc.outside->setStyleSheet("QLabel{color:#8b1a00}");
+  rc.outside->hide();
+  bv->addWidget(rc.outside);
+  rc.candidates = BuildCandidatesTable(box);
+  bv->addWidget(rc.candidates);
+  resistors_.append(rc);
+  FollowChoice(rc, static_cast<int>(r));
+  FillValues(static_cast<int>(r));
+  return box;
+}
+
+// The resistor's series, tolerance and value (chosen or typed), each with
+// its caption.
+QLayout* DesignCheckWindow::BuildChoiceRow(ResistorControls& rc, size_t r, QWidget* box) {
+  auto* row = new QHBoxLayout;
   rc.series = new QComboBox(box);
   FillSeriesBox(rc.series);
   rc.tolerance = new QComboBox(box);
@@ -212,23 +236,23 @@ QGroupBox* DesignCheckWindow::BuildResistorBox(size_t r, QWidget* left) {
     row->addWidget(field);
   }
   row->addStretch(1);
-  bv->addLayout(row);
-  rc.outside = new QLabel(box);
-  rc.outside->setObjectName("OutsideSeries");
-  rc.outside->setWordWrap(true);
-  rc.outside->setStyleSheet("QLabel{color:#8b1a00}");
-  rc.outside->hide();
-  bv->addWidget(rc.outside);
-  const QStringList header = CandidateHeader();
-  rc.candidates = MakeTable(header, box);
-  // Fixed columns so the verdict wraps instead of being cut.
-  rc.candidates->setColumnWidth(0, 130);
-  for (int c = 1; c <= static_cast<int>(op_.elements.size()); ++c) rc.candidates->setColumnWidth(c, 125);
-  rc.candidates->setColumnWidth(static_cast<int>(header.size()) - 2, op_.elements.size() > 1 ? 250 : 330);
-  bv->addWidget(rc.candidates);
-  resistors_.append(rc);
+  return row;
+}
 
-  const int i = static_cast<int>(r);
+// The standard values around the computed one with each element's current.
+// Fixed columns so the verdict wraps instead of being cut.
+QTableWidget* DesignCheckWindow::BuildCandidatesTable(QWidget* box) const {
+  const QStringList header = CandidateHeader();
+  QTableWidget* t = MakeTable(header, box);
+  t->setColumnWidth(0, kCandidateValueWidth);
+  for (int c = 1; c <= static_cast<int>(op_.elements.size()); ++c) t->setColumnWidth(c, kCandidateCurrentWidth);
+  t->setColumnWidth(static_cast<int>(header.size()) - 2,
+                    op_.elements.size() > 1 ? kCandidateVerdictWidthTwo : kCandidateVerdictWidthOne);
+  return t;
+}
+
+// A new series lists its values again; any change checks again.
+void DesignCheckWindow::FollowChoice(const ResistorControls& rc, int i) {
   connect(rc.series, &QComboBox::currentIndexChanged, this, [this, i] {
     if (filling_) return;
     FillValues(i);
@@ -240,8 +264,6 @@ QGroupBox* DesignCheckWindow::BuildResistorBox(size_t r, QWidget* left) {
   connect(rc.value, &QComboBox::currentTextChanged, this, [this] {
     if (!filling_) Recompute();
   });
-  FillValues(i);
-  return box;
 }
 
 // The margin of the resistors' power ratings.

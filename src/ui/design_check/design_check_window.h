@@ -102,6 +102,9 @@ class DesignCheckWindow : public DesignCheckView {
   QLabel* BuildBanner();
   QWidget* BuildLeftColumn(QWidget* parent);
   QGroupBox* BuildResistorBox(size_t r, QWidget* left);
+  QLayout* BuildChoiceRow(ResistorControls& rc, size_t r, QWidget* box);
+  QTableWidget* BuildCandidatesTable(QWidget* box) const;
+  void FollowChoice(const ResistorControls& rc, int i);
   QLayout* BuildDeratingRow(QWidget* left);
   QWidget* BuildRightColumn(QWidget* split);
 

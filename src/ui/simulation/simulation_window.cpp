@@ -238,48 +238,62 @@ void SimulationWindow::OnFinished() {
   emit Finished();
 }
 
+namespace {
+
+RowVerdict RowVerdictOf(Judgement j) {
+  return j == Judgement::Pass         ? RowVerdict::Pass
+         : j == Judgement::Borderline ? RowVerdict::Borderline
+                                      : RowVerdict::Fail;
+}
+
+// A current or the load voltage at one corner: simulated, allowed, the
+// margins both ways and the verdict.
+QStringList WindowCheckCells(const Design& d, const CornerVerdict& cv, const WindowCheck& w) {
+  const bool current = w.quantity == Quantity::ElementCurrent;
+  const double k = current ? 1000 : 1;  // currents in mA
+  // Four significant digits of the window's top: 20 mA shows 3 decimals,
+  // a tube's 0,1 mA shows 5; volts to 0,1 mV, finer than the promised
+  // range is shown, so a miss of a millivolt is seen.
+  const int dec = current ? std::clamp(4 - static_cast<int>(std::floor(std::log10(w.allowed.hi * k))), 2, 6) : 4;
+  const QString what = current ? "Ток " + Q(w.element) + ", мА" : "Напряжение нагрузки, В";
+  const double u = w.largestUncertainty() * k;
+  // The model's own uncertainty beside the figures it applies to.
+  const QString spread = u > 0 ? " (± " + Number(u, dec) + ")" : QString();
+  return {Q(CornerCaption(d, cv.corner)), what,
+          Number(w.simulated.lo * k, dec) + " … " + Number(w.simulated.hi * k, dec) + spread,
+          Number(w.allowed.lo * k, dec) + " … " + Number(w.allowed.hi * k, dec), Number(w.marginLow() * k, dec),
+          Number(w.marginHigh() * k, dec), JudgementText(w.judgement())};
+}
+
+}  // namespace
+
 void SimulationWindow::ShowVerdict(const SimulationData& simulated) {
   verdict_ = Evaluate(design_, simulated);
-  auto add = [this](const QStringList& cells, Judgement judgement) {
-    const int r = table_->rowCount();
-    table_->insertRow(r);
-    for (int c = 0; c < cells.size(); ++c) {
-      auto* item = new QTableWidgetItem(cells[c]);
-      const RowVerdict verdict = judgement == Judgement::Pass         ? RowVerdict::Pass
-                                 : judgement == Judgement::Borderline ? RowVerdict::Borderline
-                                                                      : RowVerdict::Fail;
-      const RowColours colours = VerdictColours(table_->palette(), verdict);
-      item->setBackground(colours.background);
-      item->setForeground(colours.text);
-      table_->setItem(r, c, item);
-    }
-  };
-  for (const CornerVerdict& cv : verdict_->corners) {
-    for (const WindowCheck& w : cv.checks) {
-      const bool current = w.quantity == Quantity::ElementCurrent;
-      const double k = current ? 1000 : 1;  // currents in mA
-      // Four significant digits of the window's top: 20 mA shows 3 decimals,
-      // a tube's 0,1 mA shows 5; volts to 0,1 mV, finer than the promised
-      // range is shown, so a miss of a millivolt is seen.
-      const int dec = current ? std::clamp(4 - static_cast<int>(std::floor(std::log10(w.allowed.hi * k))), 2, 6) : 4;
-      const QString what = current ? "Ток " + Q(w.element) + ", мА" : "Напряжение нагрузки, В";
-      const double u = w.largestUncertainty() * k;
-      // The model's own uncertainty beside the figures it applies to.
-      const QString spread = u > 0 ? " (± " + Number(u, dec) + ")" : QString();
-      add({Q(CornerCaption(design_, cv.corner)), what,
-           Number(w.simulated.lo * k, dec) + " … " + Number(w.simulated.hi * k, dec) + spread,
-           Number(w.allowed.lo * k, dec) + " … " + Number(w.allowed.hi * k, dec), Number(w.marginLow() * k, dec),
-           Number(w.marginHigh() * k, dec), JudgementText(w.judgement())},
-          w.judgement());
-    }
-  }
+  for (const CornerVerdict& cv : verdict_->corners)
+    for (const WindowCheck& w : cv.checks) AddVerdictRow(WindowCheckCells(design_, cv, w), w.judgement());
   if (verdict_->strike) {
     const StrikeVerdict& s = *verdict_->strike;
-    add({"Uвх.мин, Iн.макс", "Напряжение на лампе до разряда, В", Number(s.U, 1), "> " + Number(s.Uign, 1),
-         Number(s.margin(), 1), "", s.pass() ? "разряд возникнет" : "разряд не возникнет"},
-        s.pass() ? Judgement::Pass : Judgement::Fail);
+    AddVerdictRow({"Uвх.мин, Iн.макс", "Напряжение на лампе до разряда, В", Number(s.U, 1), "> " + Number(s.Uign, 1),
+                   Number(s.margin(), 1), "", s.pass() ? "разряд возникнет" : "разряд не возникнет"},
+                  s.pass() ? Judgement::Pass : Judgement::Fail);
   }
-  switch (verdict_->judgement()) {
+  ShowJudgement(verdict_->judgement());
+}
+
+void SimulationWindow::AddVerdictRow(const QStringList& cells, Judgement judgement) {
+  const int r = table_->rowCount();
+  table_->insertRow(r);
+  const RowColours colours = VerdictColours(table_->palette(), RowVerdictOf(judgement));
+  for (int c = 0; c < cells.size(); ++c) {
+    auto* item = new QTableWidgetItem(cells[c]);
+    item->setBackground(colours.background);
+    item->setForeground(colours.text);
+    table_->setItem(r, c, item);
+  }
+}
+
+void SimulationWindow::ShowJudgement(Judgement judgement) {
+  switch (judgement) {
     case Judgement::Pass:
       status_->setText("Моделирование в ngspice подтверждает расчёт.");
       break;

@@ -10,7 +10,6 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -220,22 +219,6 @@ SynthesisWindow::SynthesisWindow(Platform& /*platform*/, CalculationKind kind, c
   InstallWindowKeys(this, "synthesis.html");
 }
 
-// Shown once the data in the main window have changed; in the palette's
-// alarm colours.
-QLabel* SynthesisWindow::BuildBanner() {
-  banner_ = NewStaleBanner("Исходные данные в главном окне изменены: этот подбор к ним больше не относится. Выполните "
-                           "расчёт заново и откройте подбор снова (Ctrl+G).",
-                           this);
-  banner_->setAutoFillBackground(true);
-  QPalette bp = palette();
-  const RowColours alarm = VerdictColours(palette(), false);
-  bp.setColor(QPalette::Window, alarm.background);
-  bp.setColor(QPalette::WindowText, alarm.text);
-  banner_->setPalette(bp);
-  banner_->setStyleSheet("QLabel{font-weight:bold;padding:6px}");
-  return banner_;
-}
-
 // The request, the verdict and the design; it scrolls when taller than the
 // screen.
 QWidget* SynthesisWindow::BuildResultColumn() {
@@ -335,6 +318,22 @@ QLayout* SynthesisWindow::BuildButtons() {
   buttons->addWidget(toSimulation_);
   buttons->addStretch(1);
   return buttons;
+}
+
+// Shown once the data in the main window have changed; in the palette's
+// alarm colours.
+QLabel* SynthesisWindow::BuildBanner() {
+  banner_ = NewStaleBanner("Исходные данные в главном окне изменены: этот подбор к ним больше не относится. Выполните "
+                           "расчёт заново и откройте подбор снова (Ctrl+G).",
+                           this);
+  banner_->setAutoFillBackground(true);
+  QPalette bp = palette();
+  const RowColours alarm = VerdictColours(palette(), false);
+  bp.setColor(QPalette::Window, alarm.background);
+  bp.setColor(QPalette::WindowText, alarm.text);
+  banner_->setPalette(bp);
+  banner_->setStyleSheet("QLabel{font-weight:bold;padding:6px}");
+  return banner_;
 }
 
 // Every change of the request chooses again; the objective chosen last time
