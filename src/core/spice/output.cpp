@@ -199,6 +199,24 @@ void OutputCollector::Finish() {
   atLineStart_ = true;
 }
 
+namespace {
+
+// The length of a valid UTF-8 sequence at `i` that prints as it is (a tab
+// does, another control character does not); 0 if there is none.
+std::size_t PrintableLength(std::string_view b, std::size_t i) {
+  const unsigned char c = static_cast<unsigned char>(b[i]);
+  std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+  if (n > 1) {
+    if (i + n > b.size()) n = 0;
+    for (std::size_t k = 1; n && k < n; ++k)
+      if ((static_cast<unsigned char>(b[i + k]) >> 6) != 0x2) n = 0;
+  }
+  if (n == 1 && (c < 0x20 || c == 0x7F) && c != '\t') n = 0;
+  return n;
+}
+
+}  // namespace
+
 std::string EscapedExcerpt(std::string_view b, std::size_t maxLines, std::size_t maxChars) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;
@@ -227,14 +245,7 @@ std::string EscapedExcerpt(std::string_view b, std::size_t maxLines, std::size_t
       lastSpace = std::string::npos;
       continue;
     }
-    // The length of a valid UTF-8 sequence starting here, 0 if there is none.
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (n > 1) {
-      if (i + n > b.size()) n = 0;
-      for (std::size_t k = 1; n && k < n; ++k)
-        if ((static_cast<unsigned char>(b[i + k]) >> 6) != 0x2) n = 0;
-    }
-    if (n == 1 && (c < 0x20 || c == 0x7F) && c != '\t') n = 0;
+    const std::size_t n = PrintableLength(b, i);
     if (n == 0) {
       out += "\\x";
       out += hex[c >> 4];
