@@ -60,47 +60,66 @@ std::string Slurp(const std::string& path) {
 
 }  // namespace
 
-std::string CornerNetlist(const ModelSpec& m, const std::vector<Resistor>& r, double UinNom, bool standalone) {
-  std::string s;
+namespace {
+
+// The supply, the ballast resistors and the load, at their nominal values.
+void AppendSupplyAndBallast(std::string& s, const ModelSpec& m, const std::vector<Resistor>& r, double UinNom) {
   const bool two = IsTwo(m);
-  Line(s, "* Velmora: a design at every corner of supply, load, resistor tolerance and temperature");
-  Line(s, ".options reltol=1e-6 vntol=1e-9 abstol=1e-15");
   Line(s, "Vin in 0 DC " + N(UinNom));
   Line(s, "Rg1 in " + std::string(two ? "n1 " : "out ") + N(r[0].ohms));
   if (two) Line(s, "Rg2 n1 out " + N(r[1].ohms));
   Line(s, "Vmload out nl 0");
   Line(s, "Iload nl 0 DC " + N(m.design.IlMin * kMilli));
+}
+
+// The tube as its burning line through the window; dark below its zero current.
+void AppendTube(std::string& s, const Stabilizer& t) {
+  const double Uext = t.VoltageAt(0, t.Tnom, 0);
+  Line(s, "* VL1: burning line " + N(Uext) + " V + " + N(t.rd) + " Ohm * I");
+  Line(s, "Vm1 out t 0");
+  Line(s, "B1 t 0 I = max((V(t)-" + N(Uext) + ")/" + N(t.rd) + ", 0)");
+}
+
+// Each Zener diode with its ammeter; VD1 of two cascades sits at the node
+// between the cascades. Returns the models, whose drift the sweep alters.
+std::vector<spice::ZenerModel> AppendZeners(std::string& s, const ModelSpec& m) {
+  const bool two = IsTwo(m);
   std::vector<spice::ZenerModel> zeners;
-  if (m.design.circuit == Circuit::Tube) {
-    const Stabilizer& t = m.elements[0];
-    // The burning line through the window; dark below its zero current.
-    const double Uext = t.VoltageAt(0, t.Tnom, 0);
-    Line(s, "* VL1: burning line " + N(Uext) + " V + " + N(t.rd) + " Ohm * I");
-    Line(s, "Vm1 out t 0");
-    Line(s, "B1 t 0 I = max((V(t)-" + N(Uext) + ")/" + N(t.rd) + ", 0)");
-  } else {
-    for (size_t k = 0; k < m.elements.size(); ++k) {
-      const spice::ZenerModel z = ZenerOf(m.elements[k]);
-      const std::string n = std::to_string(k + 1), node = (two && k == 0) ? "n1" : "out";
-      Line(s, "* " + z.name + ": " + N(z.Uz) + " V at " + N(z.I0) + " A, rd " + N(z.rd) + " Ohm");
-      Line(s, "Vm" + n + " " + node + " k" + n + " 0");
-      Line(s, "D" + n + " 0 k" + n + " DZ" + n + " temp=" + N(z.Tnom));
-      // As the simulator's own models: a constant leakage, the part's drift
-      // its coefficient alone.
-      Line(s, ".model DZ" + n + " D(BV=" + N(z.BV) + " IBV=" + N(z.I0) + " NBV=" + N(z.NBV) + " RS=" + N(z.RS) +
-                  " IS=1e-10 XTI=0 EG=0 TNOM=" + N(z.Tnom) + " TLEV=1 TCV=" + N(z.Tcv(z.tcMax)) + ")");
-      zeners.push_back(z);
-    }
+  for (size_t k = 0; k < m.elements.size(); ++k) {
+    const spice::ZenerModel z = ZenerOf(m.elements[k]);
+    const std::string n = std::to_string(k + 1), node = (two && k == 0) ? "n1" : "out";
+    Line(s, "* " + z.name + ": " + N(z.Uz) + " V at " + N(z.I0) + " A, rd " + N(z.rd) + " Ohm");
+    Line(s, "Vm" + n + " " + node + " k" + n + " 0");
+    Line(s, "D" + n + " 0 k" + n + " DZ" + n + " temp=" + N(z.Tnom));
+    // As the simulator's own models: a constant leakage, the part's drift
+    // its coefficient alone.
+    Line(s, ".model DZ" + n + " D(BV=" + N(z.BV) + " IBV=" + N(z.I0) + " NBV=" + N(z.NBV) + " RS=" + N(z.RS) +
+                " IS=1e-10 XTI=0 EG=0 TNOM=" + N(z.Tnom) + " TLEV=1 TCV=" + N(z.Tcv(z.tcMax)) + ")");
+    zeners.push_back(z);
   }
-  Line(s, ".control");
-  Line(s, "set noaskquit");
+  return zeners;
+}
+
+// The commands that set a corner, one slot each: every Zener's drift and
+// temperature, then each ballast resistor. A slot is written again only when
+// its command changes.
+constexpr int kMaxZeners = 2;
+constexpr int kRg1Slot = 2 * kMaxZeners;
+constexpr int kRg2Slot = kRg1Slot + 1;
+constexpr int kCornerSlots = kRg2Slot + 1;
+
+// One operating point a corner, each followed by the currents and the load
+// voltage it found.
+void AppendCornerSweep(std::string& s, const ModelSpec& m, const std::vector<Resistor>& r, double UinNom,
+                       const std::vector<spice::ZenerModel>& zeners) {
+  const bool two = IsTwo(m);
   const std::vector<Corner> corners = AllCorners(m);
   const auto printed = [](spice::Vector v) { return "$&" + std::string(spice::VectorExpression(v)); };
   const std::string values = printed(spice::Vector::I1) + " " + (two ? printed(spice::Vector::I2) + " " : "") +
                              printed(spice::Vector::Ul);
   // Only what changes from one corner to the next is altered: the Zeners'
   // corners change slowest (AllCorners' order).
-  std::string last[6];
+  std::string last[kCornerSlots];
   auto set = [&s, &last](int slot, const std::string& command) {
     if (last[slot] != command) Line(s, command), last[slot] = command;
   };
@@ -111,8 +130,8 @@ std::string CornerNetlist(const ModelSpec& m, const std::vector<Resistor>& r, do
       set(int(2 * k), "altermod DZ" + n + " TCV=" + N(zeners[k].Tcv(p.a[k])));
       set(int(2 * k + 1), "alter D" + n + " temp=" + N(p.T[k]));
     }
-    set(4, "alter Rg1 resistance=" + N(p.R[0]));
-    if (two) set(5, "alter Rg2 resistance=" + N(p.R[1]));
+    set(kRg1Slot, "alter Rg1 resistance=" + N(p.R[0]));
+    if (two) set(kRg2Slot, "alter Rg2 resistance=" + N(p.R[1]));
     Line(s, "alter Vin dc=" + N(p.Uin));
     Line(s, "alter Iload dc=" + N(p.Il * kMilli));
     Line(s, "op");
@@ -120,6 +139,23 @@ std::string CornerNetlist(const ModelSpec& m, const std::vector<Resistor>& r, do
     // Each analysis keeps a plot; hundreds of them slow every later one.
     Line(s, "destroy all");
   }
+}
+
+}  // namespace
+
+std::string CornerNetlist(const ModelSpec& m, const std::vector<Resistor>& r, double UinNom, bool standalone) {
+  std::string s;
+  Line(s, "* Velmora: a design at every corner of supply, load, resistor tolerance and temperature");
+  Line(s, ".options reltol=1e-6 vntol=1e-9 abstol=1e-15");
+  AppendSupplyAndBallast(s, m, r, UinNom);
+  std::vector<spice::ZenerModel> zeners;
+  if (m.design.circuit == Circuit::Tube)
+    AppendTube(s, m.elements[0]);
+  else
+    zeners = AppendZeners(s, m);
+  Line(s, ".control");
+  Line(s, "set noaskquit");
+  AppendCornerSweep(s, m, r, UinNom, zeners);
   Line(s, "echo \"@done\"");
   if (standalone) Line(s, "quit 0");
   Line(s, ".endc");

@@ -29,7 +29,7 @@ struct ModelCheck {
 
 // The chosen resistors at `UinNom`; `derating` bounds Rг (Rг1) by the
 // largest standard rating, as the synthesis does.
-ModelCheck CheckByModel(const ModelSpec& m, const std::vector<Choice>& choices, double UinNom, double derating = 2);
+ModelCheck CheckByModel(const ModelSpec& m, const std::vector<Choice>& choices, double UinNom, double derating = kDefaultDerating);
 
 // One neighbour value of resistor `index`: judged by the model, with the
 // calculation's figures beside.
@@ -39,7 +39,7 @@ struct ModelCandidate {
 };
 // The calculation's figures are those of the model's design at its Uвх.ном.
 ModelCandidate CheckModelCandidate(const ModelSpec& m, std::vector<Choice> choices, size_t index, double ohms,
-                                   double derating = 2);
+                                   double derating = kDefaultDerating);
 
 // "годен, запас 0,23 мА; наименьший ток: Uвх.мин, Iн.макс, …; наибольший: …"
 std::string ModelVerdictText(const ModelElementCheck& e, std::string_view sep);

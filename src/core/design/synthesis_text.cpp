@@ -55,28 +55,31 @@ SynthesisRequest RequestFor(CalculationKind kind, const ModelSpec& m, Series ser
   return req;
 }
 
-SynthesisText DescribeSynthesis(const ModelSpec& m, const SynthesisRequest& req, const Synthesis& s,
-                                std::string_view sep) {
+namespace {
+
+std::string SeriesText(const SynthesisRequest& req, std::string_view sep) {
+  return std::string(SeriesName(req.series)) + " " + TolText(req.tolPct, sep);
+}
+
+// No set of the series holds every element in its window: what would have to
+// give for one to.
+SynthesisText InfeasibleText(const SynthesisRequest& req, const Synthesis& s, std::string_view sep) {
   SynthesisText t;
-  const std::string seriesText = std::string(SeriesName(req.series)) + " " + TolText(req.tolPct, sep);
-  if (!s.feasible) {
-    t.headline = req.givenUin ? "Ни один набор резисторов ряда " + seriesText +
-                                    " не удерживает все элементы в их окнах во всех углах при заданном Uвх.ном = " +
-                                    VoltsFigure(*req.givenUin, sep) + " В."
-                              : "Ни один набор резисторов ряда " + seriesText +
-                                    " не удерживает все элементы в их окнах во всех углах ни при каком Uвх.ном.";
-    for (const Binding& b : s.binding) t.binding.push_back(BindingLine(b, sep));
-    if (t.binding.empty())
-      t.binding.push_back("Ни одно из ослаблений (больший Iст.макс, меньший δпов, более узкий диапазон температур) "
-                          "по отдельности не делает проект возможным.");
-    return t;
-  }
+  const std::string seriesText = SeriesText(req, sep);
+  t.headline = req.givenUin ? "Ни один набор резисторов ряда " + seriesText +
+                                  " не удерживает все элементы в их окнах во всех углах при заданном Uвх.ном = " +
+                                  VoltsFigure(*req.givenUin, sep) + " В."
+                            : "Ни один набор резисторов ряда " + seriesText +
+                                  " не удерживает все элементы в их окнах во всех углах ни при каком Uвх.ном.";
+  for (const Binding& b : s.binding) t.binding.push_back(BindingLine(b, sep));
+  if (t.binding.empty())
+    t.binding.push_back("Ни одно из ослаблений (больший Iст.макс, меньший δпов, более узкий диапазон температур) "
+                        "по отдельности не делает проект возможным.");
+  return t;
+}
 
-  std::vector<Resistor> set;
-  for (const ChosenResistor& r : s.resistors) set.push_back(r.resistor);
-  t.headline = "Подобран проект, годный во всех углах: Uвх.ном = " + VoltsFigure(s.UinNom, sep) + " В" +
-               (req.givenUin ? " (задано)" : "") + ", " + SetText(set, sep) + " " + seriesText + ".";
-
+// The smallest and the largest current of each element against its window.
+TextTable CurrentsTable(const Synthesis& s, std::string_view sep) {
   TextTable currents;
   currents.title = "Токи элементов в наихудших углах";
   currents.header = {"Элемент", "Ток", "Допустимо", "Запас", "Угол"};
@@ -95,8 +98,13 @@ SynthesisText DescribeSynthesis(const ModelSpec& m, const SynthesisRequest& req,
                               margin(x.marginHigh()), e.maxCorner},
                              x.marginHigh() >= 0});
   }
-  t.tables.push_back(currents);
+  return currents;
+}
 
+// The worst dissipation of each resistor with its standard rating, then of
+// each stabilizing element.
+TextTable PowerTable(const ModelSpec& m, const SynthesisRequest& req, const Synthesis& s,
+                     const std::vector<Resistor>& set, std::string_view sep) {
   TextTable power;
   power.title = "Мощности (запас по мощности резисторов ×" + Number(req.derating, 1, sep) + ")";
   power.header = {"Элемент", "Номинал", "Наихудшая мощность", "Номинальная мощность", "Угол"};
@@ -108,8 +116,12 @@ SynthesisText DescribeSynthesis(const ModelSpec& m, const SynthesisRequest& req,
     power.rows.push_back({{p.name, "", WattsText(p.watts, sep), "по справочнику элемента",
                            CornerText(m, set, p.corner)},
                           std::nullopt});
-  t.tables.push_back(power);
+  return power;
+}
 
+// The supply, the margin, the efficiency and the load voltage of the design.
+TextTable SummaryTable(const ModelSpec& m, const SynthesisRequest& req, const Synthesis& s,
+                       const std::vector<Resistor>& set, std::string_view sep) {
   TextTable summary;
   summary.title = "Итог";
   summary.header = {"Величина", "Значение"};
@@ -134,13 +146,26 @@ SynthesisText DescribeSynthesis(const ModelSpec& m, const SynthesisRequest& req,
                              Number(s.worst.strikeVoltage, 1, sep) + " В (Uвх.разр = " + Number(m.design.Uign, 1, sep) +
                                  " В)"},
                             s.worst.strikes});
-  t.tables.push_back(summary);
+  return summary;
+}
+
+}  // namespace
+
+SynthesisText DescribeSynthesis(const ModelSpec& m, const SynthesisRequest& req, const Synthesis& s,
+                                std::string_view sep) {
+  if (!s.feasible) return InfeasibleText(req, s, sep);
+  std::vector<Resistor> set;
+  for (const ChosenResistor& r : s.resistors) set.push_back(r.resistor);
+  SynthesisText t;
+  t.headline = "Подобран проект, годный во всех углах: Uвх.ном = " + VoltsFigure(s.UinNom, sep) + " В" +
+               (req.givenUin ? " (задано)" : "") + ", " + SetText(set, sep) + " " + SeriesText(req, sep) + ".";
+  t.tables = {CurrentsTable(s, sep), PowerTable(m, req, s, set, sep), SummaryTable(m, req, s, set, sep)};
   return t;
 }
 
 RegionPlot RegionPlotOf(const ModelSpec& m, const SynthesisRequest& req, const Synthesis& s, std::string_view sep) {
   RegionPlot p;
-  const std::string seriesText = std::string(SeriesName(req.series)) + " " + TolText(req.tolPct, sep);
+  const std::string seriesText = SeriesText(req, sep);
   if (m.design.circuit == Circuit::TwoCascade) {
     p.map = true;
     p.title = "Годные сочетания Rг1 и Rг2, ряд " + seriesText;

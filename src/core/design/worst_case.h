@@ -23,7 +23,7 @@ namespace velmora::design {
 // A resistor as bought: nominal value and tolerance.
 struct Choice {
   double ohms = 0;
-  double tolPct = 5;
+  double tolPct = kDefaultTolerancePct;
 };
 
 // The worst-case current of one element against its window.

@@ -170,9 +170,14 @@ const char* CircuitKey(CalculationKind kind) {
   }
 }
 
+// A tolerance is read up to this before it is matched against the list.
+constexpr double kWidestTolerancePct = 20;
+
+std::string DefaultSeriesName() { return std::string(design::SeriesName(design::kDefaultSeries)); }
+
 // A tolerance the check's list offers.
 double ToleranceOf(const json& o) {
-  const double t = NumberMember(o, "tolerance_pct", 5, 0, 20);
+  const double t = NumberMember(o, "tolerance_pct", design::kDefaultTolerancePct, 0, kWidestTolerancePct);
   if (std::find(design::kTolerances.begin(), design::kTolerances.end(), t) == design::kTolerances.end())
     throw BadField{"tolerance_pct"};
   return t;
@@ -182,7 +187,7 @@ CheckedResistor CheckedResistorOf(const json& o, std::string_view name) {
   if (!o.is_object()) throw BadField{""};
   CheckedResistor r;
   r.name = std::string(name);
-  r.series = SeriesOf(StringMember(o, "series", "E24"));
+  r.series = SeriesOf(StringMember(o, "series", DefaultSeriesName()));
   r.tolPct = ToleranceOf(o);
   r.value = StringMember(o, "value");
   return r;
@@ -194,7 +199,7 @@ CheckChoices CheckChoicesOf(const json& check, Circuit circuit) {
   if (!check.is_object()) throw BadField{"design_check"};
   CheckChoices c;
   try {
-    c.derating = NumberMember(check, "derating", 2, 1, 10);
+    c.derating = NumberMember(check, "derating", design::kDefaultDerating, design::kMinDerating, design::kMaxDerating);
   } catch (const BadField& b) {
     throw BadField{"design_check." + b.path};
   }
@@ -245,8 +250,8 @@ JobRead ReadJob(std::string_view text) {
     job.kind = KindOf(job.circuitKey, job.givenKey);
     job.decimalSeparator = StringMember(root, "decimal_separator", ",");
     if (job.decimalSeparator != "," && job.decimalSeparator != ".") throw BadField{"decimal_separator"};
-    job.request.series = SeriesOf(StringMember(root, "series", "E24"));
-    job.request.tolPct = NumberMember(root, "tolerance_pct", design::kDefaultTolerancePct, 0, 20);
+    job.request.series = SeriesOf(StringMember(root, "series", DefaultSeriesName()));
+    job.request.tolPct = NumberMember(root, "tolerance_pct", design::kDefaultTolerancePct, 0, kWidestTolerancePct);
     job.request.derating = NumberMember(root, "derating", design::kDefaultDerating, design::kMinDerating, design::kMaxDerating);
     job.objectiveKey = StringMember(root, "objective", "min_uin");
     if (job.objectiveKey == "max_margin") job.request.objective = design::Objective::MaxMargin;

@@ -41,8 +41,8 @@ namespace velmora::files {
 // A ballast resistor as the design check shows it.
 struct CheckedResistor {
   std::string name;  // "Rг", "Rг1", "Rг2"
-  design::Series series = design::Series::E24;
-  double tolPct = 5;
+  design::Series series = design::kDefaultSeries;
+  double tolPct = design::kDefaultTolerancePct;
   std::string value;  // as chosen from the list or typed, with the job's decimal separator
   bool operator==(const CheckedResistor&) const = default;
 };
@@ -50,7 +50,7 @@ struct CheckedResistor {
 // The design check's choices for the calculated design.
 struct CheckChoices {
   std::vector<CheckedResistor> resistors;  // in the circuit's order
-  double derating = 2;
+  double derating = design::kDefaultDerating;
   bool operator==(const CheckChoices&) const = default;
 };
 

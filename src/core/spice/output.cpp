@@ -29,8 +29,9 @@ std::optional<double> Number(std::string_view t) {
   return x;
 }
 
-Outcome<SimulationData> Fail(std::string detail) {
-  return Outcome<SimulationData>::Fail(msg::SIM_OUTPUT_UNREAD, std::move(detail));
+template <class T = SimulationData>
+Outcome<T> Fail(std::string detail) {
+  return Outcome<T>::Fail(msg::SIM_OUTPUT_UNREAD, std::move(detail));
 }
 
 // A number for a message, with a decimal comma as everywhere in the window.
@@ -57,10 +58,8 @@ bool SinglePoint(const Design& d, SweepKind k) {
   return false;
 }
 
-}  // namespace
-
-Outcome<SimulationData> ParseSpiceOutput(const Design& d, std::string_view output) {
-  // Our lines start with '@'; the simulator's own chatter is skipped.
+// Our lines start with '@'; the simulator's own chatter is skipped.
+std::vector<std::string_view> OurLines(std::string_view output) {
   std::vector<std::string_view> lines;
   for (std::size_t pos = 0; pos < output.size();) {
     std::size_t end = output.find('\n', pos);
@@ -69,58 +68,90 @@ Outcome<SimulationData> ParseSpiceOutput(const Design& d, std::string_view outpu
     if (!line.empty() && line[0] == '@') lines.push_back(line);
     pos = end + 1;
   }
-  if (lines.empty()) return Fail("ngspice не выдал результатов моделирования.");
+  return lines;
+}
 
-  const std::vector<Sweep> plan = SweepPlan(d);
-  SimulationData data;
-  std::size_t li = 0;
-  for (std::size_t s = 0; s < plan.size(); ++s) {
-    const std::string where =
-        "Развёртка " + std::to_string(s + 1) + " из " + std::to_string(plan.size()) + " (" + SweepCaption(d, plan[s]) + "): ";
-    if (li >= lines.size()) return Fail(where + "её нет в выводе ngspice (моделирование прервано).");
-    const auto head = Words(lines[li++]);
-    if (head.size() != 2 || head[0] != "@sweep" || head[1] != std::to_string(s))
-      return Fail(where + "ожидалось её начало, а в выводе ngspice: «" + std::string(lines[li - 1]) + "».");
-    SweepData sd{plan[s], {}};
-    std::size_t length = 0;
-    for (Vector v : VectorsOf(d, plan[s].kind)) {
-      const std::string_view name = VectorName(v);
-      if (li >= lines.size()) return Fail(where + "нет вектора " + std::string(name) + ".");
-      const auto w = Words(lines[li++]);
-      if (w.size() < 2 || w[0] != "@vec" || w[1] != name)
-        return Fail(where + "ожидался вектор " + std::string(name) + ", а в выводе: «" + std::string(lines[li - 1]) +
-                    "».");
-      std::vector<double> values;
-      for (std::size_t k = 2; k < w.size(); ++k) {
-        const auto x = Number(w[k]);
-        if (!x) return Fail(where + "в векторе " + std::string(name) + " не число: «" + std::string(w[k]) + "».");
-        values.push_back(*x);
-      }
-      if (v == VectorsOf(d, plan[s].kind).front()) length = values.size();
-      if (values.size() != length) return Fail(where + "векторы разной длины.");
-      sd.vectors.emplace(v, std::move(values));
-    }
-    const std::size_t expected = SinglePoint(d, plan[s].kind) ? 1 : static_cast<std::size_t>(kSweepPoints);
-    if (length < expected) {
-      const bool load = plan[s].kind == SweepKind::LoadAtInputNom;
-      const std::vector<double>& swept = sd.at(load ? Vector::Il : Vector::Uin);
-      std::string text = "ngspice потерял решение. " + where;
-      if (swept.empty())
-        text += "решения нет уже в первой точке.";
-      else
-        text += "решено " + std::to_string(length) + " точек из " + std::to_string(expected) + ", последняя при " +
-                (load ? "Iн = " + Shown(swept.back() * 1000) + " мА" : "Uвх = " + Shown(swept.back()) + " В") +
-                "; дальше решатель не сошёлся.";
-      return Fail(text);
-    }
-    if (length != expected)
-      return Fail(where + "неожиданное число точек: " + std::to_string(length) + " вместо " +
-                  std::to_string(expected) + ".");
-    data.sweeps.push_back(std::move(sd));
+// Our lines, read in order.
+struct LineCursor {
+  const std::vector<std::string_view>& lines;
+  std::size_t next = 0;
+  bool AtEnd() const { return next >= lines.size(); }
+  std::string_view Take() { return lines[next++]; }
+};
+
+// The values of vector `v` from its "@vec" line.
+Outcome<std::vector<double>> ReadVector(LineCursor& in, Vector v, const std::string& where) {
+  using Values = std::vector<double>;
+  const std::string name(VectorName(v));
+  if (in.AtEnd()) return Fail<Values>(where + "нет вектора " + name + ".");
+  const std::string_view line = in.Take();
+  const auto w = Words(line);
+  if (w.size() < 2 || w[0] != "@vec" || w[1] != name)
+    return Fail<Values>(where + "ожидался вектор " + name + ", а в выводе: «" + std::string(line) + "».");
+  Values values;
+  for (std::size_t k = 2; k < w.size(); ++k) {
+    const auto x = Number(w[k]);
+    if (!x) return Fail<Values>(where + "в векторе " + name + " не число: «" + std::string(w[k]) + "».");
+    values.push_back(*x);
   }
-  if (li >= lines.size() || Words(lines[li]) != std::vector<std::string_view>{"@done"})
+  return Outcome<Values>::Ok(std::move(values));
+}
+
+// A sweep cut short: where along the swept supply or load the solver gave up.
+std::string LostSolutionText(const SweepData& sd, std::size_t length, std::size_t expected, const std::string& where) {
+  const bool load = sd.sweep.kind == SweepKind::LoadAtInputNom;
+  const std::vector<double>& swept = sd.at(load ? Vector::Il : Vector::Uin);
+  std::string text = "ngspice потерял решение. " + where;
+  if (swept.empty()) return text + "решения нет уже в первой точке.";
+  return text + "решено " + std::to_string(length) + " точек из " + std::to_string(expected) + ", последняя при " +
+         (load ? "Iн = " + Shown(swept.back() * 1000) + " мА" : "Uвх = " + Shown(swept.back()) + " В") +
+         "; дальше решатель не сошёлся.";
+}
+
+// Sweep number `s` of the plan: its "@sweep" line, then its vectors, all of
+// the length the sweep asked for.
+Outcome<SweepData> ReadSweep(const Design& d, const std::vector<Sweep>& plan, std::size_t s, LineCursor& in) {
+  const std::string where =
+      "Развёртка " + std::to_string(s + 1) + " из " + std::to_string(plan.size()) + " (" + SweepCaption(d, plan[s]) + "): ";
+  if (in.AtEnd()) return Fail<SweepData>(where + "её нет в выводе ngspice (моделирование прервано).");
+  const std::string_view headLine = in.Take();
+  const auto head = Words(headLine);
+  if (head.size() != 2 || head[0] != "@sweep" || head[1] != std::to_string(s))
+    return Fail<SweepData>(where + "ожидалось её начало, а в выводе ngspice: «" + std::string(headLine) + "».");
+  SweepData sd{plan[s], {}};
+  std::size_t length = 0;
+  const std::vector<Vector> vectors = VectorsOf(d, plan[s].kind);
+  for (Vector v : vectors) {
+    Outcome<std::vector<double>> values = ReadVector(in, v, where);
+    if (!values) return Fail<SweepData>(values.detail);
+    if (v == vectors.front()) length = values->size();
+    if (values->size() != length) return Fail<SweepData>(where + "векторы разной длины.");
+    sd.vectors.emplace(v, std::move(*values));
+  }
+  const std::size_t expected = SinglePoint(d, plan[s].kind) ? 1 : static_cast<std::size_t>(kSweepPoints);
+  if (length < expected) return Fail<SweepData>(LostSolutionText(sd, length, expected, where));
+  if (length != expected)
+    return Fail<SweepData>(where + "неожиданное число точек: " + std::to_string(length) + " вместо " +
+                           std::to_string(expected) + ".");
+  return Outcome<SweepData>::Ok(std::move(sd));
+}
+
+}  // namespace
+
+Outcome<SimulationData> ParseSpiceOutput(const Design& d, std::string_view output) {
+  const std::vector<std::string_view> lines = OurLines(output);
+  if (lines.empty()) return Fail("ngspice не выдал результатов моделирования.");
+  const std::vector<Sweep> plan = SweepPlan(d);
+  LineCursor in{lines};
+  SimulationData data;
+  for (std::size_t s = 0; s < plan.size(); ++s) {
+    Outcome<SweepData> sweep = ReadSweep(d, plan, s, in);
+    if (!sweep) return Fail(sweep.detail);
+    data.sweeps.push_back(std::move(*sweep));
+  }
+  if (in.AtEnd() || Words(in.Take()) != std::vector<std::string_view>{"@done"})
     return Fail("Вывод ngspice не завершён как ожидалось.");
-  if (li + 1 != lines.size()) return Fail("В выводе ngspice лишние строки после результатов.");
+  if (!in.AtEnd()) return Fail("В выводе ngspice лишние строки после результатов.");
   return Outcome<SimulationData>::Ok(std::move(data));
 }
 
@@ -168,6 +199,24 @@ void OutputCollector::Finish() {
   atLineStart_ = true;
 }
 
+namespace {
+
+// The length of a valid UTF-8 sequence at `i` that prints as it is (a tab
+// does, another control character does not); 0 if there is none.
+std::size_t PrintableLength(std::string_view b, std::size_t i) {
+  const unsigned char c = static_cast<unsigned char>(b[i]);
+  std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+  if (n > 1) {
+    if (i + n > b.size()) n = 0;
+    for (std::size_t k = 1; n && k < n; ++k)
+      if ((static_cast<unsigned char>(b[i + k]) >> 6) != 0x2) n = 0;
+  }
+  if (n == 1 && (c < 0x20 || c == 0x7F) && c != '\t') n = 0;
+  return n;
+}
+
+}  // namespace
+
 std::string EscapedExcerpt(std::string_view b, std::size_t maxLines, std::size_t maxChars) {
   static const char* hex = "0123456789ABCDEF";
   std::string out;
@@ -196,14 +245,7 @@ std::string EscapedExcerpt(std::string_view b, std::size_t maxLines, std::size_t
       lastSpace = std::string::npos;
       continue;
     }
-    // The length of a valid UTF-8 sequence starting here, 0 if there is none.
-    std::size_t n = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
-    if (n > 1) {
-      if (i + n > b.size()) n = 0;
-      for (std::size_t k = 1; n && k < n; ++k)
-        if ((static_cast<unsigned char>(b[i + k]) >> 6) != 0x2) n = 0;
-    }
-    if (n == 1 && (c < 0x20 || c == 0x7F) && c != '\t') n = 0;
+    const std::size_t n = PrintableLength(b, i);
     if (n == 0) {
       out += "\\x";
       out += hex[c >> 4];

@@ -108,46 +108,80 @@ QString AboutText() {
   }.join('\n');
 }
 
+namespace {
+
+// The window's fixed layout, in pixels: two text boxes above, the site's
+// address under them, the clock between the two closing pictures below.
+constexpr QSize kWindowSize(537, 342);
+constexpr QRect kAboutTextPlace(8, 8, 522, 98);
+constexpr QRect kRequirementsPlace(8, 112, 522, 130);
+constexpr QRect kLinkPlace(168, 248, 201, 20);
+constexpr QRect kClockPlace(200, 288, 137, 33);
+constexpr int kClosingImagesTop = 280;
+constexpr int kClosingImageSide = 49;
+constexpr int kLinkFontPx = 16;
+constexpr int kClockFontPx = 27;
+constexpr int kClockTickMs = 1000;  // the clock shows seconds
+
+}  // namespace
+
 TAbout_program::TAbout_program(Platform& platform, QWidget* parent) : QDialog(parent), platform_(platform) {
+  SetUpFrame();
+  QPlainTextEdit* memo1 = Memo(this, "About_program_Memo1", kAboutTextPlace, AboutText());
+  QPlainTextEdit* memo2 =
+      Memo(this, "About_program_Memo2", kRequirementsPlace, SystemRequirementsLines().join('\n'));
+  QLabel* link = AddSiteLink();
+  AddClock();
+  AddClosingImages();
+  setTabOrder(memo1, link);
+  setTabOrder(link, memo2);
+  StartClock();
+  if (QScreen* screen = QGuiApplication::primaryScreen())
+    move(screen->availableGeometry().center() - rect().center());
+}
+
+// A modal white dialog of fixed size with a sunken bevel round it.
+void TAbout_program::SetUpFrame() {
   setObjectName("About_program");
   setWindowTitle("О программе");
   setWindowIcon(AboutIcon());
   setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
-  setFixedSize(537, 342);
+  setFixedSize(kWindowSize);
   setModal(true);
   setAutoFillBackground(true);
   QPalette pal = palette();
   pal.setColor(QPalette::Window, Qt::white);
   setPalette(pal);
-
   auto* bevel = new QFrame(this);
   bevel->setObjectName("About_program_Bevel1");
-  bevel->setGeometry(0, 0, 537, 342);
+  bevel->setGeometry(QRect(QPoint(0, 0), kWindowSize));
   bevel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+}
 
-  QPlainTextEdit* memo1 = Memo(this, "About_program_Memo1", QRect(8, 8, 522, 98), AboutText());
-  QPlainTextEdit* memo2 =
-      Memo(this, "About_program_Memo2", QRect(8, 112, 522, 130), SystemRequirementsLines().join('\n'));
-
+// The author's site, underlined in blue; a click opens it.
+QLabel* TAbout_program::AddSiteLink() {
   auto* link = new ClickLabel(this, [this] { About_program_StaticText1Click(); });
   link->setObjectName("About_program_StaticText1");
-  link->setGeometry(168, 248, 201, 20);
+  link->setGeometry(kLinkPlace);
   link->setText(ShownAddress(Q(velmora::config::kSiteUrl)));
   link->setAlignment(Qt::AlignCenter);
-  link->setFont(TimesFont(16, true, true));
+  link->setFont(TimesFont(kLinkFontPx, true, true));
   QPalette linkPal = link->palette();
   linkPal.setColor(QPalette::WindowText, Qt::blue);
   link->setPalette(linkPal);
   link->setCursor(Qt::PointingHandCursor);
   link->setToolTip("Посетить сайт автора");
   link->setFocusPolicy(Qt::TabFocus);
+  return link;
+}
 
+void TAbout_program::AddClock() {
   clock_ = new QLabel("Время", this);
   clock_->setObjectName("About_program_StaticText2");
-  clock_->setGeometry(200, 288, 137, 33);
+  clock_->setGeometry(kClockPlace);
   clock_->setAlignment(Qt::AlignCenter);
-  clock_->setFont(TimesFont(27));
+  clock_->setFont(TimesFont(kClockFontPx));
   QPalette clockPal = clock_->palette();
   clockPal.setColor(QPalette::WindowText, QColor(0, 0, 128));
   clockPal.setColor(QPalette::Window, Qt::white);
@@ -155,7 +189,10 @@ TAbout_program::TAbout_program(Platform& platform, QWidget* parent) : QDialog(pa
   clock_->setAutoFillBackground(true);
   clock_->setCursor(Qt::CrossCursor);
   clock_->setToolTip("Системное время");
+}
 
+// Two pictures, either side of the clock; a click on either closes the window.
+void TAbout_program::AddClosingImages() {
   const struct {
     const char* name;
     int x;
@@ -165,24 +202,20 @@ TAbout_program::TAbout_program(Platform& platform, QWidget* parent) : QDialog(pa
   for (const auto& c : closers) {
     auto* image = new ClickLabel(this, [this, h = c.handler] { (this->*h)(); });
     image->setObjectName(c.name);
-    image->setGeometry(c.x, 280, 49, 49);
+    image->setGeometry(c.x, kClosingImagesTop, kClosingImageSide, kClosingImageSide);
     image->setAlignment(Qt::AlignCenter);
     image->setPixmap(CloseImage(devicePixelRatioF()));
     image->setCursor(Qt::PointingHandCursor);
     image->setToolTip("Закрыть окно");
   }
+}
 
-  setTabOrder(memo1, link);
-  setTabOrder(link, memo2);
-
+void TAbout_program::StartClock() {
   timer_ = new QTimer(this);
   timer_->setObjectName("About_program_Timer1");
-  timer_->setInterval(1000);
+  timer_->setInterval(kClockTickMs);
   connect(timer_, &QTimer::timeout, this, &TAbout_program::About_program_Timer1Timer);
   timer_->start();
-
-  if (QScreen* screen = QGuiApplication::primaryScreen())
-    move(screen->availableGeometry().center() - rect().center());
 }
 
 void TAbout_program::About_program_Timer1Timer() { clock_->setText(LongTime(QTime::currentTime())); }

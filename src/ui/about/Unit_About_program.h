@@ -24,6 +24,13 @@ class TAbout_program : public QDialog {
   QTimer* Timer() const { return timer_; }
 
  private:
+  // The steps of the constructor.
+  void SetUpFrame();
+  QLabel* AddSiteLink();
+  void AddClock();
+  void AddClosingImages();
+  void StartClock();
+
   Platform& platform_;
   QTimer* timer_ = nullptr;
   QLabel* clock_ = nullptr;

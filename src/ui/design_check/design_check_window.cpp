@@ -15,7 +15,6 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
@@ -35,6 +34,7 @@
 #include "design/texts.h"
 #include "numbers/messages.h"
 #include "numbers/numbers.h"
+#include "shared/design_controls.h"
 #include "shared/platform.h"
 #include "shared/schematics.h"
 #include "shared/window_settings.h"
@@ -52,18 +52,23 @@ QString KindTitle(CalculationKind k) { return Q(velmora::CalculationTitle(k)); }
 
 QString SchematicName(Circuit c) { return Q(velmora::InfoOf(c).schematic); }
 
-// Sizes of the window, of its two columns, and of the plots as files and on
-// the design sheet.
+// Sizes of the window, of its two columns, and of the plots as files.
 constexpr QSize kWindowSize(1580, 940);
 constexpr int kLeftColumnWidth = 810;
 constexpr int kLeftColumnContent = 795;
+constexpr int kLeftColumnNarrowest = 320;  // as narrow as the user may drag it
 constexpr QSize kPlotFileSize(1000, 640);
-constexpr QSize kSheetPlotSize(1000, 620);
-
-// Where a resistor's choice starts: the default series and tolerance.
-int DefaultSeriesIndex() {
-  return static_cast<int>(std::find(d::kAllSeries.begin(), d::kAllSeries.end(), d::kDefaultSeries) - d::kAllSeries.begin());
-}
+constexpr int kValueBoxWidth = 110;  // a typed value with its decimals fits
+// The candidates' value, current and verdict columns; the verdict is
+// narrower when two elements' currents stand before it, the passing range
+// of Uвх.ном takes the rest.
+constexpr int kCandidateValueWidth = 130;
+constexpr int kCandidateCurrentWidth = 125;
+constexpr int kCandidateVerdictWidthTwo = 250;
+constexpr int kCandidateVerdictWidthOne = 330;
+// The check table's quantity and value columns; the verdict takes the rest.
+constexpr int kCheckQuantityWidth = 340;
+constexpr int kCheckValueWidth = 200;
 
 QString TabName(d::PlotId id) {
   switch (id) {
@@ -80,35 +85,16 @@ void SetRow(QTableWidget* t, int row, const QStringList& cells, std::optional<bo
   for (int c = 0; c < cells.size(); ++c) {
     auto* item = new QTableWidgetItem(cells[c]);
     item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
-    if (pass) {
-      const RowColours colours = VerdictColours(t->palette(), *pass);
-      item->setBackground(colours.background);
-      item->setForeground(colours.text);
-    }
+    ColourByVerdict(item, t->palette(), pass);
     t->setItem(row, c, item);
   }
 }
 
 QTableWidget* MakeTable(const QStringList& header, QWidget* parent) {
-  auto* t = new QTableWidget(0, static_cast<int>(header.size()), parent);
+  QTableWidget* t = NewReadOnlyTable(parent);
+  t->setColumnCount(static_cast<int>(header.size()));
   t->setHorizontalHeaderLabels(header);
-  t->verticalHeader()->hide();
-  t->setWordWrap(true);
-  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  t->setSelectionMode(QAbstractItemView::NoSelection);
-  t->horizontalHeader()->setSectionResizeMode(QHeaderView::Interactive);
-  t->horizontalHeader()->setStretchLastSection(true);
-  t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   return t;
-}
-
-// Shows every row: the table is as tall as its contents.
-void FitHeight(QTableWidget* t) {
-  t->resizeRowsToContents();
-  int h = t->horizontalHeader()->height() + 2 * t->frameWidth();
-  for (int r = 0; r < t->rowCount(); ++r) h += t->rowHeight(r);
-  t->setFixedHeight(h);
 }
 
 }  // namespace
@@ -126,12 +112,9 @@ DesignCheckWindow::DesignCheckWindow(Platform& platform, const velmora::SolvedDe
   setWindowTitle("Проверка проекта — " + KindTitle(op_.kind));
   setWindowIcon(MenuGlyph(Glyph::DesignCheck));
 
-  auto* outer = new QVBoxLayout(this);
-  outer->addWidget(BuildBanner());
+  QLabel* banner = BuildBanner();
   body_ = new QWidget(this);
-  outer->addWidget(body_, 1);
-  auto* columns = new QHBoxLayout(body_);
-  columns->setContentsMargins(0, 0, 0, 0);
+  QHBoxLayout* columns = LayOutUnderBanner(this, banner, body_);
   // The two columns share the width as the user drags their border; each
   // scrolls rather than push the window past a laptop's screen.
   auto* split = new QSplitter(Qt::Horizontal, body_);
@@ -151,13 +134,10 @@ DesignCheckWindow::DesignCheckWindow(Platform& platform, const velmora::SolvedDe
 
 // Shown once the data in the main window have changed.
 QLabel* DesignCheckWindow::BuildBanner() {
-  banner_ = new QLabel("Исходные данные в главном окне изменены: результаты расчёта сброшены, эта проверка к ним "
-                       "больше не относится. Выполните расчёт заново и откройте проверку снова (Ctrl+R).",
-                       this);
-  banner_->setObjectName("Banner");
-  banner_->setWordWrap(true);
+  banner_ = NewStaleBanner("Исходные данные в главном окне изменены: результаты расчёта сброшены, эта проверка к ним "
+                           "больше не относится. Выполните расчёт заново и откройте проверку снова (Ctrl+R).",
+                           this);
   banner_->setStyleSheet("QLabel{background:#c0392b;color:white;font-weight:bold;padding:6px}");
-  banner_->hide();
   return banner_;
 }
 
@@ -167,7 +147,7 @@ QWidget* DesignCheckWindow::BuildLeftColumn(QWidget* parent) {
   auto* scroll = new QScrollArea(parent);
   scroll->setWidgetResizable(true);
   scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setMinimumWidth(320);
+  scroll->setMinimumWidth(kLeftColumnNarrowest);
   auto* left = new QWidget(scroll);
   auto* lv = new QVBoxLayout(left);
   lv->setContentsMargins(0, 0, 0, 0);
@@ -216,11 +196,28 @@ QGroupBox* DesignCheckWindow::BuildResistorBox(size_t r, QWidget* left) {
                                 Q(d::Ohms(computed, sep.toStdString())),
                             left);
   auto* bv = new QVBoxLayout(box);
-  auto* row = new QHBoxLayout;
   ResistorControls rc;
+  bv->addLayout(BuildChoiceRow(rc, r, box));
+  rc.outside = new QLabel(box);
+  rc.outside->setObjectName("OutsideSeries");
+  rc.outside->setWordWrap(true);
+  rc.outside->setStyleSheet("QLabel{color:#8b1a00}");
+  rc.outside->hide();
+  bv->addWidget(rc.outside);
+  rc.candidates = BuildCandidatesTable(box);
+  bv->addWidget(rc.candidates);
+  resistors_.append(rc);
+  FollowChoice(rc, static_cast<int>(r));
+  FillValues(static_cast<int>(r));
+  return box;
+}
+
+// The resistor's series, tolerance and value (chosen or typed), each with
+// its caption.
+QLayout* DesignCheckWindow::BuildChoiceRow(ResistorControls& rc, size_t r, QWidget* box) {
+  auto* row = new QHBoxLayout;
   rc.series = new QComboBox(box);
-  for (d::Series s : d::kAllSeries) rc.series->addItem(Q(d::SeriesName(s)));
-  rc.series->setCurrentIndex(DefaultSeriesIndex());
+  FillSeriesBox(rc.series);
   rc.tolerance = new QComboBox(box);
   for (double t : d::kTolerances)
     rc.tolerance->addItem(t == 0 ? QString("точно (0 %)") : QString("±%1 %").arg(t), t);
@@ -230,7 +227,7 @@ QGroupBox* DesignCheckWindow::BuildResistorBox(size_t r, QWidget* left) {
   rc.value->setInsertPolicy(QComboBox::NoInsert);
   // A typed value stays as typed: completion would turn "100" into "1000".
   rc.value->setCompleter(nullptr);
-  rc.value->setMinimumWidth(110);
+  rc.value->setMinimumWidth(kValueBoxWidth);
   for (auto [caption, field] : {std::pair{"Ряд", rc.series}, {"Допуск", rc.tolerance}, {"Номинал, Ом", rc.value}}) {
     auto* label = new QLabel(QString(caption) + ':', box);
     label->setBuddy(field);
@@ -239,23 +236,23 @@ QGroupBox* DesignCheckWindow::BuildResistorBox(size_t r, QWidget* left) {
     row->addWidget(field);
   }
   row->addStretch(1);
-  bv->addLayout(row);
-  rc.outside = new QLabel(box);
-  rc.outside->setObjectName("OutsideSeries");
-  rc.outside->setWordWrap(true);
-  rc.outside->setStyleSheet("QLabel{color:#8b1a00}");
-  rc.outside->hide();
-  bv->addWidget(rc.outside);
-  const QStringList header = CandidateHeader();
-  rc.candidates = MakeTable(header, box);
-  // Fixed columns so the verdict wraps instead of being cut.
-  rc.candidates->setColumnWidth(0, 130);
-  for (int c = 1; c <= static_cast<int>(op_.elements.size()); ++c) rc.candidates->setColumnWidth(c, 125);
-  rc.candidates->setColumnWidth(static_cast<int>(header.size()) - 2, op_.elements.size() > 1 ? 250 : 330);
-  bv->addWidget(rc.candidates);
-  resistors_.append(rc);
+  return row;
+}
 
-  const int i = static_cast<int>(r);
+// The standard values around the computed one with each element's current.
+// Fixed columns so the verdict wraps instead of being cut.
+QTableWidget* DesignCheckWindow::BuildCandidatesTable(QWidget* box) const {
+  const QStringList header = CandidateHeader();
+  QTableWidget* t = MakeTable(header, box);
+  t->setColumnWidth(0, kCandidateValueWidth);
+  for (int c = 1; c <= static_cast<int>(op_.elements.size()); ++c) t->setColumnWidth(c, kCandidateCurrentWidth);
+  t->setColumnWidth(static_cast<int>(header.size()) - 2,
+                    op_.elements.size() > 1 ? kCandidateVerdictWidthTwo : kCandidateVerdictWidthOne);
+  return t;
+}
+
+// A new series lists its values again; any change checks again.
+void DesignCheckWindow::FollowChoice(const ResistorControls& rc, int i) {
   connect(rc.series, &QComboBox::currentIndexChanged, this, [this, i] {
     if (filling_) return;
     FillValues(i);
@@ -267,8 +264,6 @@ QGroupBox* DesignCheckWindow::BuildResistorBox(size_t r, QWidget* left) {
   connect(rc.value, &QComboBox::currentTextChanged, this, [this] {
     if (!filling_) Recompute();
   });
-  FillValues(i);
-  return box;
 }
 
 // The margin of the resistors' power ratings.
@@ -279,10 +274,7 @@ QLayout* DesignCheckWindow::BuildDeratingRow(QWidget* left) {
   derating_ = new QDoubleSpinBox(left);
   deratingLabel->setBuddy(derating_);
   derating_->setAccessibleName("Коэффициент запаса по мощности резисторов");
-  derating_->setRange(d::kMinDerating, d::kMaxDerating);
-  derating_->setSingleStep(0.5);
-  derating_->setDecimals(1);
-  derating_->setValue(d::kDefaultDerating);
+  SetUpDeratingBox(derating_);
   deratingRow->addWidget(derating_);
   deratingRow->addStretch(1);
   connect(derating_, &QDoubleSpinBox::valueChanged, this, [this] { Recompute(); });
@@ -473,9 +465,10 @@ void DesignCheckWindow::FillValues(int r) {
   QComboBox* box = resistors_[r].value;
   box->clear();
   if (n) {
+    constexpr int kBelowIndex = 0, kAboveIndex = 1;  // in the order added
     box->addItem(Q(d::PlainOhms(n->below, sep)), n->below);
     box->addItem(Q(d::PlainOhms(n->above, sep)), n->above);
-    box->setCurrentIndex(n->BelowIsNearer(computed) ? 0 : 1);
+    box->setCurrentIndex(n->BelowIsNearer(computed) ? kBelowIndex : kAboveIndex);
   } else {
     box->addItem(Q(d::PlainOhms(computed, sep)), computed);
   }
@@ -565,63 +558,98 @@ void DesignCheckWindow::FillCandidates(int r) {
   FitHeight(t);
 }
 
+struct DesignCheckWindow::CheckRows {
+  QList<QStringList> cells;
+  QList<std::optional<bool>> marks;
+  void Add(const QString& quantity, const QString& value, const QString& verdict, std::optional<bool> pass) {
+    cells.append({quantity, value, verdict});
+    marks.append(pass);
+  }
+};
+
 void DesignCheckWindow::FillCheck() {
   if (invalid_) return;
   const std::string sep = Separator().toStdString();
-  checkRows_.clear();
-  QList<std::optional<bool>> marks;
-  auto add = [&](const QString& a, const QString& b, const QString& c, std::optional<bool> pass) {
-    checkRows_.append({a, b, c});
-    marks.append(pass);
-  };
-  for (size_t e = 0; e < op_.elements.size(); ++e) {
-    const d::Element& el = op_.elements[e];
-    const QString name = Q(el.name);
-    const d::ModelElementCheck& m = modelCheck_.elements[e];
-    add("Ток " + name + " при Uвх.ном = " + Q(d::Number(op_.UinNom, 2, sep)) + " В, наихудший по всем углам",
-        Q(d::SpanText(m.span, sep)), Q(d::ModelVerdictText(m, sep)), m.span.pass());
-    // The calculation's figures are for comparison only: no verdict colour.
-    add(Q(d::CalculationLine("ток " + std::string(el.name) + " без дрейфа Uст")), Q(d::SpanText(check_.nominal[e], sep)),
-        Q(d::VerdictText(check_.nominal[e], sep)), std::nullopt);
-    if (op_.circuit != Circuit::Tube)
-      add(Q(d::CalculationLine("ток " + std::string(el.name) + " с дрейфом Uст (" + d::Number(el.Ulow, 2, sep) + "…" +
-                               d::Number(el.Uhigh, 2, sep) + " В)")),
-          Q(d::SpanText(check_.drift[e], sep)), Q(d::VerdictText(check_.drift[e], sep)), std::nullopt);
-    const d::ElementDissipation& p = check_.elements[e];
-    add("Мощность в " + name + ", наихудшая", Q(d::WattsText(p.watts, sep)),
-        "при " + Q(d::Number(p.volts, 2, sep)) + " В и " + Q(d::Number(p.milliamps, d::CurrentDecimals(el.Imax), sep)) +
-            " мА",
-        std::nullopt);
-    for (const RatedPart& rp : ratedParts_) {
-      if (rp.element != name) continue;
-      const d::RatedPower rated{p.watts, rp.pmax, derating_->value()};
-      const d::RatedVerdict v = rated.verdict();
-      add("Номинальная мощность " + name + " (" + rp.part + ", из библиотеки)",
-          rp.pmax ? Q(d::PartWattsText(*rp.pmax, sep)) : QString("не указана"), Q(d::RatedPowerText(rated, sep)),
-          v == d::RatedVerdict::Unknown ? std::nullopt : std::optional<bool>(v == d::RatedVerdict::WithMargin));
-    }
+  CheckRows rows;
+  for (size_t e = 0; e < op_.elements.size(); ++e) AddElementRows(rows, e, sep);
+  AddResistorRows(rows, sep);
+  AddSupplyRows(rows, sep);
+  ShowCheckRows(rows);
+  FillNotes(sep);
+}
+
+// An element's worst current by the model and by the calculation, its
+// dissipation and the rating of the library part chosen for it.
+void DesignCheckWindow::AddElementRows(CheckRows& rows, size_t e, const std::string& sep) const {
+  const d::Element& el = op_.elements[e];
+  const QString name = Q(el.name);
+  const d::ModelElementCheck& m = modelCheck_.elements[e];
+  rows.Add("Ток " + name + " при Uвх.ном = " + Q(d::Number(op_.UinNom, 2, sep)) + " В, наихудший по всем углам",
+           Q(d::SpanText(m.span, sep)), Q(d::ModelVerdictText(m, sep)), m.span.pass());
+  // The calculation's figures are for comparison only: no verdict colour.
+  rows.Add(Q(d::CalculationLine("ток " + std::string(el.name) + " без дрейфа Uст")),
+           Q(d::SpanText(check_.nominal[e], sep)), Q(d::VerdictText(check_.nominal[e], sep)), std::nullopt);
+  if (op_.circuit != Circuit::Tube)
+    rows.Add(Q(d::CalculationLine("ток " + std::string(el.name) + " с дрейфом Uст (" + d::Number(el.Ulow, 2, sep) +
+                                  "…" + d::Number(el.Uhigh, 2, sep) + " В)")),
+             Q(d::SpanText(check_.drift[e], sep)), Q(d::VerdictText(check_.drift[e], sep)), std::nullopt);
+  const d::ElementDissipation& p = check_.elements[e];
+  rows.Add("Мощность в " + name + ", наихудшая", Q(d::WattsText(p.watts, sep)),
+           "при " + Q(d::Number(p.volts, 2, sep)) + " В и " +
+               Q(d::Number(p.milliamps, d::CurrentDecimals(el.Imax), sep)) + " мА",
+           std::nullopt);
+  AddRatedPartRows(rows, name, p.watts, sep);
+}
+
+// The rated power of the library parts put in for `element`, against its
+// worst dissipation with the margin.
+void DesignCheckWindow::AddRatedPartRows(CheckRows& rows, const QString& element, double watts,
+                                         const std::string& sep) const {
+  for (const RatedPart& rp : ratedParts_) {
+    if (rp.element != element) continue;
+    const d::RatedPower rated{watts, rp.pmax, derating_->value()};
+    const d::RatedVerdict v = rated.verdict();
+    rows.Add("Номинальная мощность " + element + " (" + rp.part + ", из библиотеки)",
+             rp.pmax ? Q(d::PartWattsText(*rp.pmax, sep)) : QString("не указана"), Q(d::RatedPowerText(rated, sep)),
+             v == d::RatedVerdict::Unknown ? std::nullopt : std::optional<bool>(v == d::RatedVerdict::WithMargin));
   }
+}
+
+// Each ballast resistor's worst dissipation and the standard rating it needs.
+void DesignCheckWindow::AddResistorRows(CheckRows& rows, const std::string& sep) const {
   for (const d::ResistorDissipation& r : check_.resistors) {
-    add("Мощность в " + Q(r.name) + " " + Q(d::Ohms(r.ohms, sep)) + " ±" + Q(d::Number(r.tolPct, 0, sep)) +
-            " %, наихудшая",
-        Q(d::WattsText(r.watts, sep)),
-        "номинальная мощность: " + Q(d::RatingText(r, sep)) + " (запас ×" + Q(d::Number(derating_->value(), 1, sep)) + ")",
-        r.rating.has_value());
+    rows.Add("Мощность в " + Q(r.name) + " " + Q(d::Ohms(r.ohms, sep)) + " ±" + Q(d::Number(r.tolPct, 0, sep)) +
+                 " %, наихудшая",
+             Q(d::WattsText(r.watts, sep)),
+             "номинальная мощность: " + Q(d::RatingText(r, sep)) + " (запас ×" +
+                 Q(d::Number(derating_->value(), 1, sep)) + ")",
+             r.rating.has_value());
   }
-  add("Uвх.ном, при котором годны выбранные резисторы с их допусками", Q(d::RangeText(modelCheck_.range, sep)),
-      Q(d::CalculationLine(d::RangeText(check_.range, sep))), modelCheck_.range.exists);
+}
+
+// The supply voltages the resistors pass at, and whether the tube strikes.
+void DesignCheckWindow::AddSupplyRows(CheckRows& rows, const std::string& sep) const {
+  rows.Add("Uвх.ном, при котором годны выбранные резисторы с их допусками", Q(d::RangeText(modelCheck_.range, sep)),
+           Q(d::CalculationLine(d::RangeText(check_.range, sep))), modelCheck_.range.exists);
   if (check_.strike) {
     const d::TubeStrike& s = *check_.strike;
-    add("Напряжение на VL1 до разряда при Uвх.мин, Iн.макс и Rг на верхней границе допуска",
-        Q(d::Number(s.Uoff, 1, sep)) + " В (Uвх.разр = " + Q(d::Number(s.Uign, 1, sep)) + " В)",
-        s.strikes() ? "разряд возникнет" : "разряд не возникнет", s.strikes());
+    rows.Add("Напряжение на VL1 до разряда при Uвх.мин, Iн.макс и Rг на верхней границе допуска",
+             Q(d::Number(s.Uoff, 1, sep)) + " В (Uвх.разр = " + Q(d::Number(s.Uign, 1, sep)) + " В)",
+             s.strikes() ? "разряд возникнет" : "разряд не возникнет", s.strikes());
   }
-  checkTable_->setRowCount(static_cast<int>(checkRows_.size()));
-  for (int i = 0; i < checkRows_.size(); ++i) SetRow(checkTable_, i, checkRows_[i], marks[i]);
-  checkTable_->setColumnWidth(0, 340);
-  checkTable_->setColumnWidth(1, 200);
-  FitHeight(checkTable_);
+}
 
+void DesignCheckWindow::ShowCheckRows(const CheckRows& rows) {
+  checkRows_ = rows.cells;
+  checkTable_->setRowCount(static_cast<int>(checkRows_.size()));
+  for (int i = 0; i < checkRows_.size(); ++i) SetRow(checkTable_, i, checkRows_[i], rows.marks[i]);
+  checkTable_->setColumnWidth(0, kCheckQuantityWidth);
+  checkTable_->setColumnWidth(1, kCheckValueWidth);
+  FitHeight(checkTable_);
+}
+
+// The model's assumptions, and what the calculation leaves out, for the sheet.
+void DesignCheckWindow::FillNotes(const std::string& sep) {
   notes_.clear();
   notes_ << Q(d::PhysicalModelText(op_.circuit)) << Q(d::ModelText(op_.circuit));
   if (op_.circuit == Circuit::TwoCascade) {

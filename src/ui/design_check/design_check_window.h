@@ -102,6 +102,9 @@ class DesignCheckWindow : public DesignCheckView {
   QLabel* BuildBanner();
   QWidget* BuildLeftColumn(QWidget* parent);
   QGroupBox* BuildResistorBox(size_t r, QWidget* left);
+  QLayout* BuildChoiceRow(ResistorControls& rc, size_t r, QWidget* box);
+  QTableWidget* BuildCandidatesTable(QWidget* box) const;
+  void FollowChoice(const ResistorControls& rc, int i);
   QLayout* BuildDeratingRow(QWidget* left);
   QWidget* BuildRightColumn(QWidget* split);
 
@@ -111,7 +114,15 @@ class DesignCheckWindow : public DesignCheckView {
   void ClearFigures();
   void FillValues(int r);
   void FillCandidates(int r);
+  // The check table, built row by row with each row's verdict.
+  struct CheckRows;
   void FillCheck();
+  void AddElementRows(CheckRows& rows, size_t e, const std::string& sep) const;
+  void AddRatedPartRows(CheckRows& rows, const QString& element, double watts, const std::string& sep) const;
+  void AddResistorRows(CheckRows& rows, const std::string& sep) const;
+  void AddSupplyRows(CheckRows& rows, const std::string& sep) const;
+  void ShowCheckRows(const CheckRows& rows);
+  void FillNotes(const std::string& sep);
   void RebuildCharts();
   void EnsureChart(int i) const;
   QString Separator() const;

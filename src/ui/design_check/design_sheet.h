@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QImage>
 #include <QList>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -14,6 +15,9 @@
 
 class QPainter;
 class QSizeF;
+
+// The pixels of a plot's picture in the HTML sheet.
+inline constexpr QSize kSheetPlotSize(1000, 620);
 
 struct SheetPlot {
   QString title;

@@ -24,10 +24,6 @@ QString Q(const std::string& s) { return QString::fromStdString(s); }
 const QColor kColors[] = {QColor(30, 90, 200), QColor(200, 60, 30), QColor(20, 140, 60), QColor(150, 60, 170),
                           QColor(190, 130, 0), QColor(0, 140, 150)};
 
-// Ticks on an axis at most: enough to read a value off, few enough for
-// the numbers not to crowd at the sheet's width.
-constexpr int kMaxTicks = 8;
-
 }  // namespace
 
 void SetRoundTicks(QValueAxis* axis, double lo, double hi, int maxTicks, bool roundOut) {
@@ -45,14 +41,36 @@ void SetRoundTicks(QValueAxis* axis, double lo, double hi, int maxTicks, bool ro
   axis->setLabelFormat(QStringLiteral("%.%1f").arg(t.decimals));
 }
 
+QChart* NewPlotChart(const QString& title, const QLocale& locale, bool dark) {
+  auto* chart = new QChart;
+  if (dark) chart->setTheme(QChart::ChartThemeDark);
+  chart->setTitle(title);
+  chart->setLocalizeNumbers(true);
+  chart->setLocale(locale);
+  chart->legend()->setAlignment(Qt::AlignBottom);
+  chart->setMargins(QMargins(4, 4, 4, 4));
+  return chart;
+}
+
+void AddOnAxes(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y) {
+  chart->addSeries(series);
+  series->attachAxis(x);
+  series->attachAxis(y);
+}
+
+void RenderChart(QPainter& painter, QChart* chart, const QSizeF& size) {
+  QGraphicsScene scene;  // owns the chart from here on
+  scene.addItem(chart);
+  chart->setGeometry(QRectF(QPointF(0, 0), size));
+  scene.setSceneRect(QRectF(QPointF(0, 0), size));
+  scene.render(&painter, QRectF(QPointF(0, 0), size), scene.sceneRect());
+}
+
 namespace {
 
 // The extent of everything drawn: the curves, the simulated points and the
 // band of permitted values, with some room above and below.
-struct Bounds {
-  double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
-  void Add(double x, double y) { x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y); }
-};
+using Bounds = PlotExtent;
 
 Bounds BoundsOf(const Plot& plot, const QList<PlotOverlay>& overlays) {
   Bounds b;
@@ -72,12 +90,7 @@ Bounds BoundsOf(const Plot& plot, const QList<PlotOverlay>& overlays) {
 }
 
 QChart* NewChart(const Plot& plot, const QLocale& locale) {
-  auto* chart = new QChart;
-  chart->setTitle(Q(plot.title));
-  chart->setLocalizeNumbers(true);
-  chart->setLocale(locale);
-  chart->legend()->setAlignment(Qt::AlignBottom);
-  chart->setMargins(QMargins(4, 4, 4, 4));
+  QChart* chart = NewPlotChart(Q(plot.title), locale);
   QFont titleFont = chart->titleFont();
   titleFont.setBold(true);
   titleFont.setPointSizeF(titleFont.pointSizeF() * 1.1);
@@ -137,19 +150,15 @@ QChart* BuildChart(const Plot& plot, const QLocale& locale, const QList<PlotOver
   ax->setTitleText(Q(plot.xTitle));
   // The x range is the range of the design (Uвх.мин…Uвх.макс): its ticks are
   // round numbers inside it; only y is rounded out.
-  SetRoundTicks(ax, b.x0, b.x1, kMaxTicks, false);
+  SetRoundTicks(ax, b.x0, b.x1, kMaxAxisTicks, false);
   auto* ay = new QValueAxis;
   ay->setTitleText(Q(plot.yTitle));
-  SetRoundTicks(ay, b.y0, b.y1, kMaxTicks, true);
+  SetRoundTicks(ay, b.y0, b.y1, kMaxAxisTicks, true);
   b.y0 = ay->min(), b.y1 = ay->max();
   chart->addAxis(ax, Qt::AlignBottom);
   chart->addAxis(ay, Qt::AlignLeft);
 
-  auto attach = [&](QAbstractSeries* s) {
-    chart->addSeries(s);
-    s->attachAxis(ax);
-    s->attachAxis(ay);
-  };
+  auto attach = [&](QAbstractSeries* s) { AddOnAxes(chart, s, ax, ay); };
   if (plot.band) attach(BandSeries(*plot.band, b));
   int colour = 0;
   for (const auto& c : plot.curves) attach(CurveSeries(c, kColors[colour++ % std::size(kColors)]));
@@ -160,12 +169,8 @@ QChart* BuildChart(const Plot& plot, const QLocale& locale, const QList<PlotOver
 
 void PaintChart(QPainter& painter, const Plot& plot, const QLocale& locale, const QList<PlotOverlay>& overlays,
                 const QSizeF& size) {
-  QGraphicsScene scene;
   QChart* chart = BuildChart(plot, locale, overlays);
   chart->setAnimationOptions(QChart::NoAnimation);
-  scene.addItem(chart);
-  chart->setGeometry(QRectF(QPointF(0, 0), size));
-  scene.setSceneRect(QRectF(QPointF(0, 0), size));
   painter.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
-  scene.render(&painter, QRectF(QPointF(0, 0), size), scene.sceneRect());
+  RenderChart(painter, chart, size);
 }

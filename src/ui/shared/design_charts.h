@@ -10,9 +10,33 @@
 
 #include "design/curves.h"
 
+class QAbstractAxis;
+class QAbstractSeries;
 class QChart;
 class QPainter;
 class QValueAxis;
+
+// A chart titled `title` with its numbers in `locale`, the legend below and
+// narrow margins; with `dark`, in the dark theme (for a dark palette on screen).
+QChart* NewPlotChart(const QString& title, const QLocale& locale, bool dark = false);
+
+// Adds `series` to `chart`, drawn against the axes `x` and `y`.
+void AddOnAxes(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y);
+
+// Draws `chart` at `size` (device units) with `painter`, then deletes it.
+void RenderChart(QPainter& painter, QChart* chart, const QSizeF& size);
+
+// The extent of everything a plot draws.
+struct PlotExtent {
+  double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
+  void AddX(double x) { x0 = x < x0 ? x : x0, x1 = x > x1 ? x : x1; }
+  void AddY(double y) { y0 = y < y0 ? y : y0, y1 = y > y1 ? y : y1; }
+  void Add(double x, double y) { AddX(x), AddY(y); }
+};
+
+// Ticks on an axis at most: enough to read a value off, few enough for
+// the numbers not to crowd at the sheet's width.
+inline constexpr int kMaxAxisTicks = 8;
 
 // The axis spans [lo, hi] with its ticks and numbers at round values
 // (1, 2, 5 × 10^n), at most `maxTicks` of them. With `roundOut` the range is

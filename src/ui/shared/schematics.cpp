@@ -123,7 +123,13 @@ void Begin(QPainter& p, const QColor& ink, const QColor& paper) {
 
 }  // namespace
 
-QSize SchematicSize(const QString& imageName) { return imageName == "Image2" ? QSize(225, 89) : QSize(169, 88); }
+// The drawings' sizes in the main window: the two-cascade circuit is wider.
+constexpr QSize kTwoCascadeSchematicSize(225, 89);
+constexpr QSize kSchematicSize(169, 88);
+
+QSize SchematicSize(const QString& imageName) {
+  return imageName == "Image2" ? kTwoCascadeSchematicSize : kSchematicSize;
+}
 
 void PaintSchematic(QPainter& p, const QString& imageName, const QColor& ink, const QColor& paper) {
   Begin(p, ink, paper);
@@ -315,14 +321,18 @@ class DrawnIconEngine : public QIconEngine {
 
 }  // namespace
 
+// The glyphs are drawn on a 16-pixel square, and also offered at twice that
+// for doubled screens.
+constexpr int kGlyphSide = 16;
+
 QIcon MenuGlyph(Glyph kind) {
   return QIcon(new DrawnIconEngine(
       [kind](QPainter& p, const QRectF& box) {
         p.translate(box.topLeft());
-        p.scale(box.width() / 16.0, box.height() / 16.0);
+        p.scale(box.width() / kGlyphSide, box.height() / kGlyphSide);
         DrawGlyph(p, kind);
       },
-      {QSize(16, 16), QSize(32, 32)}));
+      {QSize(kGlyphSide, kGlyphSide), QSize(2 * kGlyphSide, 2 * kGlyphSide)}));
 }
 
 QIcon ApplicationIcon() {
@@ -336,7 +346,8 @@ QIcon ApplicationIcon() {
 QIcon AboutIcon() { return MenuGlyph(Glyph::Question); }
 
 QPixmap CloseImage(qreal devicePixelRatio) {
-  QPixmap pm(QSize(43, 43) * devicePixelRatio);
+  constexpr QSize kCloseImageSize(43, 43);
+  QPixmap pm(kCloseImageSize * devicePixelRatio);
   pm.setDevicePixelRatio(devicePixelRatio);
   pm.fill(Qt::transparent);
   QPainter p(&pm);

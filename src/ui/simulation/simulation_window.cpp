@@ -50,6 +50,11 @@ QString JudgementText(Judgement j) {
   return {};
 }
 
+// The window: the status above, the verdict table, the plot under it.
+constexpr QSize kWindowSize(820, 780);
+constexpr int kRowHeight = 22;  // one line of text a row
+constexpr int kChartLowest = 260;
+
 QString Number(double x, int decimals) { return QLocale().toString(x, 'f', decimals); }
 
 }  // namespace
@@ -87,25 +92,25 @@ SimulationWindow::SimulationWindow(Platform& platform, const Design& design, QWi
   auto* row = new QHBoxLayout;
   row->addWidget(progress_, 1);
   row->addWidget(cancel_);
-  table_ = new QTableWidget(0, 7, this);
+  const QStringList header{"Условия", "Величина", "Моделирование", "Расчёт", "Запас снизу", "Запас сверху", "Итог"};
+  table_ = new QTableWidget(0, static_cast<int>(header.size()), this);
   table_->setObjectName("Results");
-  table_->setHorizontalHeaderLabels(
-      {"Условия", "Величина", "Моделирование", "Расчёт", "Запас снизу", "Запас сверху", "Итог"});
+  table_->setHorizontalHeaderLabels(header);
   table_->verticalHeader()->hide();
   table_->setEditTriggers(QAbstractItemView::NoEditTriggers);
   table_->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
   table_->horizontalHeader()->setStretchLastSection(true);
-  table_->verticalHeader()->setDefaultSectionSize(22);
+  table_->verticalHeader()->setDefaultSectionSize(kRowHeight);
   chart_ = new QChartView(this);
   chart_->setObjectName("Chart");
   chart_->setRenderHint(QPainter::Antialiasing);
-  chart_->setMinimumHeight(260);
+  chart_->setMinimumHeight(kChartLowest);
   layout->addWidget(status_);
   layout->addWidget(resistances_);
   layout->addLayout(row);
   layout->addWidget(table_, 1);
   layout->addWidget(chart_, 1);
-  KeepGeometry(this, objectName(), QSize(820, 780));
+  KeepGeometry(this, objectName(), kWindowSize);
   InstallWindowKeys(this, "spice.html");
   connect(cancel_, &QPushButton::clicked, this, &SimulationWindow::Cancel);
   timeout_.setSingleShot(true);
@@ -233,48 +238,62 @@ void SimulationWindow::OnFinished() {
   emit Finished();
 }
 
+namespace {
+
+RowVerdict RowVerdictOf(Judgement j) {
+  return j == Judgement::Pass         ? RowVerdict::Pass
+         : j == Judgement::Borderline ? RowVerdict::Borderline
+                                      : RowVerdict::Fail;
+}
+
+// A current or the load voltage at one corner: simulated, allowed, the
+// margins both ways and the verdict.
+QStringList WindowCheckCells(const Design& d, const CornerVerdict& cv, const WindowCheck& w) {
+  const bool current = w.quantity == Quantity::ElementCurrent;
+  const double k = current ? 1000 : 1;  // currents in mA
+  // Four significant digits of the window's top: 20 mA shows 3 decimals,
+  // a tube's 0,1 mA shows 5; volts to 0,1 mV, finer than the promised
+  // range is shown, so a miss of a millivolt is seen.
+  const int dec = current ? std::clamp(4 - static_cast<int>(std::floor(std::log10(w.allowed.hi * k))), 2, 6) : 4;
+  const QString what = current ? "Ток " + Q(w.element) + ", мА" : "Напряжение нагрузки, В";
+  const double u = w.largestUncertainty() * k;
+  // The model's own uncertainty beside the figures it applies to.
+  const QString spread = u > 0 ? " (± " + Number(u, dec) + ")" : QString();
+  return {Q(CornerCaption(d, cv.corner)), what,
+          Number(w.simulated.lo * k, dec) + " … " + Number(w.simulated.hi * k, dec) + spread,
+          Number(w.allowed.lo * k, dec) + " … " + Number(w.allowed.hi * k, dec), Number(w.marginLow() * k, dec),
+          Number(w.marginHigh() * k, dec), JudgementText(w.judgement())};
+}
+
+}  // namespace
+
 void SimulationWindow::ShowVerdict(const SimulationData& simulated) {
   verdict_ = Evaluate(design_, simulated);
-  auto add = [this](const QStringList& cells, Judgement judgement) {
-    const int r = table_->rowCount();
-    table_->insertRow(r);
-    for (int c = 0; c < cells.size(); ++c) {
-      auto* item = new QTableWidgetItem(cells[c]);
-      const RowVerdict verdict = judgement == Judgement::Pass         ? RowVerdict::Pass
-                                 : judgement == Judgement::Borderline ? RowVerdict::Borderline
-                                                                      : RowVerdict::Fail;
-      const RowColours colours = VerdictColours(table_->palette(), verdict);
-      item->setBackground(colours.background);
-      item->setForeground(colours.text);
-      table_->setItem(r, c, item);
-    }
-  };
-  for (const CornerVerdict& cv : verdict_->corners) {
-    for (const WindowCheck& w : cv.checks) {
-      const bool current = w.quantity == Quantity::ElementCurrent;
-      const double k = current ? 1000 : 1;  // currents in mA
-      // Four significant digits of the window's top: 20 mA shows 3 decimals,
-      // a tube's 0,1 mA shows 5; volts to 0,1 mV, finer than the promised
-      // range is shown, so a miss of a millivolt is seen.
-      const int dec = current ? std::clamp(4 - static_cast<int>(std::floor(std::log10(w.allowed.hi * k))), 2, 6) : 4;
-      const QString what = current ? "Ток " + Q(w.element) + ", мА" : "Напряжение нагрузки, В";
-      const double u = w.largestUncertainty() * k;
-      // The model's own uncertainty beside the figures it applies to.
-      const QString spread = u > 0 ? " (± " + Number(u, dec) + ")" : QString();
-      add({Q(CornerCaption(design_, cv.corner)), what,
-           Number(w.simulated.lo * k, dec) + " … " + Number(w.simulated.hi * k, dec) + spread,
-           Number(w.allowed.lo * k, dec) + " … " + Number(w.allowed.hi * k, dec), Number(w.marginLow() * k, dec),
-           Number(w.marginHigh() * k, dec), JudgementText(w.judgement())},
-          w.judgement());
-    }
-  }
+  for (const CornerVerdict& cv : verdict_->corners)
+    for (const WindowCheck& w : cv.checks) AddVerdictRow(WindowCheckCells(design_, cv, w), w.judgement());
   if (verdict_->strike) {
     const StrikeVerdict& s = *verdict_->strike;
-    add({"Uвх.мин, Iн.макс", "Напряжение на лампе до разряда, В", Number(s.U, 1), "> " + Number(s.Uign, 1),
-         Number(s.margin(), 1), "", s.pass() ? "разряд возникнет" : "разряд не возникнет"},
-        s.pass() ? Judgement::Pass : Judgement::Fail);
+    AddVerdictRow({"Uвх.мин, Iн.макс", "Напряжение на лампе до разряда, В", Number(s.U, 1), "> " + Number(s.Uign, 1),
+                   Number(s.margin(), 1), "", s.pass() ? "разряд возникнет" : "разряд не возникнет"},
+                  s.pass() ? Judgement::Pass : Judgement::Fail);
   }
-  switch (verdict_->judgement()) {
+  ShowJudgement(verdict_->judgement());
+}
+
+void SimulationWindow::AddVerdictRow(const QStringList& cells, Judgement judgement) {
+  const int r = table_->rowCount();
+  table_->insertRow(r);
+  const RowColours colours = VerdictColours(table_->palette(), RowVerdictOf(judgement));
+  for (int c = 0; c < cells.size(); ++c) {
+    auto* item = new QTableWidgetItem(cells[c]);
+    item->setBackground(colours.background);
+    item->setForeground(colours.text);
+    table_->setItem(r, c, item);
+  }
+}
+
+void SimulationWindow::ShowJudgement(Judgement judgement) {
+  switch (judgement) {
     case Judgement::Pass:
       status_->setText("Моделирование в ngspice подтверждает расчёт.");
       break;
@@ -291,6 +310,79 @@ void SimulationWindow::ShowVerdict(const SimulationData& simulated) {
   }
 }
 
+namespace {
+
+// The current chart with its axes: supply voltage along x, mA up.
+struct CurrentAxes {
+  QChart* chart;
+  QValueAxis* x;
+  QValueAxis* y;
+  void Attach(QAbstractSeries* s) const { AddOnAxes(chart, s, x, y); }
+};
+
+// The elements whose current is plotted, with the vector that carries it.
+std::vector<std::pair<Vector, std::string>> PlottedElements(const Design& d) {
+  using Elements = std::vector<std::pair<Vector, std::string>>;
+  return d.tube                 ? Elements{{Vector::I1, "VL1"}}
+         : d.zeners.size() == 2 ? Elements{{Vector::I1, "VD1"}, {Vector::I2, "VD2"}}
+                                : Elements{{Vector::I1, "VD1"}};
+}
+
+// Each element's simulated current over the supply range at Tном, one
+// series for each load extreme.
+void AddSimulatedCurrents(const CurrentAxes& a, const Design& d, const SimulationData& simulated, PlotExtent& extent) {
+  for (const auto& [vec, name] : PlottedElements(d)) {
+    for (const SweepData& sd : simulated.sweeps) {
+      if (sd.sweep.corner != Corner::Nominal ||
+          (sd.sweep.kind != SweepKind::InputAtLoadMin && sd.sweep.kind != SweepKind::InputAtLoadMax))
+        continue;
+      auto* s = new QScatterSeries;
+      s->setMarkerSize(6);
+      s->setName(Q(name) + (sd.sweep.kind == SweepKind::InputAtLoadMin ? ", Iн.мин" : ", Iн.макс"));
+      const auto& u = sd.at(Vector::Uin);
+      const auto& i = sd.at(vec);
+      for (std::size_t k = 0; k < u.size(); ++k) {
+        s->append(u[k], i[k] * 1000);
+        extent.AddY(i[k] * 1000);
+      }
+      a.Attach(s);
+    }
+  }
+}
+
+// A limit of an element's current, dashed across the supply range.
+void AddWindowLine(const CurrentAxes& a, const Design& d, double I, const QString& name, QColor color,
+                   PlotExtent& extent) {
+  auto* l = new QLineSeries;
+  l->setName(name);
+  l->append(d.UinMin, I * 1000);
+  l->append(d.UinMax, I * 1000);
+  extent.AddY(I * 1000);
+  QPen pen(Qt::DashLine);
+  pen.setColor(color);
+  l->setPen(pen);
+  a.Attach(l);
+}
+
+// The current window of the tube, or of every Zener diode in its own colour.
+void AddCurrentWindows(const CurrentAxes& a, const Design& d, PlotExtent& extent) {
+  const QColor first(190, 0, 0), second(0, 70, 190);
+  if (d.tube) {
+    AddWindowLine(a, d, d.tube->Imin, "Iст.мин", first, extent);
+    AddWindowLine(a, d, d.tube->Imax, "Iст.макс", first, extent);
+    return;
+  }
+  const bool two = d.zeners.size() == 2;
+  for (std::size_t k = 0; k < d.zeners.size(); ++k) {
+    const QString of = two ? " " + Q(d.zeners[k].name) : QString();
+    const QColor color = k == 0 ? first : second;
+    AddWindowLine(a, d, d.zeners[k].Imin, "Iст.мин" + of, color, extent);
+    AddWindowLine(a, d, d.zeners[k].Imax, "Iст.макс" + of, color, extent);
+  }
+}
+
+}  // namespace
+
 void SimulationWindow::Plot(const SimulationData& simulated) {
   // The element's current against the supply voltage at Tном, both load
   // extremes, with its window as two lines.
@@ -305,66 +397,15 @@ void SimulationWindow::Plot(const SimulationData& simulated) {
   y->setTitleText("Ток, мА");
   chart->addAxis(x, Qt::AlignBottom);
   chart->addAxis(y, Qt::AlignLeft);
-  using Elements = std::vector<std::pair<Vector, std::string>>;
-  const Elements elements = design_.tube                 ? Elements{{Vector::I1, "VL1"}}
-                            : design_.zeners.size() == 2 ? Elements{{Vector::I1, "VD1"}, {Vector::I2, "VD2"}}
-                                                         : Elements{{Vector::I1, "VD1"}};
-  auto attach = [&](QXYSeries* s) {
-    chart->addSeries(s);
-    s->attachAxis(x);
-    s->attachAxis(y);
-  };
-  double lo = design_.UinMin, hi = design_.UinMax;
-  double ylo = 1e300, yhi = -1e300;
-  auto track = [&](double v) {
-    ylo = std::min(ylo, v);
-    yhi = std::max(yhi, v);
-  };
-  for (const auto& [vec, name] : elements) {
-    for (const SweepData& sd : simulated.sweeps) {
-      if (sd.sweep.corner != Corner::Nominal ||
-          (sd.sweep.kind != SweepKind::InputAtLoadMin && sd.sweep.kind != SweepKind::InputAtLoadMax))
-        continue;
-      auto* s = new QScatterSeries;
-      s->setMarkerSize(6);
-      s->setName(Q(name) + (sd.sweep.kind == SweepKind::InputAtLoadMin ? ", Iн.мин" : ", Iн.макс"));
-      const auto& u = sd.at(Vector::Uin);
-      const auto& i = sd.at(vec);
-      for (std::size_t k = 0; k < u.size(); ++k) {
-        s->append(u[k], i[k] * 1000);
-        track(i[k] * 1000);
-      }
-      attach(s);
-    }
-  }
-  auto window = [&](double I, const QString& name, QColor color = QColor(190, 0, 0)) {
-    auto* l = new QLineSeries;
-    l->setName(name);
-    l->append(lo, I * 1000);
-    l->append(hi, I * 1000);
-    track(I * 1000);
-    QPen pen(Qt::DashLine);
-    pen.setColor(color);
-    l->setPen(pen);
-    attach(l);
-  };
-  if (design_.tube) {
-    window(design_.tube->Imin, "Iст.мин");
-    window(design_.tube->Imax, "Iст.макс");
-  } else {
-    // Every diode plotted has its own window.
-    const bool two = design_.zeners.size() == 2;
-    for (std::size_t k = 0; k < design_.zeners.size(); ++k) {
-      const QString of = two ? " " + Q(design_.zeners[k].name) : QString();
-      const QColor color = k == 0 ? QColor(190, 0, 0) : QColor(0, 70, 190);
-      window(design_.zeners[k].Imin, "Iст.мин" + of, color);
-      window(design_.zeners[k].Imax, "Iст.макс" + of, color);
-    }
-  }
-  const double pad = 0.08 * (yhi - ylo) + 1e-9;
+  const CurrentAxes axes{chart, x, y};
+  PlotExtent extent;
+  AddSimulatedCurrents(axes, design_, simulated, extent);
+  AddCurrentWindows(axes, design_, extent);
+  const double lo = design_.UinMin, hi = design_.UinMax;
+  const double pad = 0.08 * (extent.y1 - extent.y0) + 1e-9;
   const double xpad = 0.02 * (hi - lo) + 1e-9;
-  SetRoundTicks(x, lo - xpad, hi + xpad, 8, false);
-  SetRoundTicks(y, ylo - pad, yhi + pad, 8, true);
+  SetRoundTicks(x, lo - xpad, hi + xpad, kMaxAxisTicks, false);
+  SetRoundTicks(y, extent.y0 - pad, extent.y1 + pad, kMaxAxisTicks, true);
   chart->legend()->setAlignment(Qt::AlignRight);
   chart_->setChart(chart);
 }

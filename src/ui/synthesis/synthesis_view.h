@@ -25,9 +25,9 @@ class Platform;
 // the simulation; its part of the design sheet travels with it.
 struct SynthesizedDesign {
   velmora::CalculationKind kind = velmora::CalculationKind::None;
-  velmora::design::Series series = velmora::design::Series::E24;
-  double tolPct = 5;
-  double derating = 2;
+  velmora::design::Series series = velmora::design::kDefaultSeries;
+  double tolPct = velmora::design::kDefaultTolerancePct;
+  double derating = velmora::design::kDefaultDerating;
   double UinNom = 0;          // V
   std::vector<double> ohms;   // Rг, or Rг1 and Rг2
   QList<SheetTable> sheetTables;

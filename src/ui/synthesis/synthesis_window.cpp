@@ -8,10 +8,8 @@
 #include <QChartView>
 #include <QComboBox>
 #include <QDoubleSpinBox>
-#include <QGraphicsScene>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QLegendMarker>
 #include <QLineSeries>
@@ -27,6 +25,8 @@
 #include <QVBoxLayout>
 
 #include "numbers/messages.h"
+#include "shared/design_charts.h"
+#include "shared/design_controls.h"
 #include "shared/schematics.h"
 #include "shared/window_settings.h"
 
@@ -48,17 +48,17 @@ QString CircuitTitle(CalculationKind k) {
 
 bool DarkPalette(const QPalette& p) { return p.color(QPalette::Window).lightness() < 128; }
 
-QTableWidget* MakeTable(QWidget* parent) {
-  auto* t = new QTableWidget(parent);
-  t->verticalHeader()->hide();
-  t->setWordWrap(true);
-  t->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  t->setSelectionMode(QAbstractItemView::NoSelection);
-  t->horizontalHeader()->setStretchLastSection(true);
-  t->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  t->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  return t;
-}
+// Fits a 1366×768 screen with its title bar and a panel.
+constexpr QSize kWindowSize(1340, 690);
+// The left column (request, verdict, tables) is as wide as the tables need;
+// its contents leave room for the scroll bar.
+constexpr int kLeftColumnWidth = 760;
+constexpr int kLeftColumnContent = 742;
+constexpr int kChartNarrowest = 440;
+// The quantity column of a two-column table at most; the value wraps.
+constexpr int kQuantityColumnWidest = 360;
+// The result tables: element currents, power, summary.
+constexpr int kTableCount = 3;
 
 void Fill(QTableWidget* t, const d::TextTable& table, const QPalette& palette) {
   t->clear();
@@ -72,28 +72,124 @@ void Fill(QTableWidget* t, const d::TextTable& table, const QPalette& palette) {
     for (int c = 0; c < static_cast<int>(row.cells.size()); ++c) {
       auto* item = new QTableWidgetItem(Q(row.cells[c]));
       item->setFlags(Qt::ItemIsEnabled);
-      if (row.pass) {
-        const RowColours colours = VerdictColours(palette, *row.pass);
-        item->setBackground(colours.background);
-        item->setForeground(colours.text);
-      }
+      ColourByVerdict(item, palette, row.pass);
       t->setItem(r, c, item);
     }
   }
   // Columns as wide as their contents, the last takes the rest and wraps
   // (the corners are long).
   t->resizeColumnsToContents();
-  if (t->columnCount() == 2) t->setColumnWidth(0, std::min(t->columnWidth(0), 360));
-  t->resizeRowsToContents();
-  int h = t->horizontalHeader()->height() + 2 * t->frameWidth();
-  for (int r = 0; r < t->rowCount(); ++r) h += t->rowHeight(r);
-  t->setFixedHeight(h);
+  if (t->columnCount() == 2) t->setColumnWidth(0, std::min(t->columnWidth(0), kQuantityColumnWidest));
+  FitHeight(t);
 }
 
 QLineSeries* Line(const std::vector<QPointF>& points) {
   auto* s = new QLineSeries;
   for (const QPointF& p : points) s->append(p);
   return s;
+}
+
+// The extent of the bands, the candidates, the choice and the voltage given.
+PlotExtent RegionExtent(const d::RegionPlot& plot) {
+  PlotExtent e;
+  for (const auto& run : plot.runs)
+    for (const d::RegionBandPoint& p : run) e.Add(p.ohms, p.lo), e.Add(p.ohms, p.hi);
+  for (const d::RegionPoint& p : plot.pass) e.Add(p.x, p.y);
+  for (const d::RegionPoint& p : plot.fail) e.Add(p.x, p.y);
+  if (plot.choice) e.Add(plot.choice->x, plot.choice->y);
+  if (!plot.map && plot.limit) e.AddY(*plot.limit);
+  if (plot.xTo > plot.xFrom) e.AddX(plot.xFrom), e.AddX(plot.xTo);
+  if (!(e.x1 > e.x0)) e.x0 = 0, e.x1 = 1;
+  // Nothing passes and no voltage given: an empty plot from zero.
+  if (!(e.y1 > e.y0)) e.y1 = e.y1 > 0 && e.y1 < 1e300 ? 2 * e.y1 : 1, e.y0 = 0;
+  return e;
+}
+
+// A chart with its two axes, resistance along x.
+struct RegionAxes {
+  QChart* chart;
+  QValueAxis* x;
+  QValueAxis* y;
+  void Attach(QAbstractSeries* s) const { AddOnAxes(chart, s, x, y); }
+};
+
+// Axes a little wider than the extent, never below zero, at Qt's round numbers.
+RegionAxes AddRegionAxes(QChart* chart, const d::RegionPlot& plot, const PlotExtent& e) {
+  const double padX = (e.x1 - e.x0) * 0.03, padY = (e.y1 - e.y0) * 0.06;
+  auto* ax = new QValueAxis;
+  ax->setTitleText(Q(plot.xTitle));
+  ax->setRange(std::max(0.0, e.x0 - padX), e.x1 + padX);
+  ax->setTickCount(6);
+  ax->applyNiceNumbers();
+  ax->setLabelFormat(e.x1 >= 20 ? "%.0f" : "%.2f");
+  auto* ay = new QValueAxis;
+  ay->setTitleText(Q(plot.yTitle));
+  ay->setRange(std::max(0.0, e.y0 - padY), e.y1 + padY);
+  ay->setTickCount(7);
+  ay->applyNiceNumbers();
+  ay->setLabelFormat(plot.map ? (e.y1 >= 20 ? "%.0f" : "%.2f") : (e.y1 - e.y0 < 5 ? "%.2f" : "%.1f"));
+  chart->addAxis(ax, Qt::AlignBottom);
+  chart->addAxis(ay, Qt::AlignLeft);
+  return {chart, ax, ay};
+}
+
+const QColor kPassGreen(40, 160, 70);
+
+// For each run of resistances, the band of supply voltages it passes at;
+// one legend entry for them all.
+void AddPassingBands(const RegionAxes& a, const d::RegionPlot& plot, const PlotExtent& e) {
+  bool named = false;
+  for (const auto& run : plot.runs) {
+    std::vector<QPointF> lo, hi;
+    for (const d::RegionBandPoint& p : run) lo.emplace_back(p.ohms, p.lo), hi.emplace_back(p.ohms, p.hi);
+    if (run.size() == 1) {  // a lone value: a stroke a little wide
+      const double w = (e.x1 - e.x0) * 0.004;
+      lo = {{lo[0].x() - w, lo[0].y()}, {lo[0].x() + w, lo[0].y()}};
+      hi = {{hi[0].x() - w, hi[0].y()}, {hi[0].x() + w, hi[0].y()}};
+    }
+    auto* area = new QAreaSeries(Line(hi), Line(lo));
+    area->setName(Q(plot.bandName));
+    QColor fill = kPassGreen;
+    fill.setAlpha(90);
+    area->setColor(fill);
+    area->setBorderColor(kPassGreen);
+    a.Attach(area);
+    if (named) a.chart->legend()->markers(area).value(0)->setVisible(false);
+    named = true;
+  }
+}
+
+// The supply voltage given, across the plot.
+void AddVoltageLimit(const RegionAxes& a, const d::RegionPlot& plot) {
+  auto* limit = Line({{a.x->min(), *plot.limit}, {a.x->max(), *plot.limit}});
+  limit->setName(Q(plot.limitName));
+  limit->setPen(QPen(QColor(150, 100, 200), 1.5, Qt::DashLine));
+  a.Attach(limit);
+}
+
+void AddCandidates(const RegionAxes& a, const std::vector<d::RegionPoint>& points, const std::string& name,
+                   QColor colour, double size) {
+  if (points.empty()) return;
+  auto* s = new QScatterSeries;
+  s->setName(Q(name));
+  s->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
+  s->setMarkerSize(size);
+  s->setColor(colour);
+  s->setBorderColor(colour);
+  for (const d::RegionPoint& p : points) s->append(p.x, p.y);
+  a.Attach(s);
+}
+
+// The chosen design, a red dot ringed to stand out on either theme.
+void AddChoice(const RegionAxes& a, const d::RegionPlot& plot, bool dark) {
+  auto* s = new QScatterSeries;
+  s->setName(Q(plot.choiceName));
+  s->setMarkerShape(QScatterSeries::MarkerShapeCircle);
+  s->setMarkerSize(13);
+  s->setColor(QColor(220, 40, 30));
+  s->setBorderColor(dark ? Qt::white : Qt::black);
+  s->append(plot.choice->x, plot.choice->y);
+  a.Attach(s);
 }
 
 }  // namespace
@@ -105,40 +201,69 @@ SynthesisWindow::SynthesisWindow(Platform& /*platform*/, CalculationKind kind, c
   setWindowTitle("Подбор проекта — " + CircuitTitle(kind));
   setWindowIcon(MenuGlyph(Glyph::DesignCheck));
 
-  auto* outer = new QVBoxLayout(this);
-  banner_ = new QLabel("Исходные данные в главном окне изменены: этот подбор к ним больше не относится. Выполните "
-                       "расчёт заново и откройте подбор снова (Ctrl+G).",
-                       this);
-  banner_->setObjectName("Banner");
-  banner_->setWordWrap(true);
-  banner_->setAutoFillBackground(true);
-  QPalette bp = palette();
-  const RowColours alarm = VerdictColours(palette(), false);
-  bp.setColor(QPalette::Window, alarm.background);
-  bp.setColor(QPalette::WindowText, alarm.text);
-  banner_->setPalette(bp);
-  banner_->setStyleSheet("QLabel{font-weight:bold;padding:6px}");
-  banner_->hide();
-  outer->addWidget(banner_);
-
+  QLabel* banner = BuildBanner();
   body_ = new QWidget(this);
-  outer->addWidget(body_, 1);
-  auto* columns = new QHBoxLayout(body_);
-  columns->setContentsMargins(0, 0, 0, 0);
+  QHBoxLayout* columns = LayOutUnderBanner(this, banner, body_);
+  auto* leftColumn = new QVBoxLayout;
+  leftColumn->addWidget(BuildResultColumn(), 1);
+  leftColumn->addLayout(BuildButtons());
+  columns->addLayout(leftColumn);
+  chart_ = new QChartView(body_);
+  chart_->setRenderHint(QPainter::Antialiasing);
+  chart_->setMinimumWidth(kChartNarrowest);
+  columns->addWidget(chart_, 1);
 
-  // Left: the request, the verdict and the design; it scrolls when taller
-  // than the screen.
+  FollowRequest();
+  Recompute();
+  KeepGeometry(this, objectName(), kWindowSize);
+  InstallWindowKeys(this, "synthesis.html");
+}
+
+// The request, the verdict and the design; it scrolls when taller than the
+// screen.
+QWidget* SynthesisWindow::BuildResultColumn() {
   auto* scroll = new QScrollArea(body_);
   scroll->setWidgetResizable(true);
   scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setFixedWidth(760);
+  scroll->setFixedWidth(kLeftColumnWidth);
   auto* left = new QWidget(scroll);
-  left->setFixedWidth(742);
+  left->setFixedWidth(kLeftColumnContent);
   auto* lv = new QVBoxLayout(left);
   lv->setContentsMargins(0, 0, 0, 0);
+  lv->addWidget(BuildRequestBox(left));
+  headline_ = NewVerdictLabel("Headline", left);
+  lv->addWidget(headline_);
+  binding_ = NewVerdictLabel("Binding", left);
+  lv->addWidget(binding_);
+  for (int i = 0; i < kTableCount; ++i) {
+    auto* title = new QLabel(left);
+    QFont f = title->font();
+    f.setBold(true);
+    title->setFont(f);
+    tableTitles_.append(title);
+    lv->addWidget(title);
+    auto* t = NewReadOnlyTable(left);
+    t->setObjectName(QString("Table%1").arg(i + 1));
+    tables_.append(t);
+    lv->addWidget(t);
+  }
+  lv->addStretch(1);
+  scroll->setWidget(left);
+  return scroll;
+}
 
-  auto* request = new QGroupBox(velmora::LoadVoltageGiven(kind)
+QLabel* SynthesisWindow::NewVerdictLabel(const QString& name, QWidget* parent) {
+  auto* label = new QLabel(parent);
+  label->setObjectName(name);
+  label->setWordWrap(true);
+  label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+  return label;
+}
+
+// What is chosen from (series, tolerance, power margin) and what for.
+QGroupBox* SynthesisWindow::BuildRequestBox(QWidget* left) {
+  auto* request = new QGroupBox(velmora::LoadVoltageGiven(kind_)
                                     ? "Подбираются Uвх.ном и стандартные резисторы"
                                     : "Подбираются стандартные резисторы при заданном Uвх.ном",
                                 left);
@@ -146,20 +271,16 @@ SynthesisWindow::SynthesisWindow(Platform& /*platform*/, CalculationKind kind, c
   auto* first = new QHBoxLayout;
   series_ = new QComboBox(request);
   series_->setObjectName("Series");
-  for (d::Series s : d::kAllSeries) series_->addItem(Q(std::string(d::SeriesName(s))));
-  series_->setCurrentIndex(static_cast<int>(d::Series::E24));
+  FillSeriesBox(series_);
   tolerance_ = new QComboBox(request);
   tolerance_->setObjectName("Tolerance");
   const QLocale locale;
   for (double t : d::kTolerances)
     if (t > 0) tolerance_->addItem("±" + locale.toString(t) + " %", t);
-  tolerance_->setCurrentIndex(tolerance_->findData(5.0));
+  tolerance_->setCurrentIndex(tolerance_->findData(d::kDefaultTolerancePct));
   derating_ = new QDoubleSpinBox(request);
   derating_->setObjectName("Derating");
-  derating_->setRange(1, 10);
-  derating_->setSingleStep(0.5);
-  derating_->setDecimals(1);
-  derating_->setValue(2);
+  SetUpDeratingBox(derating_);
   first->addWidget(new QLabel("Ряд:", request));
   first->addWidget(series_);
   first->addWidget(new QLabel("Допуск:", request));
@@ -171,43 +292,19 @@ SynthesisWindow::SynthesisWindow(Platform& /*platform*/, CalculationKind kind, c
   auto* second = new QHBoxLayout;
   objective_ = new QComboBox(request);
   objective_->setObjectName("Objective");
-  objective_->addItem(velmora::LoadVoltageGiven(kind) ? "наименьшее Uвх.ном (лучший КПД)"
-                                                      : "наименьший ток от источника (лучший КПД)",
+  objective_->addItem(velmora::LoadVoltageGiven(kind_) ? "наименьшее Uвх.ном (лучший КПД)"
+                                                       : "наименьший ток от источника (лучший КПД)",
                       static_cast<int>(d::Objective::MinUin));
   objective_->addItem("наибольший наименьший запас по току элементов", static_cast<int>(d::Objective::MaxMargin));
   second->addWidget(new QLabel("Цель:", request));
   second->addWidget(objective_);
   second->addStretch(1);
   rows->addLayout(second);
-  lv->addWidget(request);
+  return request;
+}
 
-  headline_ = new QLabel(left);
-  headline_->setObjectName("Headline");
-  headline_->setWordWrap(true);
-  headline_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  lv->addWidget(headline_);
-  binding_ = new QLabel(left);
-  binding_->setObjectName("Binding");
-  binding_->setWordWrap(true);
-  binding_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-  lv->addWidget(binding_);
-  for (int i = 0; i < 3; ++i) {
-    auto* title = new QLabel(left);
-    QFont f = title->font();
-    f.setBold(true);
-    title->setFont(f);
-    tableTitles_.append(title);
-    lv->addWidget(title);
-    auto* t = MakeTable(left);
-    t->setObjectName(QString("Table%1").arg(i + 1));
-    tables_.append(t);
-    lv->addWidget(t);
-  }
-  lv->addStretch(1);
-  scroll->setWidget(left);
-
-  auto* leftColumn = new QVBoxLayout;
-  leftColumn->addWidget(scroll, 1);
+// The chosen design goes on to the check or to the simulator.
+QLayout* SynthesisWindow::BuildButtons() {
   auto* buttons = new QHBoxLayout;
   toCheck_ = new QPushButton("В проверку проекта", body_);
   toCheck_->setObjectName("To_design_check");
@@ -220,27 +317,36 @@ SynthesisWindow::SynthesisWindow(Platform& /*platform*/, CalculationKind kind, c
   buttons->addWidget(toCheck_);
   buttons->addWidget(toSimulation_);
   buttons->addStretch(1);
-  leftColumn->addLayout(buttons);
-  columns->addLayout(leftColumn);
+  return buttons;
+}
 
-  chart_ = new QChartView(body_);
-  chart_->setRenderHint(QPainter::Antialiasing);
-  chart_->setMinimumWidth(440);
-  columns->addWidget(chart_, 1);
+// Shown once the data in the main window have changed; in the palette's
+// alarm colours.
+QLabel* SynthesisWindow::BuildBanner() {
+  banner_ = NewStaleBanner("Исходные данные в главном окне изменены: этот подбор к ним больше не относится. Выполните "
+                           "расчёт заново и откройте подбор снова (Ctrl+G).",
+                           this);
+  banner_->setAutoFillBackground(true);
+  QPalette bp = palette();
+  const RowColours alarm = VerdictColours(palette(), false);
+  bp.setColor(QPalette::Window, alarm.background);
+  bp.setColor(QPalette::WindowText, alarm.text);
+  banner_->setPalette(bp);
+  banner_->setStyleSheet("QLabel{font-weight:bold;padding:6px}");
+  return banner_;
+}
 
+// Every change of the request chooses again; the objective chosen last time
+// is restored, and each change of it kept at once.
+void SynthesisWindow::FollowRequest() {
   connect(series_, &QComboBox::currentIndexChanged, this, [this] { Recompute(); });
   connect(tolerance_, &QComboBox::currentIndexChanged, this, [this] { Recompute(); });
   connect(objective_, &QComboBox::currentIndexChanged, this, [this] { Recompute(); });
   connect(derating_, &QDoubleSpinBox::valueChanged, this, [this] { Recompute(); });
-  // The objective chosen last time; each change is kept at once.
   const int objective = objective_->findData(ProgramSettings()->value(kObjectiveKey));
   if (objective >= 0) objective_->setCurrentIndex(objective);
   connect(objective_, &QComboBox::currentIndexChanged, this,
           [box = objective_] { ProgramSettings()->setValue(kObjectiveKey, box->currentData()); });
-  Recompute();
-  // Fits a 1366×768 screen with its title bar and a panel.
-  KeepGeometry(this, objectName(), QSize(1340, 690));
-  InstallWindowKeys(this, "synthesis.html");
 }
 
 void SynthesisWindow::Recompute() {
@@ -279,115 +385,21 @@ void SynthesisWindow::ShowTables() {
 
 QChart* SynthesisWindow::BuildRegionChart(bool onScreen) const {
   const bool dark = onScreen && DarkPalette(palette());
-  auto* chart = new QChart;
-  if (dark) chart->setTheme(QChart::ChartThemeDark);
-  chart->setTitle(Q(plot_.title));
-  chart->setLocalizeNumbers(true);
-  chart->setLocale(QLocale());
+  QChart* chart = NewPlotChart(Q(plot_.title), QLocale(), dark);
   chart->setAnimationOptions(QChart::NoAnimation);
-  chart->legend()->setAlignment(Qt::AlignBottom);
-  chart->setMargins(QMargins(4, 4, 4, 4));
-
-  double x0 = 1e300, x1 = -1e300, y0 = 1e300, y1 = -1e300;
-  auto extend = [&](double x, double y) {
-    x0 = std::min(x0, x), x1 = std::max(x1, x), y0 = std::min(y0, y), y1 = std::max(y1, y);
-  };
-  for (const auto& run : plot_.runs)
-    for (const d::RegionBandPoint& p : run) extend(p.ohms, p.lo), extend(p.ohms, p.hi);
-  for (const d::RegionPoint& p : plot_.pass) extend(p.x, p.y);
-  for (const d::RegionPoint& p : plot_.fail) extend(p.x, p.y);
-  if (plot_.choice) extend(plot_.choice->x, plot_.choice->y);
-  if (!plot_.map) {
-    if (plot_.limit) y0 = std::min(y0, *plot_.limit), y1 = std::max(y1, *plot_.limit);
-  }
-  if (plot_.xTo > plot_.xFrom) x0 = std::min(x0, plot_.xFrom), x1 = std::max(x1, plot_.xTo);
-  if (!(x1 > x0)) x0 = 0, x1 = 1;
-  // Nothing passes and no voltage given: an empty plot from zero.
-  if (!(y1 > y0)) y1 = y1 > 0 && y1 < 1e300 ? 2 * y1 : 1, y0 = 0;
-  const double padX = (x1 - x0) * 0.03, padY = (y1 - y0) * 0.06;
-
-  auto* ax = new QValueAxis;
-  ax->setTitleText(Q(plot_.xTitle));
-  ax->setRange(std::max(0.0, x0 - padX), x1 + padX);
-  ax->setTickCount(6);
-  ax->applyNiceNumbers();
-  ax->setLabelFormat(x1 >= 20 ? "%.0f" : "%.2f");
-  auto* ay = new QValueAxis;
-  ay->setTitleText(Q(plot_.yTitle));
-  ay->setRange(std::max(0.0, y0 - padY), y1 + padY);
-  ay->setTickCount(7);
-  ay->applyNiceNumbers();
-  ay->setLabelFormat(plot_.map ? (y1 >= 20 ? "%.0f" : "%.2f") : (y1 - y0 < 5 ? "%.2f" : "%.1f"));
-  chart->addAxis(ax, Qt::AlignBottom);
-  chart->addAxis(ay, Qt::AlignLeft);
-  auto attach = [&](QAbstractSeries* s) {
-    chart->addSeries(s);
-    s->attachAxis(ax);
-    s->attachAxis(ay);
-  };
-
-  const QColor green(40, 160, 70);
-  bool named = false;
-  for (const auto& run : plot_.runs) {
-    std::vector<QPointF> lo, hi;
-    for (const d::RegionBandPoint& p : run) lo.emplace_back(p.ohms, p.lo), hi.emplace_back(p.ohms, p.hi);
-    if (run.size() == 1) {  // a lone value: a stroke a little wide
-      const double w = (x1 - x0) * 0.004;
-      lo = {{lo[0].x() - w, lo[0].y()}, {lo[0].x() + w, lo[0].y()}};
-      hi = {{hi[0].x() - w, hi[0].y()}, {hi[0].x() + w, hi[0].y()}};
-    }
-    auto* area = new QAreaSeries(Line(hi), Line(lo));
-    area->setName(Q(plot_.bandName));
-    QColor fill = green;
-    fill.setAlpha(90);
-    area->setColor(fill);
-    area->setBorderColor(green);
-    attach(area);
-    if (named) chart->legend()->markers(area).value(0)->setVisible(false);
-    named = true;
-  }
-  if (plot_.limit) {
-    auto* limit = Line({{ax->min(), *plot_.limit}, {ax->max(), *plot_.limit}});
-    limit->setName(Q(plot_.limitName));
-    QPen pen(QColor(150, 100, 200), 1.5, Qt::DashLine);
-    limit->setPen(pen);
-    attach(limit);
-  }
-  auto scatter = [&](const std::vector<d::RegionPoint>& points, const std::string& name, QColor colour,
-                     double size) {
-    if (points.empty()) return;
-    auto* s = new QScatterSeries;
-    s->setName(Q(name));
-    s->setMarkerShape(QScatterSeries::MarkerShapeRectangle);
-    s->setMarkerSize(size);
-    s->setColor(colour);
-    s->setBorderColor(colour);
-    for (const d::RegionPoint& p : points) s->append(p.x, p.y);
-    attach(s);
-  };
-  scatter(plot_.fail, plot_.failName, QColor(150, 150, 150, 110), 5);
-  scatter(plot_.pass, plot_.passName, green, 8);
-  if (plot_.choice) {
-    auto* s = new QScatterSeries;
-    s->setName(Q(plot_.choiceName));
-    s->setMarkerShape(QScatterSeries::MarkerShapeCircle);
-    s->setMarkerSize(13);
-    s->setColor(QColor(220, 40, 30));
-    s->setBorderColor(dark ? Qt::white : Qt::black);
-    s->append(plot_.choice->x, plot_.choice->y);
-    attach(s);
-  }
+  const PlotExtent extent = RegionExtent(plot_);
+  const RegionAxes axes = AddRegionAxes(chart, plot_, extent);
+  AddPassingBands(axes, plot_, extent);
+  if (plot_.limit) AddVoltageLimit(axes, plot_);
+  AddCandidates(axes, plot_.fail, plot_.failName, QColor(150, 150, 150, 110), 5);
+  AddCandidates(axes, plot_.pass, plot_.passName, kPassGreen, 8);
+  if (plot_.choice) AddChoice(axes, plot_, dark);
   return chart;
 }
 
 void SynthesisWindow::PaintPlot(QPainter& painter, const QSizeF& size) const {
-  QGraphicsScene scene;
-  QChart* chart = BuildRegionChart(false);
-  scene.addItem(chart);
-  chart->setGeometry(QRectF(QPointF(0, 0), size));
-  scene.setSceneRect(QRectF(QPointF(0, 0), size));
   painter.setRenderHint(QPainter::Antialiasing);
-  scene.render(&painter, QRectF(QPointF(0, 0), size), scene.sceneRect());
+  RenderChart(painter, BuildRegionChart(false), size);
 }
 
 QImage SynthesisWindow::PlotImage(QSize size) const {
@@ -422,7 +434,7 @@ std::optional<SynthesizedDesign> SynthesisWindow::Chosen() const {
   // The sheet is drawn while this window is open; should it close first, the
   // PDF keeps the picture's place empty.
   const QPointer<SynthesisWindow> self(const_cast<SynthesisWindow*>(this));
-  s.sheetPlot = {Q(plot_.title), PlotImage(QSize(1000, 620)), [self](QPainter& painter, const QSizeF& size) {
+  s.sheetPlot = {Q(plot_.title), PlotImage(kSheetPlotSize), [self](QPainter& painter, const QSizeF& size) {
                    if (self) self->PaintPlot(painter, size);
                  }};
   return s;

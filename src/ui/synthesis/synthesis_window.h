@@ -18,6 +18,8 @@ class QChart;
 class QChartView;
 class QComboBox;
 class QDoubleSpinBox;
+class QGroupBox;
+class QLayout;
 class QLabel;
 class QPushButton;
 class QTableWidget;
@@ -65,6 +67,14 @@ class SynthesisWindow : public SynthesisView {
   void PaintPlot(QPainter& painter, const QSizeF& size) const;
 
  private:
+  // The steps of the constructor.
+  QLabel* BuildBanner();
+  QWidget* BuildResultColumn();
+  QGroupBox* BuildRequestBox(QWidget* left);
+  QLayout* BuildButtons();
+  static QLabel* NewVerdictLabel(const QString& name, QWidget* parent);
+  void FollowRequest();
+
   void Recompute();
   void ShowTables();
   // On screen the chart follows a dark palette; pictures stay light.
