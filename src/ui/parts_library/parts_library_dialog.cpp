@@ -659,7 +659,7 @@ PartEditorDialog::PartEditorDialog(const Part& part, const QString& title, QWidg
   kind_->setObjectName("kind");
   kind_->addItem("Стабилитрон", static_cast<int>(PartKind::Zener));
   kind_->addItem("Газоразрядный стабилитрон (лампа)", static_cast<int>(PartKind::Tube));
-  kind_->setCurrentIndex(part.kind == PartKind::Tube ? 1 : 0);
+  kind_->setCurrentIndex(kind_->findData(static_cast<int>(part.kind)));
   form->addRow("Тип", kind_);
   const std::string sep = QLocale().decimalPoint().toStdString();
   for (const EditorField& f : EditorFields()) {
