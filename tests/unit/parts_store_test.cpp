@@ -11,6 +11,7 @@
 
 #include "numbers/messages.h"
 #include "parts/store.h"
+#include "part_with.h"
 #include "temp_dir.h"
 
 namespace velmora::parts {
@@ -167,6 +168,31 @@ TEST(PartsStore, DamagedFileIsCopiedOnceBeforeItIsReplaced) {
   EXPECT_EQ(ReadAll(dir.file(names[0])), damaged);
   EXPECT_TRUE(store.Save(loaded.parts).saved);
   EXPECT_EQ(dir.entries().size(), 3u);  // the copy, the file, its lock
+}
+
+// An import adds only what the library lacks: a row shipped, already the
+// user's, or met earlier in the same file counts as known.
+TEST(PartsImport, AddsOnlyRowsNewToTheLibrary) {
+  const Part shipped = test::PartWith(PartKind::Zener, "КС147А", "", {});
+  const Part own = test::PartWith(PartKind::Zener, "Мой", "", {});
+  const Part fresh = test::PartWith(PartKind::Tube, "СГ1П", "", {});
+  const ImportedRows rows = NewRows({shipped, fresh, own, fresh}, {shipped}, {own});
+  ASSERT_EQ(rows.added.size(), 1u);
+  EXPECT_EQ(rows.added[0].name, "СГ1П");
+  EXPECT_EQ(rows.known, 3);
+}
+
+TEST(PartsImport, SummarySaysWhatWasAddedKnownAndSkipped) {
+  ParseResult read;
+  read.headerOk = true;
+  EXPECT_EQ(ImportSummary(read, 2, 0), "Добавлено компонентов: 2.");
+  read.errors.resize(17, RowError{3, "кавычка поля не закрыта."});
+  const std::string text = ImportSummary(read, 1, 4);
+  EXPECT_EQ(text.substr(0, text.find('\n')), "Добавлено компонентов: 1. Уже были в библиотеке: 4.");
+  EXPECT_NE(text.find("\nПропущено строк с ошибками: 17.\n"), std::string::npos);
+  EXPECT_NE(text.find("\n… и ещё 2."), std::string::npos);  // fifteen are listed
+  read.headerOk = false;
+  EXPECT_EQ(ImportSummary(read, 0, 0).rfind("Файл не прочитан.\n", 0), 0u);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <ctime>
@@ -97,11 +98,8 @@ bool PartsStore::MayReplace(const std::string& bytes, const ParseResult& parsed,
     return false;
   }
   if (parsed.errors.empty()) return true;
-  message = FillMessage(msg::PARTS_READ_PARTLY, {{"file", path_}, {"n", std::to_string(parsed.errors.size())}});
-  for (size_t i = 0; i < parsed.errors.size() && i < kMaxListedErrors; ++i)
-    message += "\n" + RowErrorText(parsed.errors[i]);
-  if (parsed.errors.size() > kMaxListedErrors)
-    message += "\n" + FillMessage(msg::PARTS_MORE_ERRORS, {{"n", std::to_string(parsed.errors.size() - kMaxListedErrors)}});
+  message = FillMessage(msg::PARTS_READ_PARTLY, {{"file", path_}, {"n", std::to_string(parsed.errors.size())}}) +
+            ListedRowErrors(parsed.errors);
   const size_t hash = Hash(bytes);
   if (haveBackup_ && backedUpHash_ == hash) return true;
   // The rows that could not be read would be gone after a save: the file as
@@ -187,6 +185,39 @@ StoreOutcome PartsStore::Save(const std::vector<Part>& mine) {
   if (othersKept) out.message = Quoted(msg::PARTS_MERGED);
   if (!why.empty()) out.message = why + (out.message.empty() ? "" : "\n" + out.message);
   return out;
+}
+
+std::string ListedRowErrors(const std::vector<RowError>& errors) {
+  std::string text;
+  for (size_t i = 0; i < errors.size() && i < kMaxListedErrors; ++i) text += "\n" + RowErrorText(errors[i]);
+  if (errors.size() > kMaxListedErrors)
+    text += "\n" + FillMessage(msg::PARTS_MORE_ERRORS, {{"n", std::to_string(errors.size() - kMaxListedErrors)}});
+  return text;
+}
+
+ImportedRows NewRows(const std::vector<Part>& imported, const std::vector<Part>& shipped,
+                     const std::vector<Part>& user) {
+  ImportedRows rows;
+  auto among = [](const std::vector<Part>& list, const Part& p) {
+    return std::find(list.begin(), list.end(), p) != list.end();
+  };
+  for (const Part& p : imported) {
+    if (among(shipped, p) || among(user, p) || among(rows.added, p))
+      ++rows.known;
+    else
+      rows.added.push_back(p);
+  }
+  return rows;
+}
+
+std::string ImportSummary(const ParseResult& read, size_t added, int known) {
+  std::string text = read.headerOk ? FillMessage(msg::PARTS_IMPORT_ADDED, {{"n", std::to_string(added)}})
+                                   : std::string(MessageText(msg::PARTS_IMPORT_UNREAD));
+  if (known > 0) text += " " + FillMessage(msg::PARTS_IMPORT_KNOWN, {{"n", std::to_string(known)}});
+  if (read.errors.empty()) return text;
+  if (read.headerOk)
+    text += "\n" + FillMessage(msg::PARTS_IMPORT_SKIPPED, {{"n", std::to_string(read.errors.size())}});
+  return text + ListedRowErrors(read.errors);
 }
 
 }  // namespace velmora::parts

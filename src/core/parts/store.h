@@ -64,4 +64,20 @@ class PartsStore {
 // разделитель: точка с запятой." The format is the one ParseParts found.
 std::string FormatDescription(const FileFormat& format);
 
+// The first rows that could not be read, one per line, and how many more.
+std::string ListedRowErrors(const std::vector<RowError>& errors);
+
+// An imported file against the library: the rows new to it (not shipped,
+// not the user's, not met earlier in the same file) and how many were known.
+struct ImportedRows {
+  std::vector<Part> added;
+  int known = 0;
+};
+ImportedRows NewRows(const std::vector<Part>& imported, const std::vector<Part>& shipped,
+                     const std::vector<Part>& user);
+
+// What the user is told after an import: how many rows were added, were
+// already there, could not be read, and why.
+std::string ImportSummary(const ParseResult& read, size_t added, int known);
+
 }  // namespace velmora::parts

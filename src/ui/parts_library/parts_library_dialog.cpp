@@ -37,7 +37,6 @@ namespace {
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-constexpr int kMaxListedErrors = 15;
 constexpr size_t kPreviewRows = 20;  // rows of an import shown before it is done
 
 struct TableColumn {
@@ -499,39 +498,21 @@ void PartsLibraryDialog::ImportClick() {
   if (name.isEmpty()) return;
   const velmora::FileBytes file = velmora::ReadRegularFile(QFile::encodeName(name).toStdString());
   if (file.result != velmora::LoadResult::Ok) {
-    QString text = "Не удалось открыть файл " + QDir::toNativeSeparators(name) + ".";
+    std::string text = velmora::FillMessage(velmora::msg::PARTS_IMPORT_UNOPENED,
+                                            {{"file", QDir::toNativeSeparators(name).toStdString()}});
     if (file.result == velmora::LoadResult::NotRegular)
-      text += " " + Q(velmora::MessageText(velmora::msg::FILE_NOT_REGULAR));
-    ShowMessage(text);
+      text += " " + std::string(velmora::MessageText(velmora::msg::FILE_NOT_REGULAR));
+    ShowMessage(Q(text));
     return;
   }
   const velmora::parts::ParseResult r = velmora::parts::ParseParts(file.bytes);
   std::vector<Part> user = UserParts();
-  const size_t before = user.size();
-  int known = 0;
-  for (const Part& p : r.parts) {
-    if (std::find(parts_.begin(), parts_.end(), p) != parts_.end() || std::find(user.begin(), user.end(), p) != user.end()) {
-      ++known;
-      continue;
-    }
-    user.push_back(p);
-  }
-  const int added = static_cast<int>(user.size() - before);
+  const velmora::parts::ImportedRows rows = velmora::parts::NewRows(r.parts, parts_, user);
   // The user sees how the file was understood before anything is stored.
-  if (r.headerOk && !RunImportPreview(r, {user.begin() + static_cast<std::ptrdiff_t>(before), user.end()}, known))
-    return;
-  if (added > 0 && !SaveUserParts(user)) return;
-  QString text = r.headerOk ? QStringLiteral("Добавлено компонентов: %1.").arg(added)
-                            : QStringLiteral("Файл не прочитан.");
-  if (known > 0) text += QStringLiteral(" Уже были в библиотеке: %1.").arg(known);
-  if (!r.errors.empty()) {
-    if (r.headerOk) text += QStringLiteral("\nПропущено строк с ошибками: %1.").arg(r.errors.size());
-    for (size_t k = 0; k < r.errors.size() && k < kMaxListedErrors; ++k)
-      text += "\n" + Q(velmora::parts::RowErrorText(r.errors[k]));
-    if (r.errors.size() > kMaxListedErrors)
-      text += QStringLiteral("\n… и ещё %1.").arg(r.errors.size() - kMaxListedErrors);
-  }
-  ShowMessage(text);
+  if (r.headerOk && !RunImportPreview(r, rows.added, rows.known)) return;
+  user.insert(user.end(), rows.added.begin(), rows.added.end());
+  if (!rows.added.empty() && !SaveUserParts(user)) return;
+  ShowMessage(Q(velmora::parts::ImportSummary(r, rows.added.size(), rows.known)));
 }
 
 bool PartsLibraryDialog::RunImportPreview(const velmora::parts::ParseResult& read, std::span<const Part> adding,
