@@ -68,14 +68,6 @@ struct FieldRow {
   std::vector<CheckStep> checks;  // the read first; the field is filled in by the plan
 };
 
-// A circuit's field rows from pieces, in their order.
-template <class Input>
-std::vector<FieldRow<Input>> Rows(std::initializer_list<std::vector<FieldRow<Input>>> pieces) {
-  std::vector<FieldRow<Input>> rows;
-  for (const auto& piece : pieces) rows.insert(rows.end(), piece.begin(), piece.end());
-  return rows;
-}
-
 template <class Result>
 struct ResultRow {
   float Result::*member;
@@ -86,6 +78,14 @@ struct ResultRow {
   int decimals;  // rounded to this many before it is stored or shown
   bool power;    // shown by FormatPower ("менее 1 мВт" below a milliwatt)
 };
+
+// A circuit's rows (fields or results) from pieces, in their order.
+template <class Row>
+std::vector<Row> Joined(std::initializer_list<std::vector<Row>> pieces) {
+  std::vector<Row> rows;
+  for (const auto& piece : pieces) rows.insert(rows.end(), piece.begin(), piece.end());
+  return rows;
+}
 
 template <class Input, class Result>
 struct CircuitDescriptor {

@@ -7,6 +7,7 @@
 #include "calc/shunt.h"
 #include "calc/shared_hints.h"
 #include "calc/solved.h"
+#include "calc/supply_side_rows.h"
 #include "calc/zener_checks.h"
 #include "numbers/messages.h"
 
@@ -77,7 +78,7 @@ const OneCascadeDescriptorT& OneCascadeDescriptor() {
   using R = TOneCascadeResult;
   static const OneCascadeDescriptorT d{
       Circuit::OneCascade,
-      Rows<I>({
+      Joined<FieldRow<I>>({
           z::LoadAndSupplyRows<I>(Above(1000, msg::UOUT_BIG1000V)),
           {
               {Field::Iz1Min, &I::IzMin, "Iст.мин", "мА", hint::kIz1Min, z::kIz1Min},
@@ -90,18 +91,16 @@ const OneCascadeDescriptorT& OneCascadeDescriptor() {
               {Field::Rd1, &I::rd, "rд", "Ом", hint::kRd1, z::kRd1},
           },
       }),
-      {
-          {&R::U, ResultLabel::L1, "Uвх.ном", "В", hint::kUin, 1, false},
-          {&R::Rg, ResultLabel::L2, "Rг", "Ом", hint::kRg, 0, false},
-          {&R::PRgMax, ResultLabel::L4, "PRг.макс", "Вт", hint::kPRgMax, 2, true},
-          {&R::UlMin, ResultLabel::L6, "Uн.мин", "В", hint::kUlMin, 2, false},
-          {&R::UlMax, ResultLabel::L7, "Uн.макс", "В", hint::kUlMax, 2, false},
-          {&R::IinMax, ResultLabel::L8, "Iвх.макс", "мА", hint::kIinMax, 1, false},
-          {&R::PsMax, ResultLabel::L9, "Pип.макс", "Вт", hint::kPsMax, 2, true},
-          {&R::EffMin, ResultLabel::L10, "КПДмин", "%", hint::kEffMin, 1, false},
-          {&R::EffNom, ResultLabel::L11, "КПДном", "%", hint::kEffNom, 1, false},
-          {&R::Kst, ResultLabel::L12, "Кстаб.ном", "", hint::kKst, 0, false},
-      },
+      Joined<ResultRow<R>>({
+          {
+              {&R::U, ResultLabel::L1, "Uвх.ном", "В", hint::kUin, 1, false},
+              {&R::Rg, ResultLabel::L2, "Rг", "Ом", hint::kRg, 0, false},
+              {&R::PRgMax, ResultLabel::L4, "PRг.макс", "Вт", hint::kPRgMax, 2, true},
+              {&R::UlMin, ResultLabel::L6, "Uн.мин", "В", hint::kUlMin, 2, false},
+              {&R::UlMax, ResultLabel::L7, "Uн.макс", "В", hint::kUlMax, 2, false},
+          },
+          SupplySideResults<R>(),
+      }),
       // The first field as Uвх.ном:
       {Read(msg::UIN_NONNUM), Above(1000, msg::UIN_BIG1000V), Negative(msg::UIN_NEG), Zero(msg::UIN_ZERO_a),
        Below(0.5L, msg::UIN_LOW05V_a)}};

@@ -6,6 +6,7 @@
 #include "calc/shunt.h"
 #include "calc/shared_hints.h"
 #include "calc/solved.h"
+#include "calc/supply_side_rows.h"
 #include "numbers/messages.h"
 
 namespace velmora {
@@ -106,17 +107,15 @@ const TubeDescriptorT& TubeDescriptor() {
            {Read(msg::UIGN_NONNUM), Above(55000, msg::UIGN_BIG55KV), Negative(msg::UIGN_NEG), Zero(msg::UIGN_ZERO),
             Below(1, msg::UIGN_LOW1V)}},
       },
-      {
-          {&R::U, ResultLabel::L1, "Uвх.ном", "В", hint::kUin, 1, false},
-          {&R::Rg, ResultLabel::L2, "Rг", "Ом", hint::kRg, 0, false},
-          {&R::PRgMax, ResultLabel::L4, "PRг.макс", "Вт", hint::kPRgMax, 2, true},
-          {&R::rd, ResultLabel::L6, "rд", "Ом", "Дифференциальное сопротивление газоразрядного стабилитрона rд, Ом", 0, false},
-          {&R::IinMax, ResultLabel::L8, "Iвх.макс", "мА", hint::kIinMax, 1, false},
-          {&R::PsMax, ResultLabel::L9, "Pип.макс", "Вт", hint::kPsMax, 2, true},
-          {&R::EffMin, ResultLabel::L10, "КПДмин", "%", hint::kEffMin, 1, false},
-          {&R::EffNom, ResultLabel::L11, "КПДном", "%", hint::kEffNom, 1, false},
-          {&R::Kst, ResultLabel::L12, "Кстаб.ном", "", hint::kKst, 0, false},
-      },
+      Joined<ResultRow<R>>({
+          {
+              {&R::U, ResultLabel::L1, "Uвх.ном", "В", hint::kUin, 1, false},
+              {&R::Rg, ResultLabel::L2, "Rг", "Ом", hint::kRg, 0, false},
+              {&R::PRgMax, ResultLabel::L4, "PRг.макс", "Вт", hint::kPRgMax, 2, true},
+              {&R::rd, ResultLabel::L6, "rд", "Ом", "Дифференциальное сопротивление газоразрядного стабилитрона rд, Ом", 0, false},
+          },
+          SupplySideResults<R>(),
+      }),
       // The first field as Uвх.ном:
       {Read(msg::UIN_NONNUM), Above(50000, msg::UIN_BIG50KV), Negative(msg::UIN_NEG), Zero(msg::UIN_ZERO_b),
        Below(1, msg::UIN_LOW1V)}};

@@ -7,6 +7,7 @@
 #include "calc/shunt.h"
 #include "calc/shared_hints.h"
 #include "calc/solved.h"
+#include "calc/supply_side_rows.h"
 #include "calc/zener_checks.h"
 #include "numbers/messages.h"
 
@@ -133,7 +134,7 @@ const TwoCascadeDescriptorT& TwoCascadeDescriptor() {
   using R = TTwoCascadeResult;
   static const TwoCascadeDescriptorT d{
       Circuit::TwoCascade,
-      Rows<I>({
+      Joined<FieldRow<I>>({
           z::LoadAndSupplyRows<I>(Above(2000, msg::UOUT_BIG2000V)),
           {
               {Field::Iz1Min, &I::Iz1Min, "Iст1.мин", "мА", hint::kIz1Min, z::kIz1Min},
@@ -166,21 +167,19 @@ const TwoCascadeDescriptorT& TwoCascadeDescriptor() {
                {Read(msg::RD2_NONNUM), Above(10000, msg::RD2_BIG10KOHM), Negative(msg::RD2_NEG), Zero(msg::RD2_ZERO)}},
           },
       }),
-      {
-          {&R::U, ResultLabel::L1, "Uвх.ном", "В", hint::kUin, 1, false},
-          {&R::Uz1Opt, ResultLabel::L23, "Uст1.опт", "В", "Оптимальное входное напряжение второго каскада (напряжение стабилизации VD1) Uст1.опт, В", 1, false},
-          {&R::Rg1, ResultLabel::L2, "Rг1", "Ом", "Сопротивление Rг1, Ом", 0, false},
-          {&R::Rg2, ResultLabel::L3, "Rг2", "Ом", "Сопротивление Rг2, Ом", 0, false},
-          {&R::PRg1Max, ResultLabel::L4, "PRг1.макс", "Вт", "Максимальная мощность, выделяющаяся в Rг1, Вт", 2, true},
-          {&R::PRg2Max, ResultLabel::L5, "PRг2.макс", "Вт", "Максимальная мощность, выделяющаяся в Rг2, Вт", 2, true},
-          {&R::UlMin, ResultLabel::L6, "Uн.мин", "В", hint::kUlMin, 2, false},
-          {&R::UlMax, ResultLabel::L7, "Uн.макс", "В", hint::kUlMax, 2, false},
-          {&R::IinMax, ResultLabel::L8, "Iвх.макс", "мА", hint::kIinMax, 1, false},
-          {&R::PsMax, ResultLabel::L9, "Pип.макс", "Вт", hint::kPsMax, 2, true},
-          {&R::EffMin, ResultLabel::L10, "КПДмин", "%", hint::kEffMin, 1, false},
-          {&R::EffNom, ResultLabel::L11, "КПДном", "%", hint::kEffNom, 1, false},
-          {&R::Kst, ResultLabel::L12, "Кстаб.ном", "", hint::kKst, 0, false},
-      },
+      Joined<ResultRow<R>>({
+          {
+              {&R::U, ResultLabel::L1, "Uвх.ном", "В", hint::kUin, 1, false},
+              {&R::Uz1Opt, ResultLabel::L23, "Uст1.опт", "В", "Оптимальное входное напряжение второго каскада (напряжение стабилизации VD1) Uст1.опт, В", 1, false},
+              {&R::Rg1, ResultLabel::L2, "Rг1", "Ом", "Сопротивление Rг1, Ом", 0, false},
+              {&R::Rg2, ResultLabel::L3, "Rг2", "Ом", "Сопротивление Rг2, Ом", 0, false},
+              {&R::PRg1Max, ResultLabel::L4, "PRг1.макс", "Вт", "Максимальная мощность, выделяющаяся в Rг1, Вт", 2, true},
+              {&R::PRg2Max, ResultLabel::L5, "PRг2.макс", "Вт", "Максимальная мощность, выделяющаяся в Rг2, Вт", 2, true},
+              {&R::UlMin, ResultLabel::L6, "Uн.мин", "В", hint::kUlMin, 2, false},
+              {&R::UlMax, ResultLabel::L7, "Uн.макс", "В", hint::kUlMax, 2, false},
+          },
+          SupplySideResults<R>(),
+      }),
       // The first field as Uвх.ном:
       {Read(msg::UIN_NONNUM), Above(2000, msg::UIN_BIG2000V), Negative(msg::UIN_NEG), Zero(msg::UIN_ZERO_b),
        Below(0.5L, msg::UIN_LOW05V_b)}};
