@@ -6,8 +6,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include "numbers/messages.h"
 #include "parts/store.h"
@@ -133,6 +136,66 @@ TEST(PartsStore, LockHeldByAnotherCopyRefusesAndKeepsTheFile) {
   EXPECT_EQ(ReadAll(f), kFile);
   // The lock is gone with the process: the save goes through.
   EXPECT_TRUE(store.Save(Parts({"X"})).saved);
+}
+
+// A lock file that cannot be opened and locked: without the lock two copies
+// could lose a part, so nothing is written and the message says why.
+struct BrokenLock {
+  const char* name;
+  void (*make)(const std::string& lockPath);
+  const char* reason;
+};
+
+const BrokenLock kBrokenLocks[] = {
+    {"Folder", [](const std::string& l) { mkdir(l.c_str(), 0755); }, "не обычный файл"},
+    {"NamedPipe", [](const std::string& l) { mkfifo(l.c_str(), 0644); }, "не обычный файл"},
+    {"DanglingLink", [](const std::string& l) { (void)!symlink("/nonexistent/parts.lock", l.c_str()); },
+     "символическая ссылка"},
+};
+
+class PartsStoreLock : public ::testing::TestWithParam<BrokenLock> {};
+
+TEST_P(PartsStoreLock, UnavailableLockWritesNothing) {
+  test::TempDir dir;
+  const std::string f = dir.file("parts.csv");
+  WriteRaw(f, kFile);
+  PartsStore store(f, 200);
+  ASSERT_EQ(store.Load().parts.size(), 2u);
+  GetParam().make(f + ".lock");
+  const StoreOutcome r = store.Save(Parts({"X"}));
+  EXPECT_FALSE(r.saved);
+  EXPECT_NE(r.message.find(f + ".lock"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find(GetParam().reason), std::string::npos) << r.message;
+  EXPECT_EQ(ReadAll(f), kFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PartsStoreLock, ::testing::ValuesIn(kBrokenLocks),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+// Temporaries that killed saves left beside the file go at the next save:
+// only names of the program's own making whose writer is gone or that are
+// old; a fresh one of a running writer and anything else stay.
+TEST(PartsStore, StaleTemporariesGoAtTheNextSave) {
+  test::TempDir dir;
+  const std::string f = dir.file("parts.csv");
+  WriteRaw(f, kFile);
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string mine = std::to_string(getpid());
+  const std::string deadWriter = ".velmora-" + std::to_string(gone) + "-abcdefghij.tmp";
+  const std::string liveWriter = ".velmora-" + mine + "-abcdefghij.tmp";
+  const std::string oldUnnamed = ".velmora-0123456789.tmp";
+  const std::string freshUnnamed = ".velmora-abcdef0123.tmp";
+  const std::string notOurs = ".velmora-notes.tmp";
+  for (const std::string& n : {deadWriter, liveWriter, oldUnnamed, freshUnnamed, notOurs}) WriteRaw(dir.file(n), "x");
+  const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, dir.file(oldUnnamed).c_str(), hourAgo, 0), 0);
+  ASSERT_EQ(utimensat(AT_FDCWD, dir.file(notOurs).c_str(), hourAgo, 0), 0);
+  PartsStore store(f);
+  ASSERT_EQ(store.Load().parts.size(), 2u);
+  ASSERT_TRUE(store.Save(Parts({"X"})).saved);
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{liveWriter, freshUnnamed, notOurs, "parts.csv", "parts.csv.lock"}));
 }
 
 // Files that are never replaced: one that cannot be read at all, and a

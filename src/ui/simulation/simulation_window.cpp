@@ -28,6 +28,7 @@
 #include "report/report_file.h"
 #include "spice/netlist.h"
 #include "spice/output.h"
+#include "spice/runner.h"
 
 namespace {
 
@@ -35,8 +36,15 @@ using namespace velmora::spice;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// What the error output may add to a message: its first lines, escaped.
-constexpr int kKeptErrorBytes = 64 * 1024;
+// The core's rules of a run, its texts among them.
+QString FailureText(SpiceEnd end, int code = 0, int signal = 0, const QByteArray& errors = {}) {
+  SpiceRun run;
+  run.end = end;
+  run.code = code;
+  run.signal = signal;
+  run.errors.assign(errors.constData(), static_cast<std::size_t>(errors.size()));
+  return Q(SpiceFailureText(run, SimulationWindow::TimeoutMs()));
+}
 
 QString JudgementText(Judgement j) {
   switch (j) {
@@ -65,7 +73,7 @@ QString& SimulationWindow::Program() {
 }
 
 int& SimulationWindow::TimeoutMs() {
-  static int ms = 60000;
+  static int ms = kSpiceTimeoutMs;
   return ms;
 }
 
@@ -130,9 +138,7 @@ bool SimulationWindow::Running() const { return process_ && process_->state() !=
 bool SimulationWindow::Start() {
   const QString program = QStandardPaths::findExecutable(Program());
   if (program.isEmpty()) {
-    Fail(
-        "Программа моделирования ngspice не найдена. Установите пакет Debian «ngspice» "
-        "(sudo apt-get install ngspice) и повторите команду.");
+    Fail(FailureText(SpiceEnd::NotFound));
     return false;
   }
   const QString netlist = dir_.filePath("design.cir");
@@ -147,7 +153,7 @@ bool SimulationWindow::Start() {
   connect(process_, &QProcess::readyReadStandardError, this, &SimulationWindow::OnErrorOutput);
   connect(process_, &QProcess::finished, this, &SimulationWindow::OnFinished);
   connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
-    if (e == QProcess::FailedToStart) Fail("Не удалось запустить ngspice.");
+    if (e == QProcess::FailedToStart) Fail(FailureText(SpiceEnd::NotStarted));
   });
   // -n: without the start-up script, which loads code models the netlist does not use.
   process_->start(program, {"-n", "-b", netlist});
@@ -167,21 +173,18 @@ void SimulationWindow::OnOutput() {
   const QByteArray chunk = process_->readAllStandardOutput();
   output_.Add(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())));
   progress_->setValue(std::min(output_.sweepsSeen(), progress_->maximum()));
-  if (output_.overflow())
-    Stop(QString("ngspice выдал больше %1 МБ результатов, чем бывает у этой схемы; моделирование остановлено.")
-             .arg(OutputCollector::kDefaultCap >> 20));
+  if (output_.overflow()) Stop(FailureText(SpiceEnd::Flooded));
 }
 
 void SimulationWindow::OnErrorOutput() {
   const QByteArray chunk = process_->readAllStandardError();
-  if (errors_.size() < kKeptErrorBytes) errors_ += chunk.left(kKeptErrorBytes - errors_.size());
+  const auto kept = static_cast<qsizetype>(kKeptErrorBytes);
+  if (errors_.size() < kept) errors_ += chunk.left(kept - errors_.size());
 }
 
 void SimulationWindow::OnTimeout() {
   if (!Running()) return;
-  Stop(QString("ngspice не завершил моделирование за %1 с и остановлен. Схема могла оказаться для него "
-               "неразрешимой; проверьте данные расчёта.")
-           .arg(QLocale().toString(TimeoutMs() / 1000.0, 'g', 3)));
+  Stop(FailureText(SpiceEnd::TimedOut));
 }
 
 void SimulationWindow::Stop(const QString& text) {
@@ -208,22 +211,19 @@ void SimulationWindow::OnFinished() {
   if (stopped_) return;
   OnErrorOutput();
   output_.Finish();
-  const std::string notes =
-      EscapedExcerpt(std::string_view(errors_.constData(), static_cast<std::size_t>(errors_.size())));
-  const QString err = notes.empty() ? QString() : "\nСообщения ngspice:\n" + Q(notes);
   cancel_->setEnabled(false);
   if (cancelled_) {
-    status_->setText("Моделирование прервано.");
+    status_->setText(FailureText(SpiceEnd::Cancelled));
     emit Finished();
     return;
   }
   if (process_->exitStatus() == QProcess::CrashExit) {
     // QProcess keeps the number of the signal that ended the process as its exit code.
-    Fail("ngspice аварийно завершился: " + Q(SignalText(process_->exitCode())) + "." + err);
+    Fail(FailureText(SpiceEnd::Crashed, 0, process_->exitCode(), errors_));
     return;
   }
   if (process_->exitCode() != 0) {
-    Fail(QString("ngspice завершился с ошибкой (код %1).").arg(process_->exitCode()) + err);
+    Fail(FailureText(SpiceEnd::Failed, process_->exitCode(), 0, errors_));
     return;
   }
   const velmora::Outcome<SimulationData> parsed = ParseSpiceOutput(design_, output_.lines());
