@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QLocale>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -36,13 +35,10 @@ using namespace velmora::spice;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// The core's rules of a run, its texts among them.
-QString FailureText(SpiceEnd end, int code = 0, int signal = 0, const QByteArray& errors = {}) {
+// A run that never started, told by the core's own words.
+QString FailureText(SpiceEnd end) {
   SpiceRun run;
   run.end = end;
-  run.code = code;
-  run.signal = signal;
-  run.errors.assign(errors.constData(), static_cast<std::size_t>(errors.size()));
   return Q(SpiceFailureText(run, SimulationWindow::TimeoutMs()));
 }
 
@@ -77,9 +73,7 @@ int& SimulationWindow::TimeoutMs() {
   return ms;
 }
 
-qsizetype SimulationWindow::KeptBytes() const {
-  return static_cast<qsizetype>(output_.lines().size()) + errors_.size();
-}
+qsizetype SimulationWindow::KeptBytes() const { return keptBytes_; }
 
 SimulationWindow::SimulationWindow(Platform& platform, const Design& design, QWidget* parent)
     : SimulationView(parent), platform_(platform), design_(design) {
@@ -121,19 +115,16 @@ SimulationWindow::SimulationWindow(Platform& platform, const Design& design, QWi
   KeepGeometry(this, objectName(), kWindowSize);
   InstallWindowKeys(this, "spice.html");
   connect(cancel_, &QPushButton::clicked, this, &SimulationWindow::Cancel);
-  timeout_.setSingleShot(true);
-  connect(&timeout_, &QTimer::timeout, this, &SimulationWindow::OnTimeout);
 }
 
+// The run ends within the runner's poll once asked to; what it posts back
+// afterwards is dropped with this window.
 SimulationWindow::~SimulationWindow() {
-  if (process_) {
-    process_->disconnect(this);
-    process_->kill();
-    process_->waitForFinished(1000);
-  }
+  cancelled_ = true;
+  if (worker_.joinable()) worker_.join();
 }
 
-bool SimulationWindow::Running() const { return process_ && process_->state() != QProcess::NotRunning; }
+bool SimulationWindow::Running() const { return running_; }
 
 bool SimulationWindow::Start() {
   const QString program = QStandardPaths::findExecutable(Program());
@@ -147,54 +138,26 @@ bool SimulationWindow::Start() {
     Fail("Не удалось записать схему для ngspice во временную папку.");
     return false;
   }
-  process_ = new QProcess(this);
-  process_->setProcessChannelMode(QProcess::SeparateChannels);
-  connect(process_, &QProcess::readyReadStandardOutput, this, &SimulationWindow::OnOutput);
-  connect(process_, &QProcess::readyReadStandardError, this, &SimulationWindow::OnErrorOutput);
-  connect(process_, &QProcess::finished, this, &SimulationWindow::OnFinished);
-  connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
-    if (e == QProcess::FailedToStart) Fail(FailureText(SpiceEnd::NotStarted));
+  SpiceRunOptions options;
+  options.program = QFile::encodeName(program).toStdString();
+  options.timeoutMs = TimeoutMs();
+  options.cancel = &cancelled_;
+  // Progress reaches the window as events; the bar only ever moves on.
+  options.progress = [this](int sweeps) {
+    QMetaObject::invokeMethod(
+        this, [this, sweeps] { progress_->setValue(std::max(progress_->value(), std::min(sweeps, progress_->maximum()))); },
+        Qt::QueuedConnection);
+  };
+  running_ = true;
+  worker_ = std::thread([this, options, path = QFile::encodeName(netlist).toStdString()] {
+    SpiceRun run = RunSpice(path, options);
+    QMetaObject::invokeMethod(this, [this, run = std::move(run)] { OnFinished(run); }, Qt::QueuedConnection);
   });
-  // -n: without the start-up script, which loads code models the netlist does not use.
-  process_->start(program, {"-n", "-b", netlist});
-  timeout_.start(TimeoutMs());
   return true;
 }
 
 void SimulationWindow::Cancel() {
-  if (!Running()) return;
-  cancelled_ = true;
-  process_->kill();
-}
-
-void SimulationWindow::OnOutput() {
-  // Chunk by chunk: only our lines are kept, so a flood of solver notes costs
-  // time in proportion to its length and no memory.
-  const QByteArray chunk = process_->readAllStandardOutput();
-  output_.Add(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())));
-  progress_->setValue(std::min(output_.sweepsSeen(), progress_->maximum()));
-  if (output_.overflow()) Stop(FailureText(SpiceEnd::Flooded));
-}
-
-void SimulationWindow::OnErrorOutput() {
-  const QByteArray chunk = process_->readAllStandardError();
-  const auto kept = static_cast<qsizetype>(kKeptErrorBytes);
-  if (errors_.size() < kept) errors_ += chunk.left(kept - errors_.size());
-}
-
-void SimulationWindow::OnTimeout() {
-  if (!Running()) return;
-  Stop(FailureText(SpiceEnd::TimedOut));
-}
-
-void SimulationWindow::Stop(const QString& text) {
-  if (stopped_) return;
-  stopped_ = true;
-  timeout_.stop();
-  process_->disconnect(this);
-  process_->kill();
-  process_->waitForFinished(1000);
-  Fail(text);
+  if (Running()) cancelled_ = true;
 }
 
 void SimulationWindow::Fail(const QString& text) {
@@ -205,28 +168,21 @@ void SimulationWindow::Fail(const QString& text) {
   emit Finished();
 }
 
-void SimulationWindow::OnFinished() {
-  timeout_.stop();
-  OnOutput();
-  if (stopped_) return;
-  OnErrorOutput();
-  output_.Finish();
+void SimulationWindow::OnFinished(const SpiceRun& run) {
+  worker_.join();
+  running_ = false;
+  keptBytes_ = static_cast<qsizetype>(run.lines.size() + run.errors.size());
   cancel_->setEnabled(false);
-  if (cancelled_) {
-    status_->setText(FailureText(SpiceEnd::Cancelled));
+  if (run.end == SpiceEnd::Cancelled) {
+    status_->setText(Q(SpiceFailureText(run, TimeoutMs())));
     emit Finished();
     return;
   }
-  if (process_->exitStatus() == QProcess::CrashExit) {
-    // QProcess keeps the number of the signal that ended the process as its exit code.
-    Fail(FailureText(SpiceEnd::Crashed, 0, process_->exitCode(), errors_));
+  if (run.end != SpiceEnd::Finished) {
+    Fail(Q(SpiceFailureText(run, TimeoutMs())));
     return;
   }
-  if (process_->exitCode() != 0) {
-    Fail(FailureText(SpiceEnd::Failed, process_->exitCode(), 0, errors_));
-    return;
-  }
-  const velmora::Outcome<SimulationData> parsed = ParseSpiceOutput(design_, output_.lines());
+  const velmora::Outcome<SimulationData> parsed = ParseSpiceOutput(design_, run.lines);
   if (!parsed) {
     Fail(Q(velmora::MessageText(parsed.failure)) + " " + Q(parsed.detail));
     return;
