@@ -133,13 +133,13 @@ TEST(CommandLine, BatchOnAPipeWithoutWriterIsRefusedAtOnce) {
   EXPECT_NE(run.err.find("не обычный файл"), std::string::npos) << run.err;
 }
 
-// A megabyte of format version is named by its first characters only.
-TEST(CommandLine, AHugeBadValueIsQuotedShort) {
+// A key of almost a megabyte is named by its first characters only.
+TEST(CommandLine, AHugeBadKeyIsQuotedShort) {
   TempDir dir;
-  Put(dir.file("job.json"), JobWith("{", "{\"format\": \"" + std::string(1000000, 'x') + "\", "));
+  Put(dir.file("job.json"), JobWith("{", "{\"" + std::string(1000000, 'x') + "\": 1, "));
   const ProgramRun run = Batch({dir.file("job.json")});
   EXPECT_EQ(run.code, 2);
-  EXPECT_NE(run.err.find("«format»"), std::string::npos) << run.err.substr(0, 300);
+  EXPECT_NE(run.err.find("«" + std::string(60, 'x') + "…»"), std::string::npos) << run.err.substr(0, 300);
   EXPECT_LT(run.err.size(), 400u);
 }
 
