@@ -72,6 +72,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 const std::string kFile = "part,uz_nom_V\nA,5.1\nB,6.2\n";
 
+// kFile in a folder of its own, loaded by a store that waits `lockWaitMs`
+// for the lock.
+struct LoadedFile {
+  explicit LoadedFile(int lockWaitMs) : store((WriteRaw(path, kFile), path), lockWaitMs), loaded(store.Load()) {}
+  test::TempDir dir;
+  const std::string path = dir.file("parts.csv");
+  PartsStore store;
+  StoreOutcome loaded;
+};
+
 // Runs `body` in a child process: another running copy of the program.
 int InSecondProcess(const std::function<int()>& body) {
   const pid_t pid = fork();
@@ -110,11 +120,10 @@ TEST(PartsStore, SecondCopySavingInBetweenIsMergedAndSaid) {
 }
 
 TEST(PartsStore, LockHeldByAnotherCopyRefusesAndKeepsTheFile) {
-  test::TempDir dir;
-  const std::string f = dir.file("parts.csv");
-  WriteRaw(f, kFile);
-  PartsStore store(f, 200);
-  ASSERT_EQ(store.Load().parts.size(), 2u);
+  LoadedFile file(200);
+  const std::string& f = file.path;
+  PartsStore& store = file.store;
+  ASSERT_EQ(file.loaded.parts.size(), 2u);
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   const pid_t pid = fork();
@@ -156,13 +165,11 @@ const BrokenLock kBrokenLocks[] = {
 class PartsStoreLock : public ::testing::TestWithParam<BrokenLock> {};
 
 TEST_P(PartsStoreLock, UnavailableLockWritesNothing) {
-  test::TempDir dir;
-  const std::string f = dir.file("parts.csv");
-  WriteRaw(f, kFile);
-  PartsStore store(f, 200);
-  ASSERT_EQ(store.Load().parts.size(), 2u);
+  LoadedFile file(200);
+  const std::string& f = file.path;
+  ASSERT_EQ(file.loaded.parts.size(), 2u);
   GetParam().make(f + ".lock");
-  const StoreOutcome r = store.Save(Parts({"X"}));
+  const StoreOutcome r = file.store.Save(Parts({"X"}));
   EXPECT_FALSE(r.saved);
   EXPECT_NE(r.message.find(f + ".lock"), std::string::npos) << r.message;
   EXPECT_NE(r.message.find(GetParam().reason), std::string::npos) << r.message;
