@@ -1,17 +1,24 @@
-// Start-up: the command line, then the application title, Qt's own Russian
-// texts, the main window and the event loop. --help, --version and --batch
-// need no display: they are served before any window exists.
+// Start-up. Commands that need no display (--help, --version, --batch) are
+// told by a look at the arguments and served in a core application, before
+// any window system is asked for. Everything else goes to QApplication
+// first, which takes Qt's own options (-style, -platform, -reverse, ...) out
+// of the arguments; the same parser then reads what is left, and the title,
+// Qt's Russian texts, the main window and the event loop follow.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QMessageBox>
+#include <QStyle>
 #include <QStyleFactory>
+#include <QTimer>
 #include <QTranslator>
 
 #include <exception>
 #include <iostream>
+#include <new>
 #include <optional>
+#include <string_view>
 
 #include "main_window/Unit_Base_window.h"
 #include "files/batch.h"
@@ -19,6 +26,7 @@
 #include "main_window/menu_bar_style.h"
 #include "numbers/messages.h"
 #include "shared/platform.h"
+#include "shared/settings_file_guard.h"
 #include "quit_when_shown.h"
 #include "velmora/config.h"
 
@@ -26,55 +34,83 @@ namespace {
 
 QString Text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-struct CommandLine {
-  std::optional<int> exitCode;  // set when the command is done without a window
-  QString designFile;           // the optional file argument, for the window
+// The program's options, the same for both ways of starting.
+struct Options {
+  QCommandLineOption batch{"batch", "Выполнить задание из файла JSON без окна.", "IN.json"};
+  QCommandLineOption out{"out", "Записать ответ в файл JSON (иначе в стандартный вывод).", "OUT.json"};
+  QCommandLineOption simulate{"simulate", "Промоделировать подобранный проект в ngspice во всех углах."};
 };
 
-// Parses the command line in a core application of its own, which is gone
-// before the window's application starts.
-CommandLine ServeCommandLine(int argc, char* argv[]) {
-  QCoreApplication core(argc, argv);
+// The application title names the program on the taskbar (WM_CLASS) and
+// captions the message boxes. It is not set as Qt's display name, which
+// would be appended to the main window's caption.
+void Describe(QCommandLineParser& parser, const Options& o) {
   QCoreApplication::setApplicationName(Text(velmora::kApplicationTitle));
   QCoreApplication::setApplicationVersion(Text(velmora::config::kVersion));
-  QCommandLineParser parser;
   parser.setApplicationDescription("Расчёт параметрических стабилизаторов напряжения.");
   parser.addHelpOption();
   parser.addVersionOption();
-  const QCommandLineOption batch("batch", "Выполнить задание из файла JSON без окна.", "IN.json");
-  const QCommandLineOption out("out", "Записать ответ в файл JSON (иначе в стандартный вывод).", "OUT.json");
-  const QCommandLineOption simulate("simulate", "Промоделировать подобранный проект в ngspice во всех углах.");
-  parser.addOption(batch);
-  parser.addOption(out);
-  parser.addOption(simulate);
+  parser.addOption(o.batch);
+  parser.addOption(o.out);
+  parser.addOption(o.simulate);
   parser.addPositionalArgument("FILE", "Открыть файл проекта (*.velmora).", "[FILE]");
-  parser.process(core);  // --help and --version print and end the program here
-  CommandLine c;
-  if (!parser.positionalArguments().isEmpty()) c.designFile = parser.positionalArguments().first();
-  if (parser.isSet(batch)) {
-    std::optional<std::string> outPath;
-    if (parser.isSet(out)) outPath = parser.value(out).toLocal8Bit().toStdString();
-    c.exitCode = velmora::files::RunBatch(parser.value(batch).toLocal8Bit().toStdString(), outPath,
-                                          parser.isSet(simulate), std::cout, std::cerr);
+}
+
+// Whether the command line asks for something served without a display.
+bool WithoutDisplay(int argc, char* argv[]) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--") break;  // file names follow
+    if (a == "--batch" || a.starts_with("--batch=") || a == "--help" || a == "--help-all" || a == "-h" ||
+        a == "-?" || a == "--version" || a == "-v")
+      return true;
   }
-  return c;
+  return false;
+}
+
+// Qt's -style option, or its variable, names the style to use.
+bool StyleChosen(int argc, char* argv[]) {
+  if (!qEnvironmentVariableIsEmpty("QT_STYLE_OVERRIDE")) return true;
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view a = argv[i];
+    if (a == "--") break;
+    if (a == "-style" || a == "--style" || a.starts_with("-style=") || a.starts_with("--style=")) return true;
+  }
+  return false;
+}
+
+// --help and --version print and end the program inside process().
+int ServeWithoutDisplay(int argc, char* argv[]) {
+  QCoreApplication core(argc, argv);
+  QCommandLineParser parser;
+  const Options o;
+  Describe(parser, o);
+  parser.process(core);
+  std::optional<std::string> outPath;
+  if (parser.isSet(o.out)) outPath = parser.value(o.out).toLocal8Bit().toStdString();
+  try {
+    return velmora::files::RunBatch(parser.value(o.batch).toLocal8Bit().toStdString(), outPath,
+                                    parser.isSet(o.simulate), std::cout, std::cerr);
+  } catch (const std::bad_alloc&) {
+    std::cerr << velmora::MessageText(velmora::msg::OUT_OF_MEMORY) << "\n";
+    return 1;
+  }
 }
 
 }  // namespace
 
 int main(int argc, char* argv[]) {
-  const CommandLine command = ServeCommandLine(argc, argv);
-  if (command.exitCode) return *command.exitCode;
+  if (WithoutDisplay(argc, argv)) return ServeWithoutDisplay(argc, argv);
+  const bool styleChosen = StyleChosen(argc, argv);
   QApplication app(argc, argv);
+  QCommandLineParser parser;
+  const Options o;
+  Describe(parser, o);
+  parser.process(app);
+  const QString designFile = parser.positionalArguments().value(0);
   try {
-    // The application title names the program on the taskbar (WM_CLASS) and
-    // captions the message boxes. It is not set as Qt's display name, which
-    // would be appended to the main window's caption.
-    app.setApplicationName(QString::fromUtf8(velmora::kApplicationTitle.data(),
-                                             static_cast<qsizetype>(velmora::kApplicationTitle.size())));
-    app.setApplicationVersion(QString::fromUtf8(velmora::config::kVersion.data(),
-                                                static_cast<qsizetype>(velmora::config::kVersion.size())));
-    app.setStyle(new MenuBarGlyphStyle(QStyleFactory::create("Fusion")));
+    // Fusion unless the user chose a style; either way with the menu bar's glyphs.
+    app.setStyle(new MenuBarGlyphStyle(QStyleFactory::create(styleChosen ? app.style()->name() : "Fusion")));
 
     app.setFont(WindowFont());
 
@@ -83,6 +119,7 @@ int main(int argc, char* argv[]) {
     if (qtRussian.load(QLocale(QLocale::Russian), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
       app.installTranslator(&qtRussian);
 
+    const SettingsFileGuard settingsFile;
     QtPlatform platform;
     TBase_window window(platform);
     // The main window is a form laid out for this font; a desktop that
@@ -91,9 +128,13 @@ int main(int argc, char* argv[]) {
     window.setFont(WindowFont());
     window.show();
     // A file that cannot be opened says so over the window, which stays empty.
-    if (!command.designFile.isEmpty()) window.OpenDesignFile(command.designFile);
+    if (!designFile.isEmpty()) window.OpenDesignFile(designFile);
+    if (!settingsFile.Refusal().isEmpty())
+      QTimer::singleShot(0, &window, [&] { platform.ShowMessage(&window, app.applicationName(), settingsFile.Refusal()); });
     velmora::QuitWhenShownIfAsked(window);
     return app.exec();
+  } catch (const std::bad_alloc&) {
+    QMessageBox::critical(nullptr, app.applicationName(), Text(velmora::MessageText(velmora::msg::OUT_OF_MEMORY)));
   } catch (const std::exception& e) {
     // Anything that escapes is shown, and the program reports the failure.
     QMessageBox::critical(nullptr, app.applicationName(), QString::fromLocal8Bit(e.what()));

@@ -243,6 +243,21 @@ class DesignFileTest : public QObject {
     QVERIFY(platform.messages.isEmpty());
   }
 
+  // A file's numbers take either decimal mark, as the batch command reads
+  // them: a point in a file that names the comma calculates as well.
+  void eitherDecimalMarkOfAFileCalculates() {
+    QFile job(VELMORA_BATCH_JOB);
+    QVERIFY(job.open(QIODevice::ReadOnly));
+    QByteArray bytes = job.readAll();
+    bytes.replace("\"0,08\"", "\"0.08\"").replace("\"objective\"", "\"calculated\": true, \"objective\"");
+    FakePlatform platform;
+    TBase_window w(platform);
+    QVERIFY(w.OpenDesignFile(Write("point.velmora", bytes)));
+    QVERIFY2(platform.messages.isEmpty(), qPrintable(platform.messages.value(0).text));
+    QCOMPARE(Caption(w.Control("LabelFlag")), "1");
+    QCOMPARE(w.Edit(velmora::Field::Tc1Max)->text(), "0" + QLocale().decimalPoint() + "08");
+  }
+
   void damagedFileChangesNothing_data() {
     QTest::addColumn<QByteArray>("bytes");  // empty: no file at all
     QTest::addColumn<QString>("shown");
@@ -254,6 +269,15 @@ class DesignFileTest : public QObject {
         << QByteArray(R"({"format": 1, "circuit": "tube", "given": "load_voltage", "fields": {"Uн.ном": "150"}})")
         << "«fields.";
     QTest::newRow("no such file") << QByteArray() << "Не удалось прочитать файл проекта";
+    QTest::newRow("nested deep") << "{\"format\": " + QByteArray(100000, '[') + QByteArray(100000, ']') + "}"
+                                 << "не документ JSON";
+    QTest::newRow("misspelt key") << QByteArray(R"({"format": 1, "circuit": "tube", "givne": "load_voltage"})")
+                                  << "опечатка). Данные на экране не изменены: «givne»";
+    QTest::newRow("duplicate key")
+        << QByteArray(R"({"format": 1, "circuit": "tube", "circuit": "one_cascade"})")
+        << "повторяется. Данные на экране не изменены: «circuit»";
+    QTest::newRow("over 1 MB") << QByteArray(R"({"format": 1, "circuit": "tube"})") + QByteArray(1 << 20, ' ')
+                               << "больше 1 МБ";
   }
   void damagedFileChangesNothing() {
     QFETCH(QByteArray, bytes);

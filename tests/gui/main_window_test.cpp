@@ -213,6 +213,19 @@ class MainWindowTest : public QObject, MainWindowFixture {
     QCOMPARE(w->Edit(10)->text(), QString("0"));
   }
 
+  // A paste longer than a field's text may be is refused by the checks, never
+  // cut to a shorter text that reads as another number.
+  void overlongFieldTextIsRefusedNotCut() {
+    Fill(OneCascadeExample());
+    w->Edit(10)->clear();
+    w->Edit(10)->insert("12" + QString(40000, ' '));
+    QVERIFY(w->Edit(10)->text().size() > 32767);
+    w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
+    QCOMPARE(platform.messages.size(), 1);
+    QVERIFY(!AnyResultShown());
+    QCOMPARE(Flag(), QString("0"));
+  }
+
   void computedCheckFailureLeavesNoResults() {
     Fill(OneCascadeExample());
     w->Edit(10)->setText("500");

@@ -83,6 +83,35 @@ TEST(BatchTest, InputVoltageGivenAndInfeasibleNamesTheBindingLimits) {
   for (const json& b : s["binding"]) EXPECT_TRUE(b.contains("limit") && b.contains("needed")) << b.dump();
 }
 
+// A file's numbers take either decimal mark, as the window reads them when
+// it opens the file: "0,08" in a job that names "." is 0.08, and the answer
+// is written with the job's separator.
+TEST(BatchTest, EitherDecimalMarkReadsInAFileOfEitherSeparator) {
+  const Ran comma = RunJob(Job("one_cascade", "load_voltage", kOneCascadeFields), false);
+  const Ran dot = RunJob(Job("one_cascade", "load_voltage", kOneCascadeFields, R"(, "decimal_separator": ".")"), false);
+  const Ran dotted = RunJob(
+      Job("one_cascade", "load_voltage", Replaced(kOneCascadeFields, "0,08", "0.08"), R"(, "decimal_separator": ".")"),
+      false);
+  ASSERT_EQ(comma.code, 0) << comma.err;
+  ASSERT_EQ(dot.code, 0) << dot.err;
+  const json c = json::parse(comma.out), d = json::parse(dot.out);
+  ASSERT_TRUE(d["calculation"].contains("labels")) << dot.out;
+  EXPECT_EQ(dot.out, dotted.out);
+  const std::string example = test::ExampleOf(Circuit::OneCascade, "Example").labels.at("L1");
+  EXPECT_EQ(c["calculation"]["labels"][0]["text"], example);
+  EXPECT_EQ(d["calculation"]["labels"][0]["text"], Replaced(example, ",", "."));
+  EXPECT_EQ(d["synthesis"], c["synthesis"]);
+}
+
+// A text longer than a field holds is refused, not read cut short.
+TEST(BatchTest, OverlongFieldIsRefused) {
+  const std::string fields =
+      Replaced(kOneCascadeFields, R"("rд": "12")", R"("rд": ")" + std::string(40000, '0') + R"(12")");
+  const Ran r = RunJob(Job("one_cascade", "load_voltage", fields), false);
+  ASSERT_EQ(r.code, 0) << r.err;
+  EXPECT_FALSE(json::parse(r.out)["calculation"].contains("labels")) << r.out.substr(0, 300);
+}
+
 TEST(BatchTest, CalculationMessageIsAnswerNotError) {
   const std::string fields = Replaced(kOneCascadeFields, R"("rд": "12")", R"("rд": "500")");
   const Ran r = RunJob(Job("one_cascade", "load_voltage", fields), false);

@@ -103,7 +103,7 @@ TEST(DesignFileTest, BatchJobAndDesignFileAreOneFormat) {
 struct DamagedCase {
   const char* name;
   std::string text;
-  const char* shown;  // part of the message
+  std::string shown;  // part of the message
 };
 
 std::string WithKey(const std::string& key, const std::string& value) {
@@ -128,6 +128,14 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedCase{"Empty", "", "не документ JSON"},
         DamagedCase{"CutShort", WithKey("format", "1").substr(0, 80), "не документ JSON"},
         DamagedCase{"NotAnObject", "[1, 2]", "не документ JSON"},
+        DamagedCase{"NestedDeep", "{\"format\": " + std::string(100000, '[') + std::string(100000, ']') + "}",
+                    "не документ JSON"},
+        DamagedCase{"MisspeltKey", WithKey("format", "1").insert(1, "\"calculatd\": true, "),
+                    "опечатка). Данные на экране не изменены: «calculatd»"},
+        DamagedCase{"DuplicateKey", WithKey("format", "1").insert(1, "\"given\": \"load_voltage\", "),
+                    "ключ повторяется. Данные на экране не изменены: «given»"},
+        DamagedCase{"HugeFormatQuotedShort", WithKey("format", "\"" + std::string(1000000, '7') + "\""),
+                    "«\"" + std::string(59, '7') + "…»"},
         DamagedCase{"NewerFormat", WithKey("format", "2"), "неизвестном формате"},
         DamagedCase{"FormatAsText", WithKey("format", "\"1\""), "неизвестном формате"},
         DamagedCase{"UnknownCircuit", WithKey("circuit", "\"bridge\""), "«bridge»"},
@@ -149,10 +157,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "«design_check.derating»"}),
     [](const testing::TestParamInfo<DamagedCase>& i) { return std::string(i.param.name); });
 
+// Either decimal mark of a file's number becomes the reader's separator,
+// whichever the file names.
 TEST(DesignFileTest, SeparatorFollowsTheComputer) {
-  EXPECT_EQ(WithDecimalSeparator("0.08", ".", ","), "0,08");
-  EXPECT_EQ(WithDecimalSeparator("0,08", ",", ","), "0,08");
-  EXPECT_EQ(WithDecimalSeparator("abc", ".", ","), "abc");
+  EXPECT_EQ(WithDecimalSeparator("0.08", ","), "0,08");
+  EXPECT_EQ(WithDecimalSeparator("0,08", ","), "0,08");
+  EXPECT_EQ(WithDecimalSeparator("0,08", "."), "0.08");
+  EXPECT_EQ(WithDecimalSeparator("abc", ","), "abc");
 }
 
 }  // namespace

@@ -6,8 +6,11 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <ctime>
 
 #include "numbers/messages.h"
 #include "parts/store.h"
@@ -69,6 +72,16 @@ INSTANTIATE_TEST_SUITE_P(
 
 const std::string kFile = "part,uz_nom_V\nA,5.1\nB,6.2\n";
 
+// kFile in a folder of its own, loaded by a store that waits `lockWaitMs`
+// for the lock.
+struct LoadedFile {
+  explicit LoadedFile(int lockWaitMs) : store((WriteRaw(path, kFile), path), lockWaitMs), loaded(store.Load()) {}
+  test::TempDir dir;
+  const std::string path = dir.file("parts.csv");
+  PartsStore store;
+  StoreOutcome loaded;
+};
+
 // Runs `body` in a child process: another running copy of the program.
 int InSecondProcess(const std::function<int()>& body) {
   const pid_t pid = fork();
@@ -107,11 +120,10 @@ TEST(PartsStore, SecondCopySavingInBetweenIsMergedAndSaid) {
 }
 
 TEST(PartsStore, LockHeldByAnotherCopyRefusesAndKeepsTheFile) {
-  test::TempDir dir;
-  const std::string f = dir.file("parts.csv");
-  WriteRaw(f, kFile);
-  PartsStore store(f, 200);
-  ASSERT_EQ(store.Load().parts.size(), 2u);
+  LoadedFile file(200);
+  const std::string& f = file.path;
+  PartsStore& store = file.store;
+  ASSERT_EQ(file.loaded.parts.size(), 2u);
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   const pid_t pid = fork();
@@ -133,6 +145,64 @@ TEST(PartsStore, LockHeldByAnotherCopyRefusesAndKeepsTheFile) {
   EXPECT_EQ(ReadAll(f), kFile);
   // The lock is gone with the process: the save goes through.
   EXPECT_TRUE(store.Save(Parts({"X"})).saved);
+}
+
+// A lock file that cannot be opened and locked: without the lock two copies
+// could lose a part, so nothing is written and the message says why.
+struct BrokenLock {
+  const char* name;
+  void (*make)(const std::string& lockPath);
+  const char* reason;
+};
+
+const BrokenLock kBrokenLocks[] = {
+    {"Folder", [](const std::string& l) { mkdir(l.c_str(), 0755); }, "не обычный файл"},
+    {"NamedPipe", [](const std::string& l) { mkfifo(l.c_str(), 0644); }, "не обычный файл"},
+    {"DanglingLink", [](const std::string& l) { (void)!symlink("/nonexistent/parts.lock", l.c_str()); },
+     "символическая ссылка"},
+};
+
+class PartsStoreLock : public ::testing::TestWithParam<BrokenLock> {};
+
+TEST_P(PartsStoreLock, UnavailableLockWritesNothing) {
+  LoadedFile file(200);
+  const std::string& f = file.path;
+  ASSERT_EQ(file.loaded.parts.size(), 2u);
+  GetParam().make(f + ".lock");
+  const StoreOutcome r = file.store.Save(Parts({"X"}));
+  EXPECT_FALSE(r.saved);
+  EXPECT_NE(r.message.find(f + ".lock"), std::string::npos) << r.message;
+  EXPECT_NE(r.message.find(GetParam().reason), std::string::npos) << r.message;
+  EXPECT_EQ(ReadAll(f), kFile);
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, PartsStoreLock, ::testing::ValuesIn(kBrokenLocks),
+                         [](const auto& c) { return std::string(c.param.name); });
+
+// Temporaries that killed saves left beside the file go at the next save:
+// only names of the program's own making whose writer is gone or that are
+// old; a fresh one of a running writer and anything else stay.
+TEST(PartsStore, StaleTemporariesGoAtTheNextSave) {
+  test::TempDir dir;
+  const std::string f = dir.file("parts.csv");
+  WriteRaw(f, kFile);
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  waitpid(gone, nullptr, 0);
+  const std::string mine = std::to_string(getpid());
+  const std::string deadWriter = ".velmora-" + std::to_string(gone) + "-abcdefghij.tmp";
+  const std::string liveWriter = ".velmora-" + mine + "-abcdefghij.tmp";
+  const std::string oldUnnamed = ".velmora-0123456789.tmp";
+  const std::string freshUnnamed = ".velmora-abcdef0123.tmp";
+  const std::string notOurs = ".velmora-notes.tmp";
+  for (const std::string& n : {deadWriter, liveWriter, oldUnnamed, freshUnnamed, notOurs}) WriteRaw(dir.file(n), "x");
+  const timespec hourAgo[2] = {{time(nullptr) - 3600, 0}, {time(nullptr) - 3600, 0}};
+  ASSERT_EQ(utimensat(AT_FDCWD, dir.file(oldUnnamed).c_str(), hourAgo, 0), 0);
+  ASSERT_EQ(utimensat(AT_FDCWD, dir.file(notOurs).c_str(), hourAgo, 0), 0);
+  PartsStore store(f);
+  ASSERT_EQ(store.Load().parts.size(), 2u);
+  ASSERT_TRUE(store.Save(Parts({"X"})).saved);
+  EXPECT_EQ(dir.entries(), (std::vector<std::string>{liveWriter, freshUnnamed, notOurs, "parts.csv", "parts.csv.lock"}));
 }
 
 // Files that are never replaced: one that cannot be read at all, and a

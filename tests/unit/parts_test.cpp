@@ -245,6 +245,17 @@ TEST(WritePartsCsv, OwnColumnsRoundTrip) {
   EXPECT_EQ(ParseParts(back).parts, r.parts);
 }
 
+// Own columns of one name, or with no name at all, each keep their cells.
+TEST(WritePartsCsv, OwnColumnsOfOneNameKeepEveryCell) {
+  const ParseResult r = ParseParts("note,part,note,,\nfirst,A,second,x,y\n,B,only second,,z\n");
+  ASSERT_EQ(r.parts.size(), 2u);
+  const std::string back = WritePartsCsv(r.parts);
+  EXPECT_NE(back.find(",u_strike_V,note,note,,\r\n"), std::string::npos) << back;
+  EXPECT_NE(back.find(",first,second,x,y\r\n"), std::string::npos) << back;
+  EXPECT_NE(back.find(",,only second,,z\r\n"), std::string::npos) << back;
+  EXPECT_EQ(ParseParts(back).parts, r.parts);
+}
+
 TEST(ParseParts, UnknownKindIsAFaultyRow) {
   const ParseResult r = ParseParts("part,kind\nA,zener\nB,valve\nC,\n");
   ASSERT_EQ(r.errors.size(), 1u);

@@ -206,22 +206,31 @@ TEST_P(ReadRegularFileTest, ReadsOnlyRegularFilesAndNeverWaits) {
   TempDir dir;
   WriteRaw(dir.file("file"), "design\n");
   ASSERT_EQ(symlink("file", dir.file("link").c_str()), 0);
+  WriteRaw(dir.file("huge"), std::string(kReadLimitBytes + 1, ' '));
+  WriteRaw(dir.file("limit"), std::string(kReadLimitBytes, ' '));
   test::FifoWithoutWriter pipe(dir.file("pipe"));
   ASSERT_TRUE(pipe.made());
   const std::string path = GetParam().path[0] == '/' ? GetParam().path : dir.file(GetParam().path);
   const FileBytes read = ReadRegularFile(path);
   EXPECT_FALSE(pipe.Rescued()) << "the read waited for a writer";
   EXPECT_EQ(read.result, GetParam().result);
-  EXPECT_EQ(read.bytes, GetParam().bytes);
+  if (GetParam().path == std::string("limit")) {
+    EXPECT_EQ(read.bytes.size(), kReadLimitBytes);
+  } else {
+    EXPECT_EQ(read.bytes, GetParam().bytes);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Read, ReadRegularFileTest,
                          ::testing::Values(ReadCase{"RegularFile", "file", LoadResult::Ok, "design\n"},
                                            ReadCase{"LinkToRegularFile", "link", LoadResult::Ok, "design\n"},
                                            ReadCase{"Missing", "missing", LoadResult::Missing, ""},
+                                           ReadCase{"OverTheLimit", "huge", LoadResult::TooLarge, ""},
+                                           ReadCase{"AtTheLimit", "limit", LoadResult::Ok, ""},
                                            ReadCase{"PipeWithoutWriter", "pipe", LoadResult::NotRegular, ""},
                                            ReadCase{"Folder", ".", LoadResult::NotRegular, ""},
-                                           ReadCase{"Device", "/dev/null", LoadResult::NotRegular, ""}),
+                                           ReadCase{"Device", "/dev/null", LoadResult::NotRegular, ""},
+                                           ReadCase{"EndlessDevice", "/dev/zero", LoadResult::NotRegular, ""}),
                          [](const ::testing::TestParamInfo<ReadCase>& c) { return std::string(c.param.name); });
 
 // A save killed at the worst moment, with every byte written but the file

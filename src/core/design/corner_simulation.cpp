@@ -7,12 +7,11 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "spice/design.h"
 #include "spice/netlist.h"
+#include "spice/runner.h"
 
 namespace velmora::design {
 namespace {
@@ -49,13 +48,6 @@ std::optional<std::vector<double>> NumbersAfter(std::string_view line, std::stri
     v.push_back(x);
     p = r.ptr;
   }
-}
-
-std::string Slurp(const std::string& path) {
-  std::ifstream f(path);
-  std::stringstream s;
-  s << f.rdbuf();
-  return s.str();
 }
 
 }  // namespace
@@ -185,22 +177,25 @@ std::optional<std::vector<SimulatedCorner>> ParseCornerOutput(const ModelSpec& m
   return out;
 }
 
-std::optional<std::string> RunNgspice(const std::string& netlist) {
+SpiceRunResult RunNgspice(const std::string& netlist, int designs) {
   char dir[] = "/tmp/velmora-corners-XXXXXX";
-  if (!mkdtemp(dir)) return std::nullopt;
+  if (!mkdtemp(dir)) return {std::nullopt, "Не удалось создать временную папку для ngspice."};
   const std::string base = dir;
   { std::ofstream(base + "/design.cir") << netlist; }
-  const std::string cmd =
-      "ngspice -n -b '" + base + "/design.cir' >'" + base + "/out.txt' 2>'" + base + "/err.txt' </dev/null";
-  const int status = std::system(cmd.c_str());
-  std::string out = Slurp(base + "/out.txt");
-  for (const char* f : {"/design.cir", "/out.txt", "/err.txt"}) std::remove((base + f).c_str());
+  // The limits of one design's run, for each started hundred designs.
+  const int scale = 1 + std::max(designs - 1, 0) / 100;
+  spice::SpiceRunOptions options;
+  options.timeoutMs = spice::kSpiceTimeoutMs * scale;
+  options.outputCap = spice::OutputCollector::kDefaultCap * static_cast<size_t>(scale);
+  const spice::SpiceRun run = spice::RunSpice(base + "/design.cir", options);
+  std::remove((base + "/design.cir").c_str());
   rmdir(dir);
-  if (status != 0) return std::nullopt;
-  return out;
+  if (run.end != spice::SpiceEnd::Finished) return {std::nullopt, spice::SpiceFailureText(run, options.timeoutMs)};
+  return {run.lines, {}};
 }
 
-std::optional<std::vector<std::vector<SimulatedCorner>>> SimulateCorners(const std::vector<CornerJob>& jobs) {
+std::optional<std::vector<std::vector<SimulatedCorner>>> SimulateCorners(const std::vector<CornerJob>& jobs,
+                                                                         std::string* failure) {
   char dir[] = "/tmp/velmora-corners-XXXXXX";
   if (!mkdtemp(dir)) return std::nullopt;
   const std::string base = dir;
@@ -211,10 +206,12 @@ std::optional<std::vector<std::vector<SimulatedCorner>>> SimulateCorners(const s
     script += "echo \"@design " + std::to_string(k) + "\"\nsource " + file + "\nremcirc\n";
   }
   script += "echo \"@design end\"\nquit 0\n.endc\n.end\n";
-  const std::optional<std::string> out = RunNgspice(script);
+  const SpiceRunResult ran = RunNgspice(script, static_cast<int>(jobs.size()));
   for (size_t k = 0; k < jobs.size(); ++k) std::remove((base + "/d" + std::to_string(k) + ".cir").c_str());
   rmdir(dir);
-  if (!out) return std::nullopt;
+  if (failure) *failure = ran.failure;
+  if (!ran.lines) return std::nullopt;
+  const std::string* out = &*ran.lines;
   std::vector<std::vector<SimulatedCorner>> all;
   for (size_t k = 0; k < jobs.size(); ++k) {
     const std::string mark = "@design " + std::to_string(k) + "\n";

@@ -30,9 +30,15 @@ struct SimulatedCorner {
 // output is incomplete or malformed.
 std::optional<std::vector<SimulatedCorner>> ParseCornerOutput(const ModelSpec& m, std::string_view output);
 
-// ngspice in batch mode on a netlist or a control script; its standard
-// output, or nothing when it could not run or failed.
-std::optional<std::string> RunNgspice(const std::string& netlist);
+// ngspice in batch mode on a netlist or a control script of `designs`
+// designs, run by the core's rules (time limit, bounded output) scaled to
+// their number: the control block's lines of its output, or nothing and
+// why (Russian, for the user) when it could not run or failed.
+struct SpiceRunResult {
+  std::optional<std::string> lines;
+  std::string failure;
+};
+SpiceRunResult RunNgspice(const std::string& netlist, int designs = 1);
 
 // Many designs in one ngspice run (its start-up dominates one design's time).
 // The output of each design, or nothing when the run failed.
@@ -41,7 +47,9 @@ struct CornerJob {
   std::vector<Resistor> resistors;
   double UinNom;
 };
-std::optional<std::vector<std::vector<SimulatedCorner>>> SimulateCorners(const std::vector<CornerJob>& jobs);
+// `failure`, when given, says why a run failed (empty when ngspice finished).
+std::optional<std::vector<std::vector<SimulatedCorner>>> SimulateCorners(const std::vector<CornerJob>& jobs,
+                                                                         std::string* failure = nullptr);
 
 // The simulated extremes of each element's current over the corners.
 struct SimulatedExtremes {

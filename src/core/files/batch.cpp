@@ -1,11 +1,11 @@
 // The batch command (see batch.h).
 #include "files/batch.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <ostream>
-#include <sstream>
 #include <vector>
 
 #include "calc/circuits.h"
@@ -13,6 +13,7 @@
 #include "design/corner_simulation.h"
 #include "design/operating_point.h"
 #include "design/series.h"
+#include "files/design_file.h"
 #include "numbers/messages.h"
 #include "report/report_file.h"
 
@@ -154,8 +155,9 @@ json SynthesisJson(const BatchJob& job, const design::Synthesis& s) {
 json SimulationJson(const design::ModelSpec& m, const design::Synthesis& s) {
   std::vector<design::Resistor> r;
   for (const design::ChosenResistor& x : s.resistors) r.push_back(x.resistor);
-  const auto corners = design::SimulateCorners({{&m, r, s.UinNom}});
-  if (!corners) return {{"error", MessageText(msg::BATCH_SIMULATION_FAILED)}};
+  std::string failure;
+  const auto corners = design::SimulateCorners({{&m, r, s.UinNom}}, &failure);
+  if (!corners) return {{"error", Message(msg::BATCH_SIMULATION_FAILED, failure)}};
   json elements = json::array();
   for (const design::SimulatedExtremes& e : design::ExtremesOf(m, corners->front()))
     elements.push_back({{"name", e.name}, {"min_ma", e.min}, {"max_ma", e.max}});
@@ -237,13 +239,64 @@ void CheckFormat(const json& root) {
     throw Refused{JobProblem::UnknownFormat, it->dump()};
 }
 
+// A job nests four levels at most (design_check.resistors.Rг.value); far
+// deeper nesting is damage, refused before it costs the parser's stack.
+constexpr int kDeepestNesting = 16;
+
+constexpr std::string_view kTopKeys[] = {"format", "circuit", "given", "fields", "decimal_separator", "series",
+                                         "tolerance_pct", "derating", "objective", "calculated", "design_check"};
+
+// Parses JSON refusing deep nesting and a key met twice in one object (the
+// parser would keep the last silently).
+json ParseStrict(std::string_view text) {
+  std::vector<std::vector<std::string>> keysOfOpenObjects;
+  const json::parser_callback_t watch = [&](int depth, json::parse_event_t event, json& parsed) {
+    switch (event) {
+      case json::parse_event_t::object_start:
+      case json::parse_event_t::array_start:
+        if (depth >= kDeepestNesting) throw Refused{JobProblem::NotJson, {}};
+        if (event == json::parse_event_t::object_start) keysOfOpenObjects.emplace_back();
+        break;
+      case json::parse_event_t::object_end:
+        if (!keysOfOpenObjects.empty()) keysOfOpenObjects.pop_back();
+        break;
+      case json::parse_event_t::key: {
+        if (keysOfOpenObjects.empty()) break;
+        auto& keys = keysOfOpenObjects.back();
+        std::string key = parsed.get<std::string>();
+        if (std::find(keys.begin(), keys.end(), key) != keys.end()) throw Refused{JobProblem::DuplicateKey, key};
+        keys.push_back(std::move(key));
+        break;
+      }
+      default: break;
+    }
+    return true;
+  };
+  return json::parse(text.begin(), text.end(), watch, false);
+}
+
+void CheckTopKeys(const json& root) {
+  for (const auto& [key, value] : root.items())
+    if (std::find(std::begin(kTopKeys), std::end(kTopKeys), key) == std::end(kTopKeys))
+      throw Refused{JobProblem::UnknownKey, key};
+}
+
 }  // namespace
 
+std::string QuotedPrefix(std::string_view text) {
+  if (text.size() <= kQuotedBytes) return std::string(text);
+  size_t cut = kQuotedBytes;
+  // Never inside a character: back to the first byte of a UTF-8 sequence.
+  while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80) --cut;
+  return std::string(text.substr(0, cut)) + "…";
+}
+
 JobRead ReadJob(std::string_view text) {
-  const json root = json::parse(text.begin(), text.end(), nullptr, false);
-  if (root.is_discarded() || !root.is_object()) return {std::nullopt, JobProblem::NotJson, {}};
   try {
+    const json root = ParseStrict(text);
+    if (root.is_discarded() || !root.is_object()) return {std::nullopt, JobProblem::NotJson, {}};
     CheckFormat(root);
+    CheckTopKeys(root);
     BatchJob job;
     job.circuitKey = StringMember(root, "circuit");
     job.givenKey = StringMember(root, "given");
@@ -274,9 +327,9 @@ JobRead ReadJob(std::string_view text) {
       if (!job.texts.count(s.field)) throw BadField{"fields." + s.text};
     return {job, JobProblem::None, {}};
   } catch (const BadField& b) {
-    return {std::nullopt, JobProblem::BadField, b.path};
+    return {std::nullopt, JobProblem::BadField, QuotedPrefix(b.path)};
   } catch (const Refused& r) {
-    return {std::nullopt, r.problem, r.detail};
+    return {std::nullopt, r.problem, QuotedPrefix(r.detail)};
   } catch (const json::exception&) {
     return {std::nullopt, JobProblem::NotJson, {}};
   }
@@ -327,15 +380,19 @@ BatchParse ParseBatchJob(std::string_view text) {
     case JobProblem::NotJson: return {std::nullopt, MessageText(msg::BATCH_NOT_JSON)};
     case JobProblem::UnknownFormat: return {std::nullopt, Message(msg::BATCH_BAD_FIELD, "«format»")};
     case JobProblem::UnknownCircuit: return {std::nullopt, Message(msg::BATCH_BAD_FIELD, "«circuit»")};
+    case JobProblem::UnknownKey: return {std::nullopt, Message(msg::JOB_UNKNOWN_KEY, "«" + read.detail + "»")};
+    case JobProblem::DuplicateKey: return {std::nullopt, Message(msg::JOB_DUPLICATE_KEY, "«" + read.detail + "»")};
     case JobProblem::BadField: break;
   }
   return {std::nullopt, Message(msg::BATCH_BAD_FIELD, "«" + read.detail + "»")};
 }
 
-std::string RunBatchJob(const BatchJob& job, bool simulate) {
+namespace {
+
+json AnswerOf(const BatchJob& job, bool simulate) {
   const FieldReader fieldText = [&job](Field f) {
     const auto it = job.texts.find(f);
-    return it == job.texts.end() ? std::string() : it->second;
+    return it == job.texts.end() ? std::string() : WithDecimalSeparator(it->second, job.decimalSeparator);
   };
   json out = {{"circuit", job.circuitKey}, {"given", job.givenKey}};
   const CalculationCommand* command = nullptr;
@@ -344,7 +401,7 @@ std::string RunBatchJob(const BatchJob& job, bool simulate) {
   const auto labels = RunCalculationCommand(*command, fieldText, job.decimalSeparator);
   if (!labels.ok()) {
     out["calculation"] = {{"message_id", std::string(labels.failure)}, {"message", MessageText(labels.failure)}};
-    return out.dump(2) + "\n";
+    return out;
   }
   json shown = json::array();
   for (const LabelText& l : *labels.result)
@@ -357,33 +414,62 @@ std::string RunBatchJob(const BatchJob& job, bool simulate) {
   const design::Synthesis s = design::Synthesize(*model.result, req);
   out["synthesis"] = SynthesisJson(job, s);
   if (simulate && s.feasible) out["simulation"] = SimulationJson(*model.result, s);
-  return out.dump(2) + "\n";
+  return out;
 }
+
+}  // namespace
+
+std::string RunBatchJob(const BatchJob& job, bool simulate) { return AnswerOf(job, simulate).dump(2) + "\n"; }
+
+namespace {
+
+// The same file under whatever name, link or path: its device and inode.
+bool SameFile(const std::string& a, const std::string& b) {
+  struct stat sa {}, sb {};
+  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+         sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
 
 int RunBatch(const std::string& inPath, const std::optional<std::string>& outPath, bool simulate, std::ostream& out,
              std::ostream& err) {
-  std::ifstream in(inPath, std::ios::binary);
-  std::stringstream text;
-  if (in) text << in.rdbuf();
-  if (!in || in.bad()) {
-    err << Message(msg::BATCH_FILE_UNREADABLE, inPath) << "\n";
+  const FileBytes in = ReadRegularFile(inPath);
+  if (in.result != LoadResult::Ok) {
+    const std::string why = ReadRefusalText(in.result);
+    err << Message(msg::BATCH_FILE_UNREADABLE, inPath) << (why.empty() ? "" : ". " + why) << "\n";
     return 2;
   }
-  const BatchParse parsed = ParseBatchJob(text.str());
+  if (outPath && SameFile(inPath, *outPath)) {
+    err << Message(msg::BATCH_OUT_IS_INPUT, *outPath) << "\n";
+    return 2;
+  }
+  const BatchParse parsed = ParseBatchJob(in.bytes);
   if (!parsed.job) {
     err << parsed.error << " (" << inPath << ")\n";
     return 2;
   }
-  const std::string answer = RunBatchJob(*parsed.job, simulate);
+  const json answerJson = AnswerOf(*parsed.job, simulate);
+  const std::string answer = answerJson.dump(2) + "\n";
+  // The answer is written all the same; a script sees the failure by the code.
+  const auto simulation = answerJson.find("simulation");
+  const bool simulationFailed = simulation != answerJson.end() && simulation->contains("error");
+  if (simulationFailed) err << simulation->at("error").get<std::string>() << "\n";
+  const int done = simulationFailed ? 3 : 0;
   if (!outPath) {
-    out << answer;
-    return 0;
+    // A full disk or a closed output shows only when the bytes are flushed.
+    out << answer << std::flush;
+    if (!out) {
+      err << MessageText(msg::BATCH_STDOUT_UNWRITABLE) << "\n";
+      return 1;
+    }
+    return done;
   }
   if (WriteFileReplacing(*outPath, answer) != SaveResult::Ok) {
     err << Message(msg::BATCH_OUT_UNWRITABLE, *outPath) << "\n";
     return 1;
   }
-  return 0;
+  return done;
 }
 
 }  // namespace velmora::files

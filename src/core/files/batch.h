@@ -25,6 +25,7 @@
 // command reads the design check's choices and leaves them be.
 #pragma once
 
+#include <cstddef>
 #include <iosfwd>
 #include <map>
 #include <optional>
@@ -67,8 +68,15 @@ struct BatchJob {
 // The version of the format JobText writes; a file of another version is refused.
 inline constexpr int kJobFormatVersion = 1;
 
-// Why a text is not a job; `detail` names the field or the value.
-enum class JobProblem { None, NotJson, BadField, UnknownFormat, UnknownCircuit };
+// Why a text is not a job; `detail` names the field, the key or the value
+// (at most its first kQuotedBytes bytes).
+enum class JobProblem { None, NotJson, BadField, UnknownFormat, UnknownCircuit, UnknownKey, DuplicateKey };
+
+// A value from a file is quoted in a message up to this many bytes.
+inline constexpr std::size_t kQuotedBytes = 60;
+
+// `text` up to kQuotedBytes (whole characters) and "…" when it is longer.
+std::string QuotedPrefix(std::string_view text);
 
 struct JobRead {
   std::optional<BatchJob> job;

@@ -21,6 +21,8 @@ DesignFileRead ReadDesignFile(std::string_view bytes) {
     case JobProblem::BadField: return {std::nullopt, Message(msg::PROJECT_BAD_FIELD, read.detail)};
     case JobProblem::UnknownFormat: return {std::nullopt, Message(msg::PROJECT_UNKNOWN_FORMAT, read.detail)};
     case JobProblem::UnknownCircuit: return {std::nullopt, Message(msg::PROJECT_UNKNOWN_CIRCUIT, read.detail)};
+    case JobProblem::UnknownKey: return {std::nullopt, Message(msg::PROJECT_UNKNOWN_KEY, read.detail)};
+    case JobProblem::DuplicateKey: return {std::nullopt, Message(msg::PROJECT_DUPLICATE_KEY, read.detail)};
   }
   return {std::nullopt, Message(msg::PROJECT_NOT_JSON, {})};
 }
@@ -29,16 +31,16 @@ DesignFileRead ReadDesignFileAt(const std::string& path) {
   const FileBytes file = ReadRegularFile(path);
   if (file.result == LoadResult::Ok) return ReadDesignFile(file.bytes);
   std::string message = Message(msg::PROJECT_UNREADABLE, path);
-  if (file.result == LoadResult::NotRegular) message += " " + MessageText(msg::FILE_NOT_REGULAR);
+  if (const std::string why = ReadRefusalText(file.result); !why.empty()) message += " " + why;
   return {std::nullopt, std::move(message), true};
 }
 
 // Only the separator changes: a text that is not a number stays as typed,
 // for the calculation to name it.
-std::string WithDecimalSeparator(std::string text, std::string_view from, std::string_view to) {
-  if (from.size() != 1 || to.size() != 1 || from == to) return text;
+std::string WithDecimalSeparator(std::string text, std::string_view to) {
+  if (to.size() != 1) return text;
   for (char& c : text)
-    if (c == from[0]) c = to[0];
+    if (c == ',' || c == '.') c = to[0];
   return text;
 }
 

@@ -23,7 +23,9 @@ DesignFileRead ReadDesignFile(std::string_view bytes);
 // folder is refused at once: opening never waits for a writer.
 DesignFileRead ReadDesignFileAt(const std::string& path);
 
-// A field text typed with `from` as decimal separator, as it is typed with `to`.
-std::string WithDecimalSeparator(std::string text, std::string_view from, std::string_view to);
+// A field text of a file as it is read with `to` as decimal separator. A
+// file's numbers take either decimal mark, whichever separator the file
+// names: the window and the batch command read them by this one rule.
+std::string WithDecimalSeparator(std::string text, std::string_view to);
 
 }  // namespace velmora::files

@@ -23,6 +23,7 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 // which never consults the process locale (the GUI sets LC_NUMERIC from the
 // environment, and a Russian one would expect a comma).
 ReadResult ReadFieldValue(std::string_view text, std::string_view sep) {
+  if (text.size() > kLongestFieldText) return {ReadStatus::NotANumber, 0.0f};
   size_t b = 0, e = text.size();
   while (b < e && IsBlank(text[b])) ++b;
   while (e > b && IsBlank(text[e - 1])) --e;

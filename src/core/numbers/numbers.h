@@ -3,6 +3,7 @@
 // the user's locale is always passed in by the caller.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -30,7 +31,10 @@ struct ReadResult {
 
 // Converts a field text: blanks around, optional sign, digits with at most one
 // decimal separator, optional exponent; nothing else. The number is taken at
-// extended precision and then rounded to single precision.
+// extended precision and then rounded to single precision. A text longer
+// than kLongestFieldText is no number: a field that cut it to its length
+// would have shown another value.
+inline constexpr std::size_t kLongestFieldText = 32767;
 ReadResult ReadFieldValue(std::string_view text, std::string_view decimalSeparator);
 
 // floor(x*10^n + 0.5) * 10^-n for n = 0, 1, 2, with the product taken by the

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <map>
 #include <unordered_map>
 #include <unordered_set>
 
@@ -291,14 +292,29 @@ void KnownCells(const Part& p, std::string_view point, std::vector<std::string>&
 
 }  // namespace
 
+namespace {
+
+// The n-th (from 0) of the user's own columns named `name`, as an index into
+// `header` past the `known` columns; header.size() when there is none.
+size_t OwnColumn(const std::vector<std::string>& header, size_t known, const std::string& name, int n) {
+  for (size_t k = known; k < header.size(); ++k)
+    if (header[k] == name && n-- == 0) return k;
+  return header.size();
+}
+
+}  // namespace
+
+// Two own columns may share a name (or both have none): each keeps its cells,
+// the n-th cell of a name going to the n-th column of that name.
 std::string WritePartsCsv(const std::vector<Part>& parts, const FileFormat& format) {
   std::vector<std::string> header;
   for (const Column& c : Columns()) header.emplace_back(c.name);
   const size_t known = header.size();
-  for (const Part& p : parts)
+  for (const Part& p : parts) {
+    std::map<std::string, int> seen;
     for (const auto& [name, value] : p.extra)
-      if (std::find(header.begin() + static_cast<std::ptrdiff_t>(known), header.end(), name) == header.end())
-        header.push_back(name);
+      if (OwnColumn(header, known, name, seen[name]++) == header.size()) header.push_back(name);
+  }
   const char sep = format.separator;
   const std::string_view point = sep == ';' ? "," : ".";
   std::string out = format.encoding == TextEncoding::Utf8 ? "" : "\xEF\xBB\xBF";
@@ -307,8 +323,8 @@ std::string WritePartsCsv(const std::vector<Part>& parts, const FileFormat& form
   for (const Part& p : parts) {
     KnownCells(p, point, cells);
     cells.resize(header.size());
-    for (const auto& [name, value] : p.extra)
-      cells[static_cast<size_t>(std::find(header.begin(), header.end(), name) - header.begin())] = value;
+    std::map<std::string, int> seen;
+    for (const auto& [name, value] : p.extra) cells[OwnColumn(header, known, name, seen[name]++)] = value;
     out += CsvLine(cells, sep);
   }
   return out;

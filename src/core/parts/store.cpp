@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <functional>
@@ -25,16 +26,29 @@ constexpr size_t kMaxListedErrors = 15;
 size_t Hash(std::string_view bytes) { return std::hash<std::string_view>{}(bytes) ^ bytes.size(); }
 
 // An exclusive advisory lock on "<file>.lock", released when the object goes
-// (or the process ends, however it ends). Without a lock file (a folder that
-// takes no new files) no other copy can save either, so the save goes on.
+// (or the process ends, however it ends). The lock file must be a regular
+// file of its own name that can be opened for writing and locked: without
+// the lock another copy could save at the same time, and one of the two
+// would lose its part, so then nothing is written and `Unavailable()` says why.
 class FileLock {
  public:
   FileLock(const std::string& path, int waitMs) {
-    fd_ = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd_ < 0) return;
+    fd_ = open((path + ".lock").c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0644);
+    struct stat st {};
+    if (fd_ < 0) {
+      unavailable_ = errno;
+      return;
+    }
+    if (fstat(fd_, &st) != 0 || !S_ISREG(st.st_mode)) {
+      unavailable_ = EINVAL;
+      return;
+    }
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(waitMs);
     while (flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-      if (errno != EWOULDBLOCK && errno != EINTR) return;  // no locking here: go on
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        unavailable_ = errno;
+        return;
+      }
       if (std::chrono::steady_clock::now() >= until) {
         busy_ = true;
         return;
@@ -48,11 +62,34 @@ class FileLock {
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
   bool Busy() const { return busy_; }
+  // The error that kept the lock from being taken, 0 when it is held or busy.
+  int Unavailable() const { return unavailable_; }
 
  private:
   int fd_ = -1;
   bool busy_ = false;
+  int unavailable_ = 0;
 };
+
+// Why the lock file could not serve, in the user's words.
+std::string LockFault(int err) {
+  switch (err) {
+    case EACCES:
+    case EPERM:
+    case EROFS: return "нет права записи в него";
+    case ELOOP: return "это символическая ссылка";
+    case EISDIR:
+    case EINVAL: return "это не обычный файл (папка, именованный канал или устройство)";
+    case ENOENT:
+    case ENOTDIR: return "его папки нет";
+    case ENOLCK:
+    case EOPNOTSUPP: return "файловая система не поддерживает блокировку";
+    default: {
+      const char* name = strerrorname_np(err);
+      return "ошибка " + (name ? std::string(name) : std::to_string(err));
+    }
+  }
+}
 
 std::string BackupName(const std::string& path) {
   const std::time_t now = std::time(nullptr);
@@ -79,6 +116,10 @@ PartsStore::PartsStore(std::string path, int lockWaitMs) : path_(std::move(path)
 
 std::string PartsStore::Quoted(MessageId id) const { return FillMessage(id, {{"file", path_}}); }
 
+std::string PartsStore::UnreadableText(const Snapshot& s) const {
+  return Quoted(s.tooLarge ? msg::PARTS_TOO_LARGE : msg::PARTS_UNREADABLE);
+}
+
 PartsStore::Snapshot PartsStore::ReadFile() const {
   Snapshot s;
   // A pipe put in the file's place is unreadable, never a wait.
@@ -86,6 +127,7 @@ PartsStore::Snapshot PartsStore::ReadFile() const {
   s.state = read.result == LoadResult::Ok        ? FileState::Read
             : read.result == LoadResult::Missing ? FileState::Missing
                                                  : FileState::Unreadable;
+  s.tooLarge = read.result == LoadResult::TooLarge;
   s.bytes = std::move(read.bytes);
   if (s.state == FileState::Read && BlankText(s.bytes)) s.state = FileState::Missing;
   if (s.state != FileState::Read) s.bytes.clear();
@@ -127,7 +169,7 @@ StoreOutcome PartsStore::Load(std::vector<Part> leading) {
   out.parts = std::move(leading);
   if (s.state == FileState::Unreadable) {
     mayReplace_ = false;
-    out.message = Quoted(msg::PARTS_UNREADABLE);
+    out.message = UnreadableText(s);
   } else if (s.state == FileState::Read) {
     ParseResult r = ParseParts(s.bytes, std::move(out.parts));
     format_ = r.format;
@@ -148,6 +190,13 @@ StoreOutcome PartsStore::Save(const std::vector<Part>& mine) {
     out.message = Quoted(msg::PARTS_LOCKED);
     return out;
   }
+  if (lock.Unavailable() != 0) {
+    out.message = FillMessage(msg::PARTS_NO_LOCK, {{"file", path_ + ".lock"}, {"reason", LockFault(lock.Unavailable())}}) +
+                  "\n" + MessageText(msg::PARTS_KEPT);
+    return out;
+  }
+  // What a save killed before it could rename its file left beside it.
+  RemoveStaleTemporaries(std::filesystem::path(path_).parent_path().string());
   // The file as it is now: another copy may have saved since it was read.
   Snapshot s = ReadFile();
   const size_t hash = Hash(s.bytes);
@@ -156,7 +205,7 @@ StoreOutcome PartsStore::Save(const std::vector<Part>& mine) {
   FileFormat format = format_;
   std::string why;
   if (s.state == FileState::Unreadable) {
-    out.message = Quoted(msg::PARTS_UNREADABLE) + "\n" + MessageText(msg::PARTS_KEPT);
+    out.message = UnreadableText(s) + "\n" + MessageText(msg::PARTS_KEPT);
     return out;
   }
   if (s.state == FileState::Read && (changed || !mayReplace_)) {

@@ -40,6 +40,7 @@ class PartsStore {
   enum class FileState { Missing, Unreadable, Read };
   struct Snapshot {
     FileState state = FileState::Missing;
+    bool tooLarge = false;
     std::string bytes;
   };
   Snapshot ReadFile() const;
@@ -47,6 +48,7 @@ class PartsStore {
   // A partly read file gets its copy first (once per content).
   bool MayReplace(const std::string& bytes, const ParseResult& parsed, std::string& message);
   std::string Quoted(MessageId id) const;
+  std::string UnreadableText(const Snapshot& s) const;
 
   std::string path_;
   int lockWaitMs_;

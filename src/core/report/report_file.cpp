@@ -1,17 +1,24 @@
 // Safe replacement of a file (see report_file.h). POSIX and Linux calls only.
 #include "report/report_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
 #include <poll.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <random>
+#include <string_view>
 #include <utility>
+
+#include "numbers/messages.h"
 
 namespace velmora {
 namespace {
@@ -105,15 +112,37 @@ SaveResult WriteInPlace(const std::string& path, const std::string& bytes) {
   return r == SaveResult::Ok ? r : SaveResult::Failed;
 }
 
-// A short name of our own beside the target: the target's own name may
-// already fill the file system's limit on a name.
+constexpr std::string_view kTempPrefix = ".velmora-";
+constexpr std::string_view kTempSuffix = ".tmp";
+constexpr size_t kTempRandomChars = 10;
+constexpr char kTempChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+
+// A short name of our own beside the target (the target's own name may
+// already fill the file system's limit on a name), with the writer's process
+// id, so that one left by a killed save is known for stale.
 std::string TemporaryName(const std::string& dir) {
   static std::mt19937_64 gen(static_cast<std::mt19937_64::result_type>(
       std::chrono::steady_clock::now().time_since_epoch().count() ^ ::getpid()));
-  static const char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
-  std::string name = dir + "/.velmora-";
-  for (int i = 0; i < 10; ++i) name += kChars[gen() % 36];
-  return name + ".tmp";
+  std::string name = dir + "/" + std::string(kTempPrefix) + std::to_string(::getpid()) + "-";
+  for (size_t i = 0; i < kTempRandomChars; ++i) name += kTempChars[gen() % 36];
+  return name + std::string(kTempSuffix);
+}
+
+// The writer's process id of one of our temporary names: 0 for the names of
+// earlier versions, which carry none; nullopt for any other name.
+std::optional<long> TemporaryWriter(std::string_view name) {
+  if (!name.starts_with(kTempPrefix) || !name.ends_with(kTempSuffix)) return std::nullopt;
+  name.remove_prefix(kTempPrefix.size());
+  name.remove_suffix(kTempSuffix.size());
+  long pid = 0;
+  if (const size_t dash = name.find('-'); dash != std::string_view::npos) {
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + dash, pid);
+    if (ec != std::errc() || end != name.data() + dash || pid <= 0) return std::nullopt;
+    name.remove_prefix(dash + 1);
+  }
+  if (name.size() != kTempRandomChars || name.find_first_not_of(kTempChars) != std::string_view::npos)
+    return std::nullopt;
+  return pid;
 }
 
 // Opens a new file in `dir` for the report. `named` is empty when the file
@@ -189,6 +218,22 @@ class NewFile {
 
 }  // namespace
 
+void RemoveStaleTemporaries(const std::string& dir, std::chrono::seconds age) {
+  DIR* d = ::opendir(dir.c_str());
+  if (!d) return;
+  const auto now = std::chrono::system_clock::now();
+  while (const dirent* e = ::readdir(d)) {
+    const std::optional<long> pid = TemporaryWriter(e->d_name);
+    if (!pid) continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !S_ISREG(st.st_mode)) continue;
+    const bool writerGone = *pid > 0 && ::kill(static_cast<pid_t>(*pid), 0) != 0 && errno == ESRCH;
+    const auto written = std::chrono::system_clock::from_time_t(st.st_mtim.tv_sec);
+    if (writerGone || now - written > age) ::unlinkat(::dirfd(d), e->d_name, 0);
+  }
+  ::closedir(d);
+}
+
 namespace test_hooks {
 void SetSaveHook(SaveHook hook) { g_hook.store(hook); }
 void SetUnnamedFilesAllowed(bool allowed) { g_unnamedFiles.store(allowed); }
@@ -196,7 +241,7 @@ void SetUnnamedFilesAllowed(bool allowed) { g_unnamedFiles.store(allowed); }
 
 // Refused by its kind before it is opened; opened without blocking all the
 // same, for a pipe put in the file's place in between.
-FileBytes ReadRegularFile(const std::string& path) {
+FileBytes ReadRegularFile(const std::string& path, std::size_t limit) {
   FileBytes out;
   struct stat st {};
   if (::stat(path.c_str(), &st) != 0) {
@@ -222,13 +267,20 @@ FileBytes ReadRegularFile(const std::string& path) {
     out.result = LoadResult::NotRegular;
     return out;
   }
+  if (static_cast<std::size_t>(st.st_size) > limit) {
+    ::close(fd);
+    out.result = LoadResult::TooLarge;
+    return out;
+  }
   out.bytes.reserve(static_cast<size_t>(st.st_size));
   char buf[1 << 16];
   for (;;) {
     const ssize_t n = ::read(fd, buf, sizeof buf);
     if (n > 0) {
       out.bytes.append(buf, static_cast<size_t>(n));
-      continue;
+      if (out.bytes.size() <= limit) continue;
+      out.result = LoadResult::TooLarge;
+      break;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n == 0) out.result = LoadResult::Ok;
@@ -237,6 +289,14 @@ FileBytes ReadRegularFile(const std::string& path) {
   ::close(fd);
   if (out.result != LoadResult::Ok) out.bytes.clear();
   return out;
+}
+
+std::string ReadRefusalText(LoadResult result) {
+  switch (result) {
+    case LoadResult::NotRegular: return std::string(MessageText(msg::FILE_NOT_REGULAR));
+    case LoadResult::TooLarge: return std::string(MessageText(msg::FILE_TOO_LARGE));
+    default: return {};
+  }
 }
 
 SaveResult WriteFileReplacing(const std::string& requested, const std::string& bytes) {

@@ -5,6 +5,8 @@
 // a killed process) leaves nothing behind.
 #pragma once
 
+#include <chrono>
+#include <cstddef>
 #include <string>
 
 namespace velmora {
@@ -32,8 +34,13 @@ enum class LoadResult {
   Ok,
   Missing,     // no such file
   NotRegular,  // a pipe, a device, a folder: nothing the user means by a file
+  TooLarge,    // more bytes than the caller reads
   Failed,      // no read permission, an error of the medium
 };
+
+// The files the program reads (designs, jobs, parts, settings) take a few
+// kilobytes; one above this is no file of ours and is not read into memory.
+inline constexpr std::size_t kReadLimitBytes = std::size_t{1} << 20;
 
 struct FileBytes {
   LoadResult result = LoadResult::Failed;
@@ -42,8 +49,18 @@ struct FileBytes {
 
 // Reads a regular file whole; a symbolic link is followed. Anything else is
 // refused before it is read: a read never waits for a writer that does not
-// come, nor for a device.
-FileBytes ReadRegularFile(const std::string& path);
+// come, nor for a device. A file over `limit` bytes is refused by its size
+// before it is read, and while it is read should it grow meanwhile.
+FileBytes ReadRegularFile(const std::string& path, std::size_t limit = kReadLimitBytes);
+
+// Why a file was not read, as a sentence for the user to add to the message
+// that names the file; empty when the kind of failure has nothing to add.
+std::string ReadRefusalText(LoadResult result);
+
+// Removes the temporary files a killed save left in `dir`: only names of
+// this program's own making, only when the process that wrote one is gone
+// or it is older than `age`.
+void RemoveStaleTemporaries(const std::string& dir, std::chrono::seconds age = std::chrono::minutes(10));
 
 // For tests only: ways to reach the paths that real faults take.
 namespace test_hooks {

@@ -603,7 +603,7 @@ void TBase_window::ShowDesign(const velmora::files::BatchJob& job) {
   const std::string sep = DecimalSeparator().toStdString();
   for (velmora::Field field : velmora::kAllFields) Edit(field)->setText("0");
   for (const auto& [field, text] : job.texts)
-    Edit(field)->setText(Q(velmora::files::WithDecimalSeparator(text, job.decimalSeparator, sep)));
+    Edit(field)->setText(Q(velmora::files::WithDecimalSeparator(text, sep)));
   projectChoices_ = job.request;
   if (job.calculated) {
     // A check window open on the earlier design turns to this one.
@@ -612,7 +612,7 @@ void TBase_window::ShowDesign(const velmora::files::BatchJob& job) {
     if (job.check && MenuItem("Design_check")->isEnabled()) {
       checkChoices_ = job.check;
       for (velmora::files::CheckedResistor& r : checkChoices_->resistors)
-        r.value = velmora::files::WithDecimalSeparator(r.value, job.decimalSeparator, sep);
+        r.value = velmora::files::WithDecimalSeparator(r.value, sep);
     }
     if (checkWasOpen) Design_checkClick();
   } else {

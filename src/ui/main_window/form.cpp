@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include "calc/calculation_info.h"
+#include "numbers/numbers.h"
 #include "shared/schematics.h"
 
 namespace {
@@ -257,6 +258,9 @@ QHash<QString, QWidget*> BuildControls(QWidget* client, const QList<ControlRow>&
       case K::Edit: {
         auto* e = new QLineEdit(QString::fromUtf8(r.caption), parent);
         e->setTextMargins(0, 0, 0, 0);
+        // One character past the longest number text: a longer paste is cut
+        // to a text the calculation refuses, never to another number.
+        e->setMaxLength(static_cast<int>(velmora::kLongestFieldText) + 1);
         w = e;
         tooltip = true;
         break;

@@ -500,8 +500,7 @@ void PartsLibraryDialog::ImportClick() {
   if (file.result != velmora::LoadResult::Ok) {
     std::string text = velmora::FillMessage(velmora::msg::PARTS_IMPORT_UNOPENED,
                                             {{"file", QDir::toNativeSeparators(name).toStdString()}});
-    if (file.result == velmora::LoadResult::NotRegular)
-      text += " " + std::string(velmora::MessageText(velmora::msg::FILE_NOT_REGULAR));
+    if (const std::string why = velmora::ReadRefusalText(file.result); !why.empty()) text += " " + why;
     ShowMessage(Q(text));
     return;
   }

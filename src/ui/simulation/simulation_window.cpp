@@ -9,7 +9,6 @@
 #include <QLabel>
 #include <QLineSeries>
 #include <QLocale>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScatterSeries>
@@ -28,6 +27,7 @@
 #include "report/report_file.h"
 #include "spice/netlist.h"
 #include "spice/output.h"
+#include "spice/runner.h"
 
 namespace {
 
@@ -35,8 +35,12 @@ using namespace velmora::spice;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
-// What the error output may add to a message: its first lines, escaped.
-constexpr int kKeptErrorBytes = 64 * 1024;
+// A run that never started, told by the core's own words.
+QString FailureText(SpiceEnd end) {
+  SpiceRun run;
+  run.end = end;
+  return Q(SpiceFailureText(run, SimulationWindow::TimeoutMs()));
+}
 
 QString JudgementText(Judgement j) {
   switch (j) {
@@ -65,13 +69,11 @@ QString& SimulationWindow::Program() {
 }
 
 int& SimulationWindow::TimeoutMs() {
-  static int ms = 60000;
+  static int ms = kSpiceTimeoutMs;
   return ms;
 }
 
-qsizetype SimulationWindow::KeptBytes() const {
-  return static_cast<qsizetype>(output_.lines().size()) + errors_.size();
-}
+qsizetype SimulationWindow::KeptBytes() const { return keptBytes_; }
 
 SimulationWindow::SimulationWindow(Platform& platform, const Design& design, QWidget* parent)
     : SimulationView(parent), platform_(platform), design_(design) {
@@ -113,26 +115,21 @@ SimulationWindow::SimulationWindow(Platform& platform, const Design& design, QWi
   KeepGeometry(this, objectName(), kWindowSize);
   InstallWindowKeys(this, "spice.html");
   connect(cancel_, &QPushButton::clicked, this, &SimulationWindow::Cancel);
-  timeout_.setSingleShot(true);
-  connect(&timeout_, &QTimer::timeout, this, &SimulationWindow::OnTimeout);
 }
 
+// The run ends within the runner's poll once asked to; what it posts back
+// afterwards is dropped with this window.
 SimulationWindow::~SimulationWindow() {
-  if (process_) {
-    process_->disconnect(this);
-    process_->kill();
-    process_->waitForFinished(1000);
-  }
+  cancelled_ = true;
+  if (worker_.joinable()) worker_.join();
 }
 
-bool SimulationWindow::Running() const { return process_ && process_->state() != QProcess::NotRunning; }
+bool SimulationWindow::Running() const { return running_; }
 
 bool SimulationWindow::Start() {
   const QString program = QStandardPaths::findExecutable(Program());
   if (program.isEmpty()) {
-    Fail(
-        "Программа моделирования ngspice не найдена. Установите пакет Debian «ngspice» "
-        "(sudo apt-get install ngspice) и повторите команду.");
+    Fail(FailureText(SpiceEnd::NotFound));
     return false;
   }
   const QString netlist = dir_.filePath("design.cir");
@@ -141,57 +138,26 @@ bool SimulationWindow::Start() {
     Fail("Не удалось записать схему для ngspice во временную папку.");
     return false;
   }
-  process_ = new QProcess(this);
-  process_->setProcessChannelMode(QProcess::SeparateChannels);
-  connect(process_, &QProcess::readyReadStandardOutput, this, &SimulationWindow::OnOutput);
-  connect(process_, &QProcess::readyReadStandardError, this, &SimulationWindow::OnErrorOutput);
-  connect(process_, &QProcess::finished, this, &SimulationWindow::OnFinished);
-  connect(process_, &QProcess::errorOccurred, this, [this](QProcess::ProcessError e) {
-    if (e == QProcess::FailedToStart) Fail("Не удалось запустить ngspice.");
+  SpiceRunOptions options;
+  options.program = QFile::encodeName(program).toStdString();
+  options.timeoutMs = TimeoutMs();
+  options.cancel = &cancelled_;
+  // Progress reaches the window as events; the bar only ever moves on.
+  options.progress = [this](int sweeps) {
+    QMetaObject::invokeMethod(
+        this, [this, sweeps] { progress_->setValue(std::max(progress_->value(), std::min(sweeps, progress_->maximum()))); },
+        Qt::QueuedConnection);
+  };
+  running_ = true;
+  worker_ = std::thread([this, options, path = QFile::encodeName(netlist).toStdString()] {
+    SpiceRun run = RunSpice(path, options);
+    QMetaObject::invokeMethod(this, [this, run = std::move(run)] { OnFinished(run); }, Qt::QueuedConnection);
   });
-  // -n: without the start-up script, which loads code models the netlist does not use.
-  process_->start(program, {"-n", "-b", netlist});
-  timeout_.start(TimeoutMs());
   return true;
 }
 
 void SimulationWindow::Cancel() {
-  if (!Running()) return;
-  cancelled_ = true;
-  process_->kill();
-}
-
-void SimulationWindow::OnOutput() {
-  // Chunk by chunk: only our lines are kept, so a flood of solver notes costs
-  // time in proportion to its length and no memory.
-  const QByteArray chunk = process_->readAllStandardOutput();
-  output_.Add(std::string_view(chunk.constData(), static_cast<std::size_t>(chunk.size())));
-  progress_->setValue(std::min(output_.sweepsSeen(), progress_->maximum()));
-  if (output_.overflow())
-    Stop(QString("ngspice выдал больше %1 МБ результатов, чем бывает у этой схемы; моделирование остановлено.")
-             .arg(OutputCollector::kDefaultCap >> 20));
-}
-
-void SimulationWindow::OnErrorOutput() {
-  const QByteArray chunk = process_->readAllStandardError();
-  if (errors_.size() < kKeptErrorBytes) errors_ += chunk.left(kKeptErrorBytes - errors_.size());
-}
-
-void SimulationWindow::OnTimeout() {
-  if (!Running()) return;
-  Stop(QString("ngspice не завершил моделирование за %1 с и остановлен. Схема могла оказаться для него "
-               "неразрешимой; проверьте данные расчёта.")
-           .arg(QLocale().toString(TimeoutMs() / 1000.0, 'g', 3)));
-}
-
-void SimulationWindow::Stop(const QString& text) {
-  if (stopped_) return;
-  stopped_ = true;
-  timeout_.stop();
-  process_->disconnect(this);
-  process_->kill();
-  process_->waitForFinished(1000);
-  Fail(text);
+  if (Running()) cancelled_ = true;
 }
 
 void SimulationWindow::Fail(const QString& text) {
@@ -202,31 +168,21 @@ void SimulationWindow::Fail(const QString& text) {
   emit Finished();
 }
 
-void SimulationWindow::OnFinished() {
-  timeout_.stop();
-  OnOutput();
-  if (stopped_) return;
-  OnErrorOutput();
-  output_.Finish();
-  const std::string notes =
-      EscapedExcerpt(std::string_view(errors_.constData(), static_cast<std::size_t>(errors_.size())));
-  const QString err = notes.empty() ? QString() : "\nСообщения ngspice:\n" + Q(notes);
+void SimulationWindow::OnFinished(const SpiceRun& run) {
+  worker_.join();
+  running_ = false;
+  keptBytes_ = static_cast<qsizetype>(run.lines.size() + run.errors.size());
   cancel_->setEnabled(false);
-  if (cancelled_) {
-    status_->setText("Моделирование прервано.");
+  if (run.end == SpiceEnd::Cancelled) {
+    status_->setText(Q(SpiceFailureText(run, TimeoutMs())));
     emit Finished();
     return;
   }
-  if (process_->exitStatus() == QProcess::CrashExit) {
-    // QProcess keeps the number of the signal that ended the process as its exit code.
-    Fail("ngspice аварийно завершился: " + Q(SignalText(process_->exitCode())) + "." + err);
+  if (run.end != SpiceEnd::Finished) {
+    Fail(Q(SpiceFailureText(run, TimeoutMs())));
     return;
   }
-  if (process_->exitCode() != 0) {
-    Fail(QString("ngspice завершился с ошибкой (код %1).").arg(process_->exitCode()) + err);
-    return;
-  }
-  const velmora::Outcome<SimulationData> parsed = ParseSpiceOutput(design_, output_.lines());
+  const velmora::Outcome<SimulationData> parsed = ParseSpiceOutput(design_, run.lines);
   if (!parsed) {
     Fail(Q(velmora::MessageText(parsed.failure)) + " " + Q(parsed.detail));
     return;

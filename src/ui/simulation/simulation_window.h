@@ -1,21 +1,24 @@
-// The simulation window: runs ngspice on the design on screen in a separate
-// process, shows progress with a Cancel button, then the simulated extremes
+// The simulation window: runs ngspice on the design on screen by the core's
+// runner in a worker thread (the window stays live), shows progress with a
+// Cancel button, then the simulated extremes
 // against the windows of the design (pass or fail, with margins) and the
 // simulated points over the element's current window.
 #pragma once
 
 #include <QDialog>
 #include <QTemporaryDir>
-#include <QTimer>
+
+#include <atomic>
+#include <thread>
 
 #include "shared/plot_windows.h"
 #include "spice/design.h"
 #include "spice/output.h"
+#include "spice/runner.h"
 #include "spice/verdict.h"
 
 class QChartView;
 class QLabel;
-class QProcess;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
@@ -56,11 +59,7 @@ class SimulationWindow : public SimulationView {
   void Finished();
 
  private:
-  void OnOutput();
-  void OnErrorOutput();
-  void OnTimeout();
-  void Stop(const QString& text);
-  void OnFinished();
+  void OnFinished(const velmora::spice::SpiceRun& run);
   void Fail(const QString& text);
   void ShowVerdict(const velmora::spice::SimulationData& data);
   void AddVerdictRow(const QStringList& cells, velmora::spice::Judgement judgement);
@@ -70,12 +69,10 @@ class SimulationWindow : public SimulationView {
   Platform& platform_;
   velmora::spice::Design design_;
   QTemporaryDir dir_;
-  QProcess* process_ = nullptr;
-  velmora::spice::OutputCollector output_;
-  QByteArray errors_;  // the start of ngspice's error output
-  QTimer timeout_;
-  bool cancelled_ = false;
-  bool stopped_ = false;  // by the timeout or a flood of output: the message is out
+  std::thread worker_;
+  std::atomic<bool> cancelled_{false};
+  bool running_ = false;
+  qsizetype keptBytes_ = 0;  // of the finished run's output
   std::optional<velmora::spice::Verdict> verdict_;
   std::optional<velmora::spice::SimulationData> data_;
 
