@@ -698,18 +698,8 @@ QByteArray DesignCheckWindow::PlotFile(d::PlotId plot, bool svg) const {
 DesignSheet DesignCheckWindow::Sheet() const {
   DesignSheet s;
   s.title = KindTitle(op_.kind);
-  {
-    // Drawn at twice the screen density, so the printed sheet stays sharp.
-    const QString name = SchematicName(op_.circuit);
-    QImage picture(SchematicSize(name) * 2, QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(2);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    PaintSchematic(painter, name);
-    painter.end();
-    s.schematic = picture;
-  }
+  s.schematic = SchematicName(op_.circuit);
+  s.made = QDateTime::currentDateTime();
   s.tables.append({"Исходные данные", {"Величина", "Значение"}, inputs_});
   s.tables.append({"Результаты расчёта", {"Величина", "Значение"}, results_});
   for (int r = 0; r < resistors_.size(); ++r) {
