@@ -56,7 +56,7 @@ QString SchematicName(Circuit c) { return Q(velmora::InfoOf(c).schematic); }
 // Sizes of the window and of the plots as files; the left column's at first,
 // in average characters of the window's font.
 constexpr QSize kWindowSize(1580, 940);
-constexpr int kLeftColumnChars = 110;
+constexpr int kLeftColumnChars = 120;
 constexpr QSize kPlotFileSize(1000, 640);
 constexpr int kValueBoxChars = 14;  // a typed value with its decimals fits
 
@@ -114,12 +114,12 @@ DesignCheckWindow::DesignCheckWindow(Platform& platform, const velmora::SolvedDe
   split->addWidget(BuildLeftColumn(split));
   split->addWidget(BuildRightColumn(split));
   split->setStretchFactor(1, 1);
-  const int left = fontMetrics().averageCharWidth() * kLeftColumnChars;
-  split->setSizes({left, kWindowSize.width() - left});
 
   RestoreChoices();
   Recompute();
   KeepGeometry(this, objectName(), kWindowSize);
+  const int left = fontMetrics().averageCharWidth() * kLeftColumnChars;
+  split->setSizes({left, width() - left});
   InstallWindowKeys(this, "design_check.html");
 }
 

@@ -37,10 +37,11 @@ void SetUpDeratingBox(QDoubleSpinBox* box);
 
 // A table the user reads but does not edit or select in, laid out from its
 // font: each column as wide as its header and its cells (a long text wraps
-// at some forty characters), the last one taking any width to spare, every
-// row shown (the window scrolls up and down) and a horizontal scroll bar
-// only when the columns are wider than the table. It lays itself out again
-// whenever its width changes; call FitToContents after filling it.
+// at forty characters, down to thirty to fit the table's width), the last
+// one taking any width to spare, every row shown (the window scrolls up and
+// down) and a horizontal scroll bar only when the columns are wider than the
+// table still. It lays itself out again whenever its width changes; call
+// FitToContents after filling it.
 QTableWidget* NewReadOnlyTable(QWidget* parent);
 
 // A row coloured by its verdict; a row without one keeps the table's colours.

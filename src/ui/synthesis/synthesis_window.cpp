@@ -52,7 +52,7 @@ QString CircuitTitle(CalculationKind k) {
 constexpr QSize kWindowSize(1340, 690);
 // The left column (request, verdict, tables) at first, in average characters
 // of the window's font; the user drags the border.
-constexpr int kLeftColumnChars = 105;
+constexpr int kLeftColumnChars = 120;
 constexpr int kChartNarrowest = 440;
 // The result tables: element currents, power, summary.
 constexpr int kTableCount = 3;
@@ -212,12 +212,12 @@ SynthesisWindow::SynthesisWindow(Platform& /*platform*/, CalculationKind kind, c
   chart_->setMinimumWidth(kChartNarrowest);
   split->addWidget(chart_);
   split->setStretchFactor(1, 1);
-  const int left = fontMetrics().averageCharWidth() * kLeftColumnChars;
-  split->setSizes({left, kWindowSize.width() - left});
 
   FollowRequest();
   Recompute();
   KeepGeometry(this, objectName(), kWindowSize);
+  const int left = fontMetrics().averageCharWidth() * kLeftColumnChars;
+  split->setSizes({left, width() - left});
   InstallWindowKeys(this, "synthesis.html");
 }
 
