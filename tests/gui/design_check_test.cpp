@@ -1,7 +1,8 @@
 // The design check window driven as a user would: opened by Ctrl+R after a
 // calculation, the standard values and tolerances of the check cases, the
 // real two-cascade topology stated, the tube's striking, the window going
-// stale when the inputs change, plots and the design sheet as files.
+// stale when the inputs change, plots and the design sheet as files (dated,
+// drawn as lines and text, each table on one page).
 #include <QAction>
 #include <QApplication>
 #include <QChart>
@@ -44,6 +45,14 @@ QString Cell(QTableWidget* t, int row, int column) {
 
 // The line of a two-line cell: the verdict (0) or the calculation's figures (1).
 QString Line(const QString& cell, int line) { return cell.split('\n').value(line); }
+
+// What a program prints on its standard output.
+QString Output(const QString& program, const QStringList& arguments) {
+  QProcess p;
+  p.start(program, arguments);
+  p.waitForFinished();
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
 
 // Index of the tolerance item with this value, %.
 int Tolerance(QComboBox* box, double pct) { return box->findData(pct); }
@@ -394,17 +403,11 @@ class DesignCheckTest : public QObject, MainWindowFixture {
       for (int x = 0; x < page.width(); ++x) dark += qGray(page.pixel(x, y)) < 128;
     QVERIFY2(dark > 500, qPrintable(QString::number(dark)));
 
-    // The plots are drawn as lines and text: the one picture in the file is
-    // the schematic, and the text holds every plot's axis numbers.
-    QProcess images;
-    images.start("pdfimages", {"-list", platform.saveName});
-    QVERIFY(images.waitForFinished());
-    const QStringList imageRows = QString::fromUtf8(images.readAllStandardOutput()).split('\n', Qt::SkipEmptyParts);
-    QCOMPARE(imageRows.size(), 2 + 1);  // two header lines, the schematic
-    QProcess pdfText;
-    pdfText.start("pdftotext", {"-layout", platform.saveName, "-"});
-    QVERIFY(pdfText.waitForFinished());
-    const QString pdf = QString::fromUtf8(pdfText.readAllStandardOutput());
+    // The schematic and the plots are drawn as lines and text: the file
+    // holds no picture, and its text holds every plot's axis numbers.
+    const QStringList imageRows = Output("pdfimages", {"-list", platform.saveName}).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(imageRows.size(), 2);  // the two header lines alone
+    const QString pdf = Output("pdftotext", {"-layout", platform.saveName, "-"});
     for (velmora::design::PlotId id : c->PlotIds()) {
       const auto* y = qobject_cast<QValueAxis*>(c->ChartView(id)->chart()->axes(Qt::Vertical).first());
       const int decimals = y->labelFormat().mid(2, 1).toInt();  // "%.Nf"
@@ -428,6 +431,51 @@ class DesignCheckTest : public QObject, MainWindowFixture {
     QVERIFY(text.contains("910 Ом (ниже)"));
     QVERIFY(text.contains("data:image/png;base64,"));
     QVERIFY(platform.messages.isEmpty());
+  }
+
+  // The PDF sheet of each circuit is dated and prints each table on one
+  // page: the results' title and every row of them on the same page.
+  void pdfSheetIsDatedAndKeepsTheResultsOnOnePage_data() {
+    QTest::addColumn<Circuit>("circuit");
+    QTest::newRow("one cascade") << Circuit::OneCascade;
+    QTest::newRow("two cascades") << Circuit::TwoCascade;
+    QTest::newRow("tube") << Circuit::Tube;
+  }
+  void pdfSheetIsDatedAndKeepsTheResultsOnOnePage() {
+    QFETCH(Circuit, circuit);
+    DesignCheckWindow* c = OpenCheck(circuit);
+    QVERIFY(c);
+    platform.saveName = dir.filePath("dated.pdf");
+    const QDate before = QDate::currentDate();
+    c->Save_sheet_pdfClick();
+    const QString all = Output("pdftotext", {platform.saveName, "-"});
+    QVERIFY2(all.contains("Дата: " + before.toString("dd.MM.yyyy")) ||
+                 all.contains("Дата: " + QDate::currentDate().toString("dd.MM.yyyy")),
+             qPrintable(all.left(300)));
+    const SheetTable results = c->Sheet().tables.value(1);
+    QCOMPARE(results.title, QString("Результаты расчёта"));
+    QVERIFY(!results.rows.isEmpty());
+    // Each page's text, its lines' spaces made single.
+    QStringList pages;
+    for (int p = 1;; ++p) {
+      const QString page = Output("pdftotext", {"-f", QString::number(p), "-l", QString::number(p), "-layout",
+                                                platform.saveName, "-"});
+      if (page.trimmed().isEmpty()) break;
+      pages << page.simplified();
+    }
+    const auto pageOf = [&pages](const QString& text) {
+      for (int p = 0; p < pages.size(); ++p)
+        if (pages[p].contains(text.simplified())) return p;
+      return -1;
+    };
+    const int titlePage = pageOf(results.title);
+    QVERIFY(titlePage >= 0);
+    // A long quantity wraps in its cell: the row is found by its first words.
+    for (const QStringList& row : results.rows) {
+      const QString start = row.value(0).simplified().section(' ', 0, 2);
+      QVERIFY2(pages[titlePage].contains(start),
+               qPrintable(QString("«%1» not on page %2 of %3").arg(start).arg(titlePage + 1).arg(pages.size())));
+    }
   }
 };
 

@@ -1,9 +1,15 @@
-// The windows as a desktop user expects them: verdict rows readable in a
-// light and a dark palette, Esc closing and F1 explaining each secondary
+// The windows as a desktop user expects them: verdict rows and plots
+// readable in a light and a dark palette, Esc closing and F1 explaining each secondary
 // window, fields named for a screen reader, what the user chose remembered
 // by the next window, and the option that gives the editing keys back to the
 // fields.
+#include <QAbstractAxis>
 #include <QAccessible>
+#include <QAreaSeries>
+#include <QChart>
+#include <QChartView>
+#include <QLineSeries>
+#include <QScatterSeries>
 #include <QAction>
 #include <QClipboard>
 #include <QComboBox>
@@ -25,7 +31,9 @@
 #include "design_check/design_check_window.h"
 #include "fake_platform.h"
 #include "shared/platform.h"
+#include "shared/chart_panel.h"
 #include "simulation/simulation_window.h"
+#include "synthesis/synthesis_window.h"
 #include "shared/window_settings.h"
 
 namespace {
@@ -77,6 +85,12 @@ class DesktopConventionsTest : public QObject, MainWindowFixture {
     w->Library_of_componentsClick();
     return w->PartsLibrary();
   }
+  // A light and a dark palette.
+  static void Palettes() {
+    QTest::addColumn<bool>("dark");
+    QTest::newRow("light") << false;
+    QTest::newRow("dark") << true;
+  }
   static void ShowActive(QWidget* window) {
     window->show();
     QVERIFY(QTest::qWaitForWindowExposed(window));
@@ -114,11 +128,7 @@ class DesktopConventionsTest : public QObject, MainWindowFixture {
     QApplication::setPalette(lightPalette);
   }
 
-  void verdictRowsAreReadable_data() {
-    QTest::addColumn<bool>("dark");
-    QTest::newRow("light") << false;
-    QTest::newRow("dark") << true;
-  }
+  void verdictRowsAreReadable_data() { Palettes(); }
   void verdictRowsAreReadable() {
     QFETCH(bool, dark);
     if (dark) QApplication::setPalette(DarkPalette());
@@ -142,6 +152,48 @@ class DesktopConventionsTest : public QObject, MainWindowFixture {
     cells += n;
     QVERIFY(cells > 0);
     QVERIFY(backgrounds.size() >= 2);  // a pass and a fail colour
+  }
+
+  // The plots on screen are drawn in the palette's colours: its base behind
+  // them, its text for the axes' numbers and titles, a grid between the two,
+  // and every curve, band edge and marker at least 3:1 from the background.
+  void plotsTakeThePalettesColours_data() { Palettes(); }
+  void plotsTakeThePalettesColours() {
+    QFETCH(bool, dark);
+    if (dark) QApplication::setPalette(DarkPalette());
+    const QPalette palette = QApplication::palette();
+    const QColor base = palette.color(QPalette::Base), text = palette.color(QPalette::Text);
+    DesignCheckWindow* check = OpenTwoCascadeCheck();
+    QVERIFY(check);
+    QList<ChartPanel*> panels;
+    for (velmora::design::PlotId id : check->PlotIds()) panels << check->ChartBox(id);
+    w->Design_synthesisClick();
+    auto* synthesis = static_cast<SynthesisWindow*>(w->SynthesisOnScreen());
+    QVERIFY(synthesis);
+    panels << synthesis->Chart();
+    int series = 0;
+    for (ChartPanel* panel : panels) {
+      const QChart* chart = panel->View()->chart();
+      QCOMPARE(chart->backgroundBrush().color(), base);
+      for (const QAbstractAxis* a : chart->axes()) {
+        QCOMPARE(a->labelsBrush().color(), text);
+        QCOMPARE(a->titleBrush().color(), text);
+        const double grid = ContrastRatio(a->gridLinePen().color(), base);
+        QVERIFY2(grid > 1.2 && grid < ContrastRatio(text, base), qPrintable(QString::number(grid)));
+      }
+      for (QAbstractSeries* s : chart->series()) {
+        QColor colour;
+        if (auto* line = qobject_cast<QLineSeries*>(s)) colour = line->pen().color();
+        else if (auto* scatter = qobject_cast<QScatterSeries*>(s)) colour = scatter->borderColor();
+        else if (auto* area = qobject_cast<QAreaSeries*>(s)) colour = area->borderColor();
+        QVERIFY2(ContrastRatio(colour, base) >= 3,
+                 qPrintable(s->name() + ": " + colour.name() + QString(" %1").arg(ContrastRatio(colour, base))));
+        ++series;
+      }
+      QCOMPARE(panel->Title()->palette().color(QPalette::WindowText), palette.color(QPalette::WindowText));
+      QVERIFY(!panel->Legend()->text().isEmpty());
+    }
+    QVERIFY(series > 10);
   }
 
   void escClosesTheWindow_data() {

@@ -220,6 +220,22 @@ class PartsLibraryTest : public QObject, MainWindowFixture {
     QVERIFY(!w->AppliedParts().For(Element::VD1));
   }
 
+  // A low-voltage diode turns the example's zero aст.мин negative: the
+  // question names it with the others it replaces.
+  void theQuestionNamesEveryFieldThePartChanges() {
+    QTest::keyClick(w->Edit(1), Qt::Key_F4);
+    platform.questions.clear();
+    OpenLibrary();
+    Search("BZX79-C3V3");
+    QVERIFY(Library()->SelectPart("BZX79-C3V3"));
+    Click("Apply_part");
+    QCOMPARE(platform.questions.size(), 1);
+    QCOMPARE(platform.questions[0].text,
+             Text("Заменить данные VD1 (Uн.ном, Iст.мин, Iст.макс, rд, aст.макс, aст.мин) данными BZX79-C3V3?"));
+    QCOMPARE(w->Edit(19)->text(), QString("-0,08"));  // aст.мин
+    QCOMPARE(w->Edit(17)->text(), QString("0"));      // aст.макс: −0,05 widened to the field's rule
+  }
+
   void noAnswerLeavesTheFields() {
     QTest::keyClick(w->Edit(1), Qt::Key_F4);
     platform.answerYes = false;

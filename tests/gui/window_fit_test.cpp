@@ -1,6 +1,7 @@
 // Every window opens within the screen a laptop has (1366×768 and 1280×800 at
 // 100 %, the same area at 200 %: ctest runs this on each such screen of the
-// offscreen platform) and can be shrunk to fit it.
+// offscreen platform) and can be shrunk to fit it, also when its place was
+// kept on a larger screen.
 #include <QScreen>
 #include <QtTest>
 
@@ -12,6 +13,7 @@
 #include "main_window/Unit_Base_window.h"
 #include "fake_platform.h"
 #include "help/help_window.h"
+#include "shared/window_settings.h"
 #include "simulation/simulation_window.h"
 
 class WindowFitTest : public QObject, MainWindowFixture {
@@ -36,12 +38,25 @@ class WindowFitTest : public QObject, MainWindowFixture {
       w->Simulation_in_SPICEClick();
       return w->SimulationOnScreen();
     }
+    if (name == "Design_synthesis") {
+      w->Design_synthesisClick();
+      return w->SynthesisOnScreen();
+    }
     w->Design_checkClick();
     return w->DesignCheckOnScreen();
   }
+  static void Windows() {
+    QTest::addColumn<QString>("name");
+    for (const char* n : {"Base_window", "Design_check", "Design_synthesis", "Simulation_window", "Parts_library",
+                          "Help_window", "About_program"})
+      QTest::newRow(n) << QString(n);
+  }
 
  private slots:
-  void init() { StartMainWindow(); }
+  void init() {
+    ProgramSettings()->clear();
+    StartMainWindow();
+  }
   void cleanup() { w.reset(); }
 
   void theScreenIsTheOneAsked() {
@@ -50,12 +65,7 @@ class WindowFitTest : public QObject, MainWindowFixture {
     QCOMPARE(QGuiApplication::primaryScreen()->availableGeometry().size(), expected);
   }
 
-  void windowFitsTheScreen_data() {
-    QTest::addColumn<QString>("name");
-    for (const char* n :
-         {"Base_window", "Design_check", "Simulation_window", "Parts_library", "Help_window", "About_program"})
-      QTest::newRow(n) << QString(n);
-  }
+  void windowFitsTheScreen_data() { Windows(); }
   void windowFitsTheScreen() {
     QFETCH(QString, name);
     QWidget* window = Open(name);
@@ -76,6 +86,32 @@ class WindowFitTest : public QObject, MainWindowFixture {
     const QSize least = window->minimumSizeHint().expandedTo(window->minimumSize());
     QVERIFY2(least.width() <= screen.width() && least.height() <= screen.height(),
              qPrintable(QStringLiteral("at least %1×%2").arg(least.width()).arg(least.height())));
+    window->close();
+  }
+
+  // A window kept at its place on a larger screen, half past this one's
+  // right edge, opens wholly on this screen.
+  void placeFromALargerScreenIsMovedOn_data() { Windows(); }
+  void placeFromALargerScreenIsMovedOn() {
+    QFETCH(QString, name);
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QWidget elsewhere;
+    elsewhere.setGeometry(QRect(screen.left() + screen.width() / 2, screen.top() + screen.height() / 3,
+                                screen.width() - 100, screen.height() - 150));
+    ProgramSettings()->setValue("geometry/" + name, elsewhere.saveGeometry());
+    if (name == "Base_window") StartMainWindow(false);
+    QWidget* window = Open(name);
+    QVERIFY(window);
+    window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+    const QRect frame = window->frameGeometry();
+    QVERIFY2(screen.contains(frame), qPrintable(QStringLiteral("%1,%2 %3×%4 on %5×%6")
+                                                    .arg(frame.x())
+                                                    .arg(frame.y())
+                                                    .arg(frame.width())
+                                                    .arg(frame.height())
+                                                    .arg(screen.width())
+                                                    .arg(screen.height())));
     window->close();
   }
 };

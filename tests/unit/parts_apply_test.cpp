@@ -173,6 +173,46 @@ INSTANTIATE_TEST_SUITE_P(Texts, WouldOverwriteTest,
                                            OverwriteCase{"NotANumber", "abc", "10", true}),
                          [](const auto& c) { return std::string(c.param.name); });
 
+// The question names every field the part changes, from the plan that
+// writes them; it is asked only when one of them holds typed data.
+struct ReplacedCase {
+  const char* name;
+  Fields screen;  // a field not named is blank
+  std::vector<std::string_view> symbols;
+  bool ask;
+};
+
+void PrintTo(const ReplacedCase& c, std::ostream* os) { *os << c.name; }
+
+class ReplacedByTest : public ::testing::TestWithParam<ReplacedCase> {};
+
+TEST_P(ReplacedByTest, NamesEveryFieldThePartChanges) {
+  const ReplacedCase& c = GetParam();
+  const ApplyPlan plan = PlanApply(NegativeTc(), K::OneCascadeUout, E::VD1, ",");
+  auto text = [&c](Field f) { return c.screen.count(f) ? c.screen.at(f) : std::string(); };
+  const Replacement r = ReplacedBy(plan, text, ",");
+  EXPECT_EQ(r.symbols, c.symbols);
+  EXPECT_EQ(r.ask, c.ask);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ReplacedByTest,
+    ::testing::Values(
+        // The one-cascade example: its zero aст.мин becomes −0,08 and is named.
+        ReplacedCase{"ExampleWithZeroCoefficient",
+                     {{F::Unom, "10"}, {F::Iz1Min, "3"}, {F::Iz1Max, "20"}, {F::Rd1, "12"}, {F::Tc1Min, "0"},
+                      {F::Tc1Max, "0,08"}},
+                     {"Uн.ном", "Iст.мин", "Iст.макс", "rд", "aст.мин"},
+                     true},
+        // A cleared form: zeros are replaced and named, but nothing typed is lost.
+        ReplacedCase{"ZerosOnly",
+                     {{F::Unom, "0"}, {F::Iz1Min, "0"}, {F::Iz1Max, "0"}, {F::Rd1, "0"}, {F::Tc1Min, "0"}},
+                     {"Uн.ном", "Iст.мин", "Iст.макс", "rд", "aст.мин"},
+                     false},
+        // Blank fields and fields that already hold the part's texts are not replaced.
+        ReplacedCase{"BlankAndSame", {{F::Unom, "3,3"}, {F::Iz1Max, "120"}, {F::Rd1, "90"}}, {"rд"}, true}),
+    [](const auto& c) { return std::string(c.param.name); });
+
 TEST(ApplySummary, NamesTheFieldsNotFilledAndTheWidenedOnes) {
   const ApplyPlan full = PlanApply(Tube(), K::TubeUout, E::VL1, ",");
   EXPECT_EQ(ApplySummary(Tube(), E::VL1, full), "");

@@ -161,6 +161,18 @@ std::string ReplaceQuestion(const Part& part, Element element, const std::vector
                      {{"element", std::string(ElementName(element))}, {"fields", fields}, {"part", part.name}});
 }
 
+Replacement ReplacedBy(const ApplyPlan& plan, const FieldReader& fieldText, std::string_view sep) {
+  Replacement r;
+  for (const FieldWrite& w : plan.writes) {
+    const std::string current = fieldText(w.field);
+    const bool blank = current.find_first_not_of(" \t") == std::string::npos;
+    if (blank || current == w.text) continue;
+    r.symbols.push_back(w.quantity);
+    r.ask = r.ask || WouldOverwrite(current, w.text, sep);
+  }
+  return r;
+}
+
 void AppliedParts::Record(Element element, const Part& part, const ApplyPlan& plan) {
   Forget(element);
   if (plan.writes.empty()) return;

@@ -56,6 +56,16 @@ std::string ApplySummary(const Part& part, Element element, const ApplyPlan& pla
 // "Заменить данные VD2 (Uн.ном, Iст2.мин) данными BZX79-C5V6?"
 std::string ReplaceQuestion(const Part& part, Element element, const std::vector<std::string_view>& symbols);
 
+// What applying `plan` over the fields on screen (`fieldText`) replaces:
+// every field of the plan whose text it changes and that is not blank, zeros
+// included (a zero coefficient is a value too). The user is asked only when
+// one of them holds typed data (WouldOverwrite); the question names them all.
+struct Replacement {
+  std::vector<std::string_view> symbols;  // in the plan's order
+  bool ask = false;
+};
+Replacement ReplacedBy(const ApplyPlan& plan, const FieldReader& fieldText, std::string_view decimalSeparator);
+
 struct AppliedPart {
   Element element;
   Part part;

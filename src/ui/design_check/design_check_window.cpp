@@ -34,6 +34,7 @@
 #include "design/texts.h"
 #include "numbers/messages.h"
 #include "numbers/numbers.h"
+#include "shared/chart_panel.h"
 #include "shared/design_controls.h"
 #include "shared/platform.h"
 #include "shared/schematics.h"
@@ -52,23 +53,12 @@ QString KindTitle(CalculationKind k) { return Q(velmora::CalculationTitle(k)); }
 
 QString SchematicName(Circuit c) { return Q(velmora::InfoOf(c).schematic); }
 
-// Sizes of the window, of its two columns, and of the plots as files.
+// Sizes of the window and of the plots as files; the left column's at first,
+// in average characters of the window's font.
 constexpr QSize kWindowSize(1580, 940);
-constexpr int kLeftColumnWidth = 810;
-constexpr int kLeftColumnContent = 795;
-constexpr int kLeftColumnNarrowest = 320;  // as narrow as the user may drag it
+constexpr int kLeftColumnChars = 120;
 constexpr QSize kPlotFileSize(1000, 640);
-constexpr int kValueBoxWidth = 110;  // a typed value with its decimals fits
-// The candidates' value, current and verdict columns; the verdict is
-// narrower when two elements' currents stand before it, the passing range
-// of Uвх.ном takes the rest.
-constexpr int kCandidateValueWidth = 130;
-constexpr int kCandidateCurrentWidth = 125;
-constexpr int kCandidateVerdictWidthTwo = 250;
-constexpr int kCandidateVerdictWidthOne = 330;
-// The check table's quantity and value columns; the verdict takes the rest.
-constexpr int kCheckQuantityWidth = 340;
-constexpr int kCheckValueWidth = 200;
+constexpr int kValueBoxChars = 14;  // a typed value with its decimals fits
 
 QString TabName(d::PlotId id) {
   switch (id) {
@@ -124,11 +114,12 @@ DesignCheckWindow::DesignCheckWindow(Platform& platform, const velmora::SolvedDe
   split->addWidget(BuildLeftColumn(split));
   split->addWidget(BuildRightColumn(split));
   split->setStretchFactor(1, 1);
-  split->setSizes({kLeftColumnWidth, kWindowSize.width() - kLeftColumnWidth});
 
   RestoreChoices();
   Recompute();
   KeepGeometry(this, objectName(), kWindowSize);
+  const int left = fontMetrics().averageCharWidth() * kLeftColumnChars;
+  split->setSizes({left, width() - left});
   InstallWindowKeys(this, "design_check.html");
 }
 
@@ -143,15 +134,9 @@ QLabel* DesignCheckWindow::BuildBanner() {
 
 // The choice of resistors and the check, scrolled as a whole.
 QWidget* DesignCheckWindow::BuildLeftColumn(QWidget* parent) {
-  const QString sep = Separator();
-  auto* scroll = new QScrollArea(parent);
-  scroll->setWidgetResizable(true);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setMinimumWidth(kLeftColumnNarrowest);
-  auto* left = new QWidget(scroll);
+  auto* left = new QWidget(parent);
   auto* lv = new QVBoxLayout(left);
   lv->setContentsMargins(0, 0, 0, 0);
-  left->setMinimumWidth(kLeftColumnContent);
   title_ = new QLabel(TitleText(), left);
   title_->setWordWrap(true);
   lv->addWidget(title_);
@@ -180,8 +165,7 @@ QWidget* DesignCheckWindow::BuildLeftColumn(QWidget* parent) {
   checkTable_->setObjectName("CheckTable");
   lv->addWidget(checkTable_);
   lv->addStretch(1);
-  scroll->setWidget(left);
-  return scroll;
+  return NewColumnScroll(left, parent);
 }
 
 // One ballast resistor: series, tolerance and value, and its candidates.
@@ -227,7 +211,7 @@ QLayout* DesignCheckWindow::BuildChoiceRow(ResistorControls& rc, size_t r, QWidg
   rc.value->setInsertPolicy(QComboBox::NoInsert);
   // A typed value stays as typed: completion would turn "100" into "1000".
   rc.value->setCompleter(nullptr);
-  rc.value->setMinimumWidth(kValueBoxWidth);
+  rc.value->setMinimumWidth(rc.value->fontMetrics().averageCharWidth() * kValueBoxChars);
   for (auto [caption, field] : {std::pair{"Ряд", rc.series}, {"Допуск", rc.tolerance}, {"Номинал, Ом", rc.value}}) {
     auto* label = new QLabel(QString(caption) + ':', box);
     label->setBuddy(field);
@@ -240,15 +224,8 @@ QLayout* DesignCheckWindow::BuildChoiceRow(ResistorControls& rc, size_t r, QWidg
 }
 
 // The standard values around the computed one with each element's current.
-// Fixed columns so the verdict wraps instead of being cut.
 QTableWidget* DesignCheckWindow::BuildCandidatesTable(QWidget* box) const {
-  const QStringList header = CandidateHeader();
-  QTableWidget* t = MakeTable(header, box);
-  t->setColumnWidth(0, kCandidateValueWidth);
-  for (int c = 1; c <= static_cast<int>(op_.elements.size()); ++c) t->setColumnWidth(c, kCandidateCurrentWidth);
-  t->setColumnWidth(static_cast<int>(header.size()) - 2,
-                    op_.elements.size() > 1 ? kCandidateVerdictWidthTwo : kCandidateVerdictWidthOne);
-  return t;
+  return MakeTable(CandidateHeader(), box);
 }
 
 // A new series lists its values again; any change checks again.
@@ -426,11 +403,16 @@ QList<d::PlotId> DesignCheckWindow::PlotIds() const {
   return ids;
 }
 
-QChartView* DesignCheckWindow::ChartView(d::PlotId plot) const {
+ChartPanel* DesignCheckWindow::ChartBox(d::PlotId plot) const {
   const int i = PlotIndex(plot);
   if (i < 0) return nullptr;
   EnsureChart(i);
   return views_.value(i);
+}
+
+QChartView* DesignCheckWindow::ChartView(d::PlotId plot) const {
+  ChartPanel* panel = ChartBox(plot);
+  return panel ? panel->View() : nullptr;
 }
 
 void DesignCheckWindow::AddOverlay(d::PlotId plot, const QString& name, const QList<QPointF>& points) {
@@ -515,11 +497,11 @@ void DesignCheckWindow::ClearFigures() {
   for (ResistorControls& rc : resistors_) {
     rc.rows.clear();
     rc.candidates->setRowCount(0);
-    FitHeight(rc.candidates);
+    FitToContents(rc.candidates);
   }
   checkRows_.clear();
   checkTable_->setRowCount(0);
-  FitHeight(checkTable_);
+  FitToContents(checkTable_);
   notes_.clear();
   twoCascadeNote_->clear();
   plots_.clear();
@@ -555,7 +537,7 @@ void DesignCheckWindow::FillCandidates(int r) {
     SetRow(t, row, cells, c.model.pass());
     resistors_[r].rows.append(cells);
   }
-  FitHeight(t);
+  FitToContents(t);
 }
 
 struct DesignCheckWindow::CheckRows {
@@ -643,9 +625,7 @@ void DesignCheckWindow::ShowCheckRows(const CheckRows& rows) {
   checkRows_ = rows.cells;
   checkTable_->setRowCount(static_cast<int>(checkRows_.size()));
   for (int i = 0; i < checkRows_.size(); ++i) SetRow(checkTable_, i, checkRows_[i], rows.marks[i]);
-  checkTable_->setColumnWidth(0, kCheckQuantityWidth);
-  checkTable_->setColumnWidth(1, kCheckValueWidth);
-  FitHeight(checkTable_);
+  FitToContents(checkTable_);
 }
 
 // The model's assumptions, and what the calculation leaves out, for the sheet.
@@ -669,8 +649,7 @@ void DesignCheckWindow::RebuildCharts() {
     qDeleteAll(views_);
     views_.clear();
     for (const d::Plot& p : plots_) {
-      auto* v = new QChartView(tabs_);
-      v->setRenderHint(QPainter::Antialiasing);
+      auto* v = new ChartPanel(tabs_);
       views_.append(v);
       tabs_->addTab(v, p.id == d::PlotId::ElementCurrent ? "Ток " + Q(op_.elements[0].name) : TabName(p.id));
     }
@@ -683,9 +662,7 @@ void DesignCheckWindow::RebuildCharts() {
 void DesignCheckWindow::EnsureChart(int i) const {
   if (i < 0 || i >= views_.size() || !chartStale_.value(i)) return;
   chartStale_[i] = false;
-  QChart* old = views_[i]->chart();
-  views_[i]->setChart(BuildChart(plots_[i], QLocale(), overlays_.value(static_cast<int>(plots_[i].id))));
-  delete old;
+  views_[i]->SetChart(BuildChart(plots_[i], QLocale(), overlays_.value(static_cast<int>(plots_[i].id))));
 }
 
 QImage DesignCheckWindow::PlotImage(d::PlotId plot, QSize size) const {
@@ -721,18 +698,8 @@ QByteArray DesignCheckWindow::PlotFile(d::PlotId plot, bool svg) const {
 DesignSheet DesignCheckWindow::Sheet() const {
   DesignSheet s;
   s.title = KindTitle(op_.kind);
-  {
-    // Drawn at twice the screen density, so the printed sheet stays sharp.
-    const QString name = SchematicName(op_.circuit);
-    QImage picture(SchematicSize(name) * 2, QImage::Format_ARGB32_Premultiplied);
-    picture.setDevicePixelRatio(2);
-    picture.fill(Qt::white);
-    QPainter painter(&picture);
-    painter.setRenderHint(QPainter::Antialiasing);
-    PaintSchematic(painter, name);
-    painter.end();
-    s.schematic = picture;
-  }
+  s.schematic = SchematicName(op_.circuit);
+  s.made = QDateTime::currentDateTime();
   s.tables.append({"Исходные данные", {"Величина", "Значение"}, inputs_});
   s.tables.append({"Результаты расчёта", {"Величина", "Значение"}, results_});
   for (int r = 0; r < resistors_.size(); ++r) {

@@ -18,6 +18,7 @@
 #include "shared/design_charts.h"
 #include "design_check/design_sheet.h"
 
+class ChartPanel;
 class QChartView;
 class QComboBox;
 class QDoubleSpinBox;
@@ -71,6 +72,7 @@ class DesignCheckWindow : public DesignCheckView {
   QTableWidget* CheckTable() const { return checkTable_; }
   QDoubleSpinBox* DeratingBox() const { return derating_; }
   QChartView* ChartView(velmora::design::PlotId plot) const;
+  ChartPanel* ChartBox(velmora::design::PlotId plot) const;
   QList<velmora::design::PlotId> PlotIds() const;
   const velmora::design::DesignCheck& Check() const { return check_; }
   // The verdicts shown: the physical model at every corner.
@@ -144,7 +146,7 @@ class DesignCheckWindow : public DesignCheckView {
   QMap<int, QList<PlotOverlay>> overlays_;  // by PlotId
   QList<RatedPart> ratedParts_;
   QList<ResistorControls> resistors_;
-  QList<QChartView*> views_;
+  QList<ChartPanel*> views_;
   mutable QList<bool> chartStale_;  // a tab's chart is built when it is first shown
   QList<QStringList> checkRows_;
   QStringList notes_;

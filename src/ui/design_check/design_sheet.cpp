@@ -1,17 +1,104 @@
 // Design sheet files (see design_sheet.h).
 #include "design_check/design_sheet.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QBuffer>
 #include <QPainter>
 #include <QPageSize>
 #include <QPdfWriter>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextObjectInterface>
+#include <QTextTable>
 
 #include <algorithm>
+#include <cmath>
+
+#include "shared/schematics.h"
 
 namespace {
 
 QString Esc(const QString& s) { return s.toHtmlEscaped(); }
+
+// The schematic for the HTML sheet, drawn at twice the screen density so
+// the printed page stays sharp.
+QImage SchematicPicture(const QString& name) {
+  QImage picture(SchematicSize(name) * 2, QImage::Format_ARGB32_Premultiplied);
+  picture.setDevicePixelRatio(2);
+  picture.fill(Qt::white);
+  QPainter painter(&picture);
+  painter.setRenderHint(QPainter::Antialiasing);
+  PaintSchematic(painter, name);
+  return picture;
+}
+
+// The schematic in the PDF: an object of the text, drawn with the PDF's own
+// painter as lines and text, twice the size it has in the main window.
+constexpr int kSchematicObject = QTextFormat::UserObject + 1;
+constexpr double kSchematicScale = 2;
+
+class SchematicObject : public QObject, public QTextObjectInterface {
+  Q_OBJECT
+  Q_INTERFACES(QTextObjectInterface)
+
+ public:
+  explicit SchematicObject(QString name) : name_(std::move(name)) {}
+  QSizeF intrinsicSize(QTextDocument*, int, const QTextFormat&) override {
+    return QSizeF(SchematicSize(name_)) * kSchematicScale;
+  }
+  void drawObject(QPainter* painter, const QRectF& rect, QTextDocument*, int, const QTextFormat&) override {
+    painter->save();
+    painter->translate(rect.topLeft());
+    painter->scale(kSchematicScale, kSchematicScale);
+    PaintSchematic(*painter, name_);
+    painter->restore();
+  }
+
+ private:
+  QString name_;
+};
+
+// The schematic's picture in the laid-out sheet replaced by the drawn object.
+void DrawSchematicAsObject(QTextDocument& doc, SchematicObject& schematic) {
+  doc.documentLayout()->registerHandler(kSchematicObject, &schematic);
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (!f.charFormat().isImageFormat() || f.charFormat().toImageFormat().name() != "schematic") continue;
+      QTextCursor c(&doc);
+      c.setPosition(f.position());
+      c.setPosition(f.position() + f.length(), QTextCursor::KeepAnchor);
+      QTextCharFormat object;
+      object.setObjectType(kSchematicObject);
+      c.insertText(QString(QChar::ObjectReplacementCharacter), object);
+      return;
+    }
+}
+
+// A table that would be split across two pages begins a page, with its
+// title, when the two fit on one.
+void KeepTablesOnOnePage(QTextDocument& doc, double pageHeight) {
+  for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
+    auto* table = qobject_cast<QTextTable*>(frame);
+    if (!table) continue;
+    doc.size();  // lays the document out up to here
+    const QRectF r = doc.documentLayout()->frameBoundingRect(table);
+    const QTextBlock title = doc.findBlock(table->firstPosition()).previous();
+    const QRectF titleRect = doc.documentLayout()->blockBoundingRect(title);
+    const auto page = [pageHeight](double y) { return static_cast<int>(std::floor(y / pageHeight)); };
+    if (page(r.top()) == page(r.bottom() - 1) || r.bottom() - titleRect.top() > pageHeight) continue;
+    QTextCursor c(title);
+    QTextBlockFormat f = title.blockFormat();
+    f.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
+    c.setBlockFormat(f);
+  }
+}
+
+QString MadeText(const QDateTime& made) {
+  return made.isValid() ? "<p>Дата: " + made.toString("dd.MM.yyyy, HH:mm") + "</p>\n" : QString();
+}
 
 QString ImageSrc(const QString& name, const QImage& image, bool inlineImages) {
   if (!inlineImages) return name;
@@ -30,9 +117,10 @@ QString DesignSheetHtml(const DesignSheet& sheet, bool inlineImages, bool withPl
        "</title>\n<style>body{font-family:sans-serif;font-size:10pt} table{border-collapse:collapse;margin-bottom:8px}"
        " td,th{border:1px solid #888;padding:2px 6px;text-align:left;vertical-align:top} th{background:#e8e8e8}"
        " .note{color:#802000}</style></head>\n<body>\n";
-  h += "<h1>Лист проекта</h1>\n<p><b>" + Esc(sheet.title) + "</b></p>\n";
-  h += "<h2>Схема</h2>\n<p><img src=\"" + ImageSrc("schematic", sheet.schematic, inlineImages) + "\" width=\"" +
-       QString::number(sheet.schematic.width() * 2) + "\"></p>\n";
+  h += "<h1>Лист проекта</h1>\n<p><b>" + Esc(sheet.title) + "</b></p>\n" + MadeText(sheet.made);
+  const QImage schematic = SchematicPicture(sheet.schematic);
+  h += "<h2>Схема</h2>\n<p><img src=\"" + ImageSrc("schematic", schematic, inlineImages) + "\" width=\"" +
+       QString::number(schematic.width() * 2) + "\"></p>\n";
   for (const SheetTable& t : sheet.tables) {
     h += "<h2>" + Esc(t.title) + "</h2>\n<table cellspacing=\"0\" cellpadding=\"3\" border=\"1\">\n";
     if (!t.header.isEmpty()) {
@@ -75,9 +163,11 @@ QByteArray DesignSheetPdfFile(const DesignSheet& sheet) {
     const QSizeF page = writer.pageLayout().paintRectPixels(writer.resolution()).size();
 
     QTextDocument doc;
-    doc.addResource(QTextDocument::ImageResource, QUrl("schematic"), sheet.schematic);
     doc.setHtml(DesignSheetHtml(sheet, false, false));
+    SchematicObject schematic(sheet.schematic);
+    DrawSchematicAsObject(doc, schematic);
     doc.setPageSize(page);
+    KeepTablesOnOnePage(doc, page.height());
     // The document's own margin is kept inside each page, as printing does.
     const double margin = doc.documentMargin();
     const QRectF body(margin, margin, page.width() - 2 * margin, page.height() - 2 * margin);
@@ -114,3 +204,5 @@ QByteArray DesignSheetPdfFile(const DesignSheet& sheet) {
   }
   return bytes;
 }
+
+#include "design_sheet.moc"

@@ -1,10 +1,12 @@
-// The design sheet: the design on screen with its check and plots, as HTML
-// (images inline) and as PDF (the text laid out by QTextDocument, the plots
-// drawn on the PDF's own painter, so they stay lines and text at any zoom),
-// both rendered in memory.
+// The design sheet: the design on screen with its check and plots, dated, as
+// HTML (images inline) and as PDF (the text laid out by QTextDocument, the
+// schematic and the plots drawn on the PDF's own painter, so they stay lines
+// and text at any zoom; a table that fits on a page is not split across
+// two), both rendered in memory.
 #pragma once
 
 #include <QByteArray>
+#include <QDateTime>
 #include <QImage>
 #include <QList>
 #include <QSize>
@@ -33,7 +35,8 @@ struct SheetTable {
 
 struct DesignSheet {
   QString title;           // the calculation
-  QImage schematic;
+  QString schematic;       // the circuit's drawing: "Image1", "Image2" or "Image3"
+  QDateTime made;          // when the sheet was drawn up
   QList<SheetTable> tables;  // inputs, results, the check
   QStringList notes;       // the model and plain statements
   QList<SheetPlot> plots;

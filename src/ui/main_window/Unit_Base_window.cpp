@@ -842,13 +842,10 @@ void TBase_window::ApplyPart(const velmora::parts::Part& part, velmora::parts::E
                           Q(velmora::parts::ApplySummary(part, element, plan)));
     return;
   }
-  std::vector<std::string_view> replaced;
-  for (const velmora::parts::FieldWrite& w : plan.writes)
-    if (velmora::parts::WouldOverwrite(Edit(w.field)->text().toStdString(), w.text, sep.toStdString()))
-      replaced.push_back(w.quantity);
-  if (!replaced.empty() &&
-      !platform_.AskYesNo(parent, Q(velmora::kAttentionCaption),
-                          Q(velmora::parts::ReplaceQuestion(part, element, replaced))))
+  const velmora::parts::Replacement replaced = velmora::parts::ReplacedBy(
+      plan, [this](velmora::Field f) { return Edit(f)->text().toStdString(); }, sep.toStdString());
+  if (replaced.ask && !platform_.AskYesNo(parent, Q(velmora::kAttentionCaption),
+                                          Q(velmora::parts::ReplaceQuestion(part, element, replaced.symbols))))
     return;
   for (const velmora::parts::FieldWrite& w : plan.writes) Edit(w.field)->setText(Q(w.text));
   ResetResults();

@@ -14,6 +14,7 @@
 #include <QValueAxis>
 
 #include "design/ticks.h"
+#include "shared/chart_palette.h"
 
 namespace {
 
@@ -41,9 +42,8 @@ void SetRoundTicks(QValueAxis* axis, double lo, double hi, int maxTicks, bool ro
   axis->setLabelFormat(QStringLiteral("%.%1f").arg(t.decimals));
 }
 
-QChart* NewPlotChart(const QString& title, const QLocale& locale, bool dark) {
+QChart* NewPlotChart(const QString& title, const QLocale& locale) {
   auto* chart = new QChart;
-  if (dark) chart->setTheme(QChart::ChartThemeDark);
   chart->setTitle(title);
   chart->setLocalizeNumbers(true);
   chart->setLocale(locale);
@@ -59,6 +59,7 @@ void AddOnAxes(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstra
 }
 
 void RenderChart(QPainter& painter, QChart* chart, const QSizeF& size) {
+  PaintInPalette(chart, PaperPalette());
   QGraphicsScene scene;  // owns the chart from here on
   scene.addItem(chart);
   chart->setGeometry(QRectF(QPointF(0, 0), size));

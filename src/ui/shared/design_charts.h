@@ -17,13 +17,14 @@ class QPainter;
 class QValueAxis;
 
 // A chart titled `title` with its numbers in `locale`, the legend below and
-// narrow margins; with `dark`, in the dark theme (for a dark palette on screen).
-QChart* NewPlotChart(const QString& title, const QLocale& locale, bool dark = false);
+// narrow margins. On screen a ChartPanel gives it the window's colours.
+QChart* NewPlotChart(const QString& title, const QLocale& locale);
 
 // Adds `series` to `chart`, drawn against the axes `x` and `y`.
 void AddOnAxes(QChart* chart, QAbstractSeries* series, QAbstractAxis* x, QAbstractAxis* y);
 
-// Draws `chart` at `size` (device units) with `painter`, then deletes it.
+// Draws `chart` on white paper at `size` (device units) with `painter`, then
+// deletes it.
 void RenderChart(QPainter& painter, QChart* chart, const QSizeF& size);
 
 // The extent of everything a plot draws.

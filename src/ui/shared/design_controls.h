@@ -12,6 +12,7 @@ class QDoubleSpinBox;
 class QHBoxLayout;
 class QLabel;
 class QPalette;
+class QScrollArea;
 class QTableWidget;
 class QTableWidgetItem;
 class QWidget;
@@ -23,18 +24,28 @@ QLabel* NewStaleBanner(const QString& text, QWidget* parent);
 // the rest; the body's columns go into the layout returned.
 QHBoxLayout* LayOutUnderBanner(QWidget* window, QLabel* banner, QWidget* body);
 
+// `content` in a column that scrolls up and down only: its texts wrap to the
+// column's width (a table scrolls sideways itself), and the column is never
+// narrower than the content's least width.
+QScrollArea* NewColumnScroll(QWidget* content, QWidget* parent);
+
 // The standard series, the default one chosen.
 void FillSeriesBox(QComboBox* box);
 
 // The margin of the resistors' power ratings, in half steps, from the default.
 void SetUpDeratingBox(QDoubleSpinBox* box);
 
-// A table the user reads but does not edit or select in, without scroll bars
-// (the window scrolls); the last column takes the rest of the width.
+// A table the user reads but does not edit or select in, laid out from its
+// font: each column as wide as its header and its cells (a long text wraps
+// at forty characters, down to thirty to fit the table's width), the last
+// one taking any width to spare, every row shown (the window scrolls up and
+// down) and a horizontal scroll bar only when the columns are wider than the
+// table still. It lays itself out again whenever its width changes; call
+// FitToContents after filling it.
 QTableWidget* NewReadOnlyTable(QWidget* parent);
 
 // A row coloured by its verdict; a row without one keeps the table's colours.
 void ColourByVerdict(QTableWidgetItem* item, const QPalette& palette, std::optional<bool> pass);
 
-// Shows every row: the table is as tall as its contents.
-void FitHeight(QTableWidget* table);
+// Lays out a table made by NewReadOnlyTable for what it now holds.
+void FitToContents(QTableWidget* table);

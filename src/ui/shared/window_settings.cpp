@@ -28,12 +28,20 @@ QScreen* ScreenOf(const QWidget* window) {
   return QGuiApplication::primaryScreen();
 }
 
+// Writes the window's geometry back as it changes; a window restored to a
+// place kept on another screen is moved onto its own when first shown, once
+// its layout has given it its real size.
 class GeometryKeeper : public QObject {
  public:
-  GeometryKeeper(QWidget* window, QString key) : QObject(window), window_(window), key_(std::move(key)) {}
+  GeometryKeeper(QWidget* window, QString key, bool restored)
+      : QObject(window), window_(window), key_(std::move(key)), restored_(restored) {}
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (watched == window_ && event->type() == QEvent::Show && restored_) {
+      restored_ = false;
+      KeepOnScreen(window_);
+    }
     switch (event->type()) {
       case QEvent::Move:
       case QEvent::Resize:
@@ -50,6 +58,7 @@ class GeometryKeeper : public QObject {
  private:
   QWidget* window_;
   QString key_;
+  bool restored_;
 };
 
 // The help opener is the main window's; it outlives no main window.
@@ -63,12 +72,6 @@ double Luminance(const QColor& c) {
   return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
 }
 
-QColor Mix(const QColor& a, const QColor& b, double t) {
-  return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
-                          static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
-                          static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
-}
-
 }  // namespace
 
 QSize FitOnScreen(const QWidget* window, QSize preferred) {
@@ -80,10 +83,27 @@ QSize FitOnScreen(const QWidget* window, QSize preferred) {
 
 void KeepGeometry(QWidget* window, const QString& key, QSize preferred) {
   const QByteArray saved = ProgramSettings()->value("geometry/" + key).toByteArray();
-  // restoreGeometry puts a window from a screen now gone back on one present.
-  if (saved.isEmpty() || !window->restoreGeometry(saved)) window->resize(FitOnScreen(window, preferred));
-  window->resize(FitOnScreen(window, window->size()));
-  window->installEventFilter(new GeometryKeeper(window, key));
+  // restoreGeometry puts a window from a screen now gone back on one present;
+  // a place kept on a larger screen is then moved wholly onto this one.
+  const bool restored = !saved.isEmpty() && window->restoreGeometry(saved);
+  window->resize(FitOnScreen(window, restored ? window->size() : preferred));
+  window->installEventFilter(new GeometryKeeper(window, key, restored));
+}
+
+void KeepOnScreen(QWidget* window) {
+  const QScreen* screen = ScreenOf(window);
+  if (!screen) return;
+  const QRect room = screen->availableGeometry();
+  // The frame is known once the window is on screen; before, the usual one.
+  const QRect frame = window->frameGeometry();
+  const QSize outer = frame.size() == window->size() ? window->size() + QSize(kFrameWidth, kFrameHeight) : frame.size();
+  // Along each axis where it fits: one larger than the screen stays put.
+  const auto within = [](int at, int length, int from, int span) {
+    return length > span ? at : std::clamp(at, from, from + span - length);
+  };
+  const int x = within(frame.left(), outer.width(), room.left(), room.width());
+  const int y = within(frame.top(), outer.height(), room.top(), room.height());
+  if (x != frame.left() || y != frame.top()) window->move(x, y);
 }
 
 void InstallWindowKeys(QWidget* window, const QString& helpPage) {
@@ -97,6 +117,12 @@ void SetHelpPageOpener(std::function<void(const QString& page)> opener) { HelpOp
 
 void OpenHelpPage(const QString& page) {
   if (HelpOpener()) HelpOpener()(page);
+}
+
+QColor BlendColours(const QColor& a, const QColor& b, double t) {
+  return QColor::fromRgbF(static_cast<float>(a.redF() + (b.redF() - a.redF()) * t),
+                          static_cast<float>(a.greenF() + (b.greenF() - a.greenF()) * t),
+                          static_cast<float>(a.blueF() + (b.blueF() - a.blueF()) * t));
 }
 
 double ContrastRatio(const QColor& a, const QColor& b) {
@@ -116,7 +142,7 @@ RowColours VerdictColours(const QPalette& palette, RowVerdict verdict) {
   // The strongest tint that keeps the text readable; a palette whose own
   // text and base are too close gets its base back.
   for (double t : {0.25, 0.18, 0.12, 0.06}) {
-    const QColor tinted = Mix(base, hue, t);
+    const QColor tinted = BlendColours(base, hue, t);
     if (ContrastRatio(tinted, text) >= 4.5) return {tinted, text};
   }
   return {base, text};

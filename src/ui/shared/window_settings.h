@@ -34,6 +34,10 @@ QSize FitOnScreen(const QWidget* window, QSize preferred);
 // window moves, resizes or closes.
 void KeepGeometry(QWidget* window, const QString& key, QSize preferred);
 
+// Moves `window` (its frame) wholly into its screen's free area along each
+// axis where it fits; a window that lies within it stays where it is.
+void KeepOnScreen(QWidget* window);
+
 // Esc closes a secondary window; F1 in it opens `helpPage` of the help.
 void InstallWindowKeys(QWidget* window, const QString& helpPage);
 // The main window opens help pages (the help window is its child); the
@@ -43,6 +47,9 @@ void OpenHelpPage(const QString& page);
 
 // WCAG 2 contrast ratio of two opaque colours, 1 to 21.
 double ContrastRatio(const QColor& a, const QColor& b);
+
+// `a` mixed with `t` of `b` (0: a, 1: b), opaque.
+QColor BlendColours(const QColor& a, const QColor& b, double t);
 
 // A pass or fail row in the palette's own colours: the base tinted green or
 // red, with the palette's text, at least 4.5:1 apart in light and dark themes.

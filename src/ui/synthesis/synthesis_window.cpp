@@ -19,12 +19,14 @@
 #include <QPushButton>
 #include <QScatterSeries>
 #include <QScrollArea>
+#include <QSplitter>
 #include <QSettings>
 #include <QTableWidget>
 #include <QValueAxis>
 #include <QVBoxLayout>
 
 #include "numbers/messages.h"
+#include "shared/chart_panel.h"
 #include "shared/design_charts.h"
 #include "shared/design_controls.h"
 #include "shared/schematics.h"
@@ -46,17 +48,12 @@ QString CircuitTitle(CalculationKind k) {
   return circuit + (velmora::LoadVoltageGiven(k) ? ", задано Uн.ном" : ", задано Uвх.ном");
 }
 
-bool DarkPalette(const QPalette& p) { return p.color(QPalette::Window).lightness() < 128; }
-
 // Fits a 1366×768 screen with its title bar and a panel.
 constexpr QSize kWindowSize(1340, 690);
-// The left column (request, verdict, tables) is as wide as the tables need;
-// its contents leave room for the scroll bar.
-constexpr int kLeftColumnWidth = 760;
-constexpr int kLeftColumnContent = 742;
+// The left column (request, verdict, tables) at first, in average characters
+// of the window's font; the user drags the border.
+constexpr int kLeftColumnChars = 120;
 constexpr int kChartNarrowest = 440;
-// The quantity column of a two-column table at most; the value wraps.
-constexpr int kQuantityColumnWidest = 360;
 // The result tables: element currents, power, summary.
 constexpr int kTableCount = 3;
 
@@ -76,11 +73,7 @@ void Fill(QTableWidget* t, const d::TextTable& table, const QPalette& palette) {
       t->setItem(r, c, item);
     }
   }
-  // Columns as wide as their contents, the last takes the rest and wraps
-  // (the corners are long).
-  t->resizeColumnsToContents();
-  if (t->columnCount() == 2) t->setColumnWidth(0, std::min(t->columnWidth(0), kQuantityColumnWidest));
-  FitHeight(t);
+  FitToContents(t);
 }
 
 QLineSeries* Line(const std::vector<QPointF>& points) {
@@ -180,14 +173,15 @@ void AddCandidates(const RegionAxes& a, const std::vector<d::RegionPoint>& point
   a.Attach(s);
 }
 
-// The chosen design, a red dot ringed to stand out on either theme.
-void AddChoice(const RegionAxes& a, const d::RegionPlot& plot, bool dark) {
+// The chosen design, a red dot ringed in the plot's ink to stand out on
+// either theme.
+void AddChoice(const RegionAxes& a, const d::RegionPlot& plot) {
   auto* s = new QScatterSeries;
   s->setName(Q(plot.choiceName));
   s->setMarkerShape(QScatterSeries::MarkerShapeCircle);
   s->setMarkerSize(13);
   s->setColor(QColor(220, 40, 30));
-  s->setBorderColor(dark ? Qt::white : Qt::black);
+  s->setBorderColor(Qt::black);
   s->append(plot.choice->x, plot.choice->y);
   a.Attach(s);
 }
@@ -204,31 +198,33 @@ SynthesisWindow::SynthesisWindow(Platform& /*platform*/, CalculationKind kind, c
   QLabel* banner = BuildBanner();
   body_ = new QWidget(this);
   QHBoxLayout* columns = LayOutUnderBanner(this, banner, body_);
-  auto* leftColumn = new QVBoxLayout;
-  leftColumn->addWidget(BuildResultColumn(), 1);
-  leftColumn->addLayout(BuildButtons());
-  columns->addLayout(leftColumn);
-  chart_ = new QChartView(body_);
-  chart_->setRenderHint(QPainter::Antialiasing);
+  // The two columns share the width as the user drags their border.
+  auto* split = new QSplitter(Qt::Horizontal, body_);
+  split->setChildrenCollapsible(false);
+  columns->addWidget(split);
+  auto* leftColumn = new QWidget(split);
+  auto* lv = new QVBoxLayout(leftColumn);
+  lv->setContentsMargins(0, 0, 0, 0);
+  lv->addWidget(BuildResultColumn(), 1);
+  lv->addLayout(BuildButtons());
+  split->addWidget(leftColumn);
+  chart_ = new ChartPanel(split);
   chart_->setMinimumWidth(kChartNarrowest);
-  columns->addWidget(chart_, 1);
+  split->addWidget(chart_);
+  split->setStretchFactor(1, 1);
 
   FollowRequest();
   Recompute();
   KeepGeometry(this, objectName(), kWindowSize);
+  const int left = fontMetrics().averageCharWidth() * kLeftColumnChars;
+  split->setSizes({left, width() - left});
   InstallWindowKeys(this, "synthesis.html");
 }
 
 // The request, the verdict and the design; it scrolls when taller than the
-// screen.
+// screen, and its texts wrap to its width (a table scrolls sideways itself).
 QWidget* SynthesisWindow::BuildResultColumn() {
-  auto* scroll = new QScrollArea(body_);
-  scroll->setWidgetResizable(true);
-  scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-  scroll->setFrameShape(QFrame::NoFrame);
-  scroll->setFixedWidth(kLeftColumnWidth);
-  auto* left = new QWidget(scroll);
-  left->setFixedWidth(kLeftColumnContent);
+  auto* left = new QWidget(body_);
   auto* lv = new QVBoxLayout(left);
   lv->setContentsMargins(0, 0, 0, 0);
   lv->addWidget(BuildRequestBox(left));
@@ -249,8 +245,7 @@ QWidget* SynthesisWindow::BuildResultColumn() {
     lv->addWidget(t);
   }
   lv->addStretch(1);
-  scroll->setWidget(left);
-  return scroll;
+  return NewColumnScroll(left, body_);
 }
 
 QLabel* SynthesisWindow::NewVerdictLabel(const QString& name, QWidget* parent) {
@@ -358,9 +353,7 @@ void SynthesisWindow::Recompute() {
   text_ = d::DescribeSynthesis(model_, request_, result_, sep);
   plot_ = d::RegionPlotOf(model_, request_, result_, sep);
   ShowTables();
-  QChart* old = chart_->chart();
-  chart_->setChart(BuildRegionChart(true));
-  delete old;
+  chart_->SetChart(BuildRegionChart());
 }
 
 void SynthesisWindow::ShowTables() {
@@ -383,9 +376,8 @@ void SynthesisWindow::ShowTables() {
   toSimulation_->setEnabled(result_.feasible);
 }
 
-QChart* SynthesisWindow::BuildRegionChart(bool onScreen) const {
-  const bool dark = onScreen && DarkPalette(palette());
-  QChart* chart = NewPlotChart(Q(plot_.title), QLocale(), dark);
+QChart* SynthesisWindow::BuildRegionChart() const {
+  QChart* chart = NewPlotChart(Q(plot_.title), QLocale());
   chart->setAnimationOptions(QChart::NoAnimation);
   const PlotExtent extent = RegionExtent(plot_);
   const RegionAxes axes = AddRegionAxes(chart, plot_, extent);
@@ -393,13 +385,13 @@ QChart* SynthesisWindow::BuildRegionChart(bool onScreen) const {
   if (plot_.limit) AddVoltageLimit(axes, plot_);
   AddCandidates(axes, plot_.fail, plot_.failName, QColor(150, 150, 150, 110), 5);
   AddCandidates(axes, plot_.pass, plot_.passName, kPassGreen, 8);
-  if (plot_.choice) AddChoice(axes, plot_, dark);
+  if (plot_.choice) AddChoice(axes, plot_);
   return chart;
 }
 
 void SynthesisWindow::PaintPlot(QPainter& painter, const QSizeF& size) const {
   painter.setRenderHint(QPainter::Antialiasing);
-  RenderChart(painter, BuildRegionChart(false), size);
+  RenderChart(painter, BuildRegionChart(), size);
 }
 
 QImage SynthesisWindow::PlotImage(QSize size) const {

@@ -15,7 +15,7 @@
 #include "synthesis/synthesis_view.h"
 
 class QChart;
-class QChartView;
+class ChartPanel;
 class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
@@ -56,7 +56,7 @@ class SynthesisWindow : public SynthesisView {
   QTableWidget* Table(int i) const { return tables_.value(i); }
   QPushButton* CheckButton() const { return toCheck_; }
   QPushButton* SimulateButton() const { return toSimulation_; }
-  QChartView* Chart() const { return chart_; }
+  ChartPanel* Chart() const { return chart_; }
   const velmora::design::ModelSpec& Model() const { return model_; }
   const velmora::design::SynthesisRequest& Request() const { return request_; }
   const velmora::design::Synthesis& Result() const { return result_; }
@@ -77,8 +77,7 @@ class SynthesisWindow : public SynthesisView {
 
   void Recompute();
   void ShowTables();
-  // On screen the chart follows a dark palette; pictures stay light.
-  QChart* BuildRegionChart(bool onScreen) const;
+  QChart* BuildRegionChart() const;
 
   velmora::CalculationKind kind_;
   velmora::design::ModelSpec model_;
@@ -99,6 +98,6 @@ class SynthesisWindow : public SynthesisView {
   QList<QTableWidget*> tables_;
   QPushButton* toCheck_ = nullptr;
   QPushButton* toSimulation_ = nullptr;
-  QChartView* chart_ = nullptr;
+  ChartPanel* chart_ = nullptr;
   QWidget* body_ = nullptr;
 };
