@@ -302,7 +302,7 @@ class DesignFileTest : public QObject {
     w.MenuItem("Example_for_the_stabilizer_on_a_lamp")->trigger();
     for (int i = 1; i <= 6; ++i) {
       platform.saveName = dir.filePath(QString("r%1.velmora").arg(i));
-      w.MenuItem("Save_project")->trigger();
+      w.MenuItem("Save_project_as")->trigger();
     }
     QMenu* menu = w.MenuItem("Recent_projects")->menu();
     QCOMPARE(menu->actions().size(), 5);

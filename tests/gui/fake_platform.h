@@ -25,6 +25,9 @@ struct FakePlatform : Platform {
   };
   QList<AddressOffer> addressOffers;
 
+  // The questions before unsaved changes give way, and their answer.
+  QList<Message> saveQuestions;
+  SaveAnswer saveAnswer = SaveAnswer::Discard;
   bool answerYes = true;
   bool questionThrows = false;  // a command fails midway: AskYesNo throws
   QString saveName;  // empty: the dialog is cancelled
@@ -45,6 +48,10 @@ struct FakePlatform : Platform {
     questions.append({caption, text});
     if (questionThrows) throw std::runtime_error("question failed");
     return answerYes;
+  }
+  SaveAnswer AskSaveChanges(QWidget*, const QString& caption, const QString& text) override {
+    saveQuestions.append({caption, text});
+    return saveAnswer;
   }
   SaveChoice AskSaveFile(QWidget*, const SaveRequest& request, const QString& startFolder) override {
     saveRequests.append(request);

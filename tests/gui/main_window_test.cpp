@@ -58,7 +58,8 @@ class MainWindowTest : public QObject, MainWindowFixture {
   void cleanup() { w.reset(); }
 
   void startState() {
-    QCOMPARE(w->windowTitle(), Text("Расчёт параметрического стабилизатора"));
+    QCOMPARE(w->windowTitle(), Text("Без имени[*] — Расчёт параметрического стабилизатора"));
+    QVERIFY(!w->isWindowModified());
     for (int f : {8, 9, 11, 15, 16, 18, 20, 21}) QVERIFY2(w->Edit(f)->isHidden(), qPrintable(QString::number(f)));
     for (int f : {1, 2, 3, 4, 5, 6, 7, 10, 13, 14, 17, 19, 22}) QVERIFY(!w->Edit(f)->isHidden());
     for (int f : {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 13, 14, 15, 16, 17, 18, 19, 20, 21, 22})

@@ -44,4 +44,27 @@ std::string WithDecimalSeparator(std::string text, std::string_view to) {
   return text;
 }
 
+BatchJob JobOnScreen(CalculationKind layout, const FormState& form, const design::SynthesisRequest& request,
+                     const std::optional<CheckChoices>& check) {
+  std::map<Field, std::string> texts;
+  for (Field field : JobFields(layout)) texts[field] = form.Text(field);
+  BatchJob job = JobOf(layout, std::move(texts), form.decimalSeparator);
+  job.request = request;
+  job.calculated = form.kind == layout;
+  if (job.calculated) job.check = check;
+  return job;
+}
+
+std::string DesignName(std::string_view fileName) {
+  return fileName.empty() ? MessageText(msg::PROJECT_UNTITLED) : std::string(fileName);
+}
+
+std::string SaveChangesQuestion(std::string_view designName) {
+  return FillMessage(msg::PROJECT_SAVE_CHANGES, {{"name", std::string(designName)}});
+}
+
+std::string DesignWindowTitle(std::string_view designName, std::string_view modifiedMark) {
+  return std::string(designName) + std::string(modifiedMark) + " — " + MessageText(msg::MAIN_WINDOW_CAPTION);
+}
+
 }  // namespace velmora::files

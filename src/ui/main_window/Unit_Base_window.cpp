@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QCloseEvent>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -30,7 +31,7 @@
 #include "parts_library/parts_library_dialog.h"
 #include "calc/examples.h"
 #include "files/design_file.h"
-#include "shared/recent_projects.h"
+#include "main_window/design_file_controller.h"
 #include "calc/calculation_info.h"
 #include "main_window/form.h"
 #include "help/help_window.h"
@@ -118,8 +119,11 @@ const QList<MenuRow>& MenuRows() {
       {"N1", "Calculation", "-", "", {}, Glyph::None, nullptr},
       {"Open_project", "Calculation", "&Открыть проект...", "Открыть файл проекта: схема и исходные данные",
        QKeySequence("Ctrl+O"), Glyph::None, &W::Open_projectClick},
-      {"Save_project", "Calculation", "Сохранить п&роект...", "Сохранить схему и исходные данные в файл проекта",
+      {"Save_project", "Calculation", "Сохранить п&роект", "Сохранить схему и исходные данные в файл проекта",
        QKeySequence("Ctrl+Shift+S"), Glyph::Floppy, &W::Save_projectClick},
+      {"Save_project_as", "Calculation", "Сохранить проект &как...",
+       "Сохранить схему и исходные данные в другой файл проекта", QKeySequence("Ctrl+Alt+S"), Glyph::Floppy,
+       &W::Save_project_asClick},
       {"Recent_projects", "Calculation", "П&оследние проекты", "Последние открытые и сохранённые проекты", {},
        Glyph::ArrowRight, nullptr},
       {"To_save_as", "Calculation", "Со&хранить как...",
@@ -162,7 +166,6 @@ const QList<MenuRow>& MenuRows() {
 
 TBase_window::TBase_window(Platform& platform, QWidget* parent) : QMainWindow(parent), platform_(platform) {
   setObjectName("Base_window");
-  setWindowTitle("Расчёт параметрического стабилизатора");
   SetHint(this, "Расчёт параметрического стабилизатора");
   setWindowIcon(ApplicationIcon());
   setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinimizeButtonHint |
@@ -191,7 +194,6 @@ TBase_window::TBase_window(Platform& platform, QWidget* parent) : QMainWindow(pa
   statusBar()->setFixedHeight(kStatusBarHeight);
   statusBar()->setObjectName("Base_window_StatusBar1");
   BuildMenu();
-  RefreshRecentMenu();
   MenuItem("Design_check")->setEnabled(false);
   MenuItem("Design_synthesis")->setEnabled(false);
   MenuItem("Standard_editing_keys")->setCheckable(true);
@@ -210,6 +212,10 @@ TBase_window::TBase_window(Platform& platform, QWidget* parent) : QMainWindow(pa
     if (self) self->OpenHelp(page);
   });
   edits.first()->setFocus();
+  files_ = new DesignFileController(
+      platform_, *this,
+      [this] { return velmora::files::JobOnScreen(layoutOnScreen_, FormOnScreen(), projectChoices_, checkChoices_); },
+      [this](const velmora::files::BatchJob& job) { ShowDesign(job); }, *MenuItem("Recent_projects")->menu());
 }
 
 // A screen reader names each field by its row's caption, which changes with
@@ -337,6 +343,7 @@ void TBase_window::RunCommand(void (TBase_window::*handler)()) {
   // with its data down; the command ends with the general message instead.
   try {
     (this->*handler)();
+    files_->Refresh();
   } catch (...) {
     try {
       ShowMessage(Q(MessageText(msg::GEN_CALCFAIL)));
@@ -354,6 +361,7 @@ void TBase_window::Edit1Change() {
   ResetResults();
   const velmora::FormState form = FormOnScreen();
   applied_.Revalidate(form.Reader());
+  if (files_) files_->Refresh();
 }
 
 // The form as the commands read it; LabelFlag is parsed here and nowhere else.
@@ -466,6 +474,7 @@ void TBase_window::Design_checkClick() {
   checkChoices_ = designCheck_->Choices();
   designCheck_->onChoicesChanged = [this] {
     if (designCheck_ && !designCheck_->ResultsChanged()) checkChoices_ = designCheck_->Choices();
+    files_->Refresh();
   };
   // A synthesis of this very design goes into the design sheet.
   if (synthesis_ && !synthesis_->ResultsChanged())
@@ -504,6 +513,7 @@ void TBase_window::Synthesis_to_design_checkClick() {
   if (!chosen) return;
   Design_checkClick();
   if (designCheck_) designCheck_->SelectSynthesis(*chosen);
+  files_->Refresh();
 }
 
 void TBase_window::Synthesis_to_simulationClick() {
@@ -567,34 +577,23 @@ void TBase_window::SaveReport() {
 
 // --- Design files -------------------------------------------------------------
 
-namespace {
+void TBase_window::Open_projectClick() { files_->Open(); }
+bool TBase_window::OpenDesignFile(const QString& path) { return files_->OpenFile(path); }
+void TBase_window::Save_projectClick() { files_->Save(); }
+void TBase_window::Save_project_asClick() { files_->SaveAs(); }
 
-const QString kProjectFilter = QStringLiteral("Проект Velmora (*.velmora)");
-
-}  // namespace
-
-void TBase_window::Open_projectClick() {
-  const QString path = platform_.AskOpenFileName(this, {"Открыть проект", {kProjectFilter, "Все файлы (*)"}});
-  if (!path.isEmpty()) OpenDesignFile(path);
-}
-
-bool TBase_window::OpenDesignFile(const QString& path) {
-  const velmora::files::DesignFileRead read = velmora::files::ReadDesignFileAt(QFile::encodeName(path).toStdString());
-  if (read.unreadable) {
-    ShowMessage(Q(read.message));
-    ForgetProject(path);
-    RefreshRecentMenu();
-    return false;
+// Closing the window, Ctrl+Q included, is where unsaved work would be lost.
+void TBase_window::closeEvent(QCloseEvent* event) {
+  bool mayClose = false;
+  try {
+    mayClose = files_->MaySetAside();
+  } catch (...) {
+    ShowMessage(Q(MessageText(msg::GEN_CALCFAIL)));
   }
-  if (!read.job) {
-    ShowMessage(Q(read.message) + "\n\n" + QDir::toNativeSeparators(path));
-    return false;
-  }
-  ShowDesign(*read.job);
-  projectPath_ = QFileInfo(path).absoluteFilePath();
-  RememberProject(projectPath_);
-  RefreshRecentMenu();
-  return true;
+  if (mayClose)
+    QMainWindow::closeEvent(event);
+  else
+    event->ignore();
 }
 
 // Like the clearing, the fields the circuit does not use read "0"; the texts
@@ -619,40 +618,6 @@ void TBase_window::ShowDesign(const velmora::files::BatchJob& job) {
     ApplyLayout(LayoutOf(job.kind));
     SetLayoutOnScreen(job.kind);
   }
-}
-
-void TBase_window::Save_projectClick() {
-  const QString proposed = projectPath_.isEmpty() ? QStringLiteral("Проект.velmora") : QFileInfo(projectPath_).fileName();
-  const QString path =
-      platform_.ChooseSaveFile(this, {"Сохранить проект", proposed, "velmora", {kProjectFilter}}).path;
-  if (path.isEmpty()) return;
-  const velmora::CalculationKind kind = layoutOnScreen_;
-  const velmora::FormState form = FormOnScreen();
-  std::map<velmora::Field, std::string> texts;
-  for (velmora::Field field : velmora::files::JobFields(kind)) texts[field] = form.Text(field);
-  velmora::files::BatchJob job = velmora::files::JobOf(kind, std::move(texts), form.decimalSeparator);
-  job.request = projectChoices_;
-  job.calculated = form.kind == kind;
-  if (job.calculated) job.check = checkChoices_;
-  if (!WriteFileOrSay(platform_, this, path, QByteArray::fromStdString(velmora::files::JobText(job)))) return;
-  projectPath_ = QFileInfo(path).absoluteFilePath();
-  RememberProject(projectPath_);
-  RefreshRecentMenu();
-}
-
-// The recent files as numbered items; the submenu is greyed while empty.
-void TBase_window::RefreshRecentMenu() {
-  QMenu* menu = MenuItem("Recent_projects")->menu();
-  menu->clear();
-  const QStringList paths = RecentProjects();
-  for (int i = 0; i < paths.size(); ++i) {
-    const QString path = paths[i];
-    QAction* a = menu->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(QFileInfo(path).fileName()));
-    a->setObjectName(QStringLiteral("Recent_project%1").arg(i + 1));
-    a->setStatusTip(QDir::toNativeSeparators(path));
-    connect(a, &QAction::triggered, this, [this, path] { OpenDesignFile(path); });
-  }
-  menu->setEnabled(!paths.isEmpty());
 }
 
 // --- Simulation -------------------------------------------------------------

@@ -28,6 +28,7 @@ class Platform;
 class PartsLibraryDialog;
 class HelpWindow;
 class DesignCheckView;
+class DesignFileController;
 class SimulationView;
 
 class TBase_window : public QMainWindow {
@@ -55,6 +56,7 @@ class TBase_window : public QMainWindow {
   void To_save_asClick();
   void Open_projectClick();
   void Save_projectClick();
+  void Save_project_asClick();
   void Export_for_SPICEClick();
   void Simulation_in_SPICEClick();
   void ExitClick();
@@ -95,8 +97,11 @@ class TBase_window : public QMainWindow {
   // Opens a design file: the circuit's layout, the field texts, the
   // calculation when it was calculated, with the design check's choices. A
   // file that cannot be opened (a pipe or a device too, never waited on)
-  // gets a message and changes nothing on screen; false then.
+  // gets a message and changes nothing on screen; unsaved work on screen is
+  // first saved or given up as the user answers. False when not opened.
   bool OpenDesignFile(const QString& path);
+  // The design file the design on screen belongs to, and whether it differs.
+  DesignFileController& DesignFiles() const { return *files_; }
   // The fields, the result labels, the calculation on screen and the
   // separator, as every command reads them.
   velmora::FormState FormOnScreen() const;
@@ -106,6 +111,7 @@ class TBase_window : public QMainWindow {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
 
  private:
   void BuildMenu();
@@ -127,7 +133,6 @@ class TBase_window : public QMainWindow {
   void NameFieldsByCaptions();
   void UseEditingKeys(bool standard);
   void ShowDesign(const velmora::files::BatchJob& job);
-  void RefreshRecentMenu();
 
   Platform& platform_;
   QHash<QString, QWidget*> controls_;
@@ -143,7 +148,7 @@ class TBase_window : public QMainWindow {
   // design file it came from, then the check window's as they change; gone
   // with the results.
   std::optional<velmora::files::CheckChoices> checkChoices_;
-  QString projectPath_;
+  DesignFileController* files_ = nullptr;
   QPointer<SynthesisView> synthesis_;
 
  public:

@@ -129,6 +129,22 @@ bool QtPlatform::AskYesNo(QWidget* parent, const QString& caption, const QString
   return box.exec() == QMessageBox::Yes;
 }
 
+Platform::SaveAnswer QtPlatform::AskSaveChanges(QWidget* parent, const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Save | QMessageBox::Discard | QMessageBox::Cancel,
+                  parent);
+  // The button texts are the program's own, whatever translation Qt found.
+  box.button(QMessageBox::Save)->setText(QStringLiteral("Сохранить"));
+  box.button(QMessageBox::Discard)->setText(QStringLiteral("Не сохранять"));
+  box.button(QMessageBox::Cancel)->setText(QStringLiteral("Отмена"));
+  box.setDefaultButton(QMessageBox::Save);
+  box.setEscapeButton(QMessageBox::Cancel);
+  switch (box.exec()) {
+    case QMessageBox::Save: return SaveAnswer::Save;
+    case QMessageBox::Discard: return SaveAnswer::Discard;
+    default: return SaveAnswer::Cancel;
+  }
+}
+
 Platform::SaveChoice QtPlatform::AskSaveFile(QWidget* parent, const SaveRequest& request,
                                              const QString& startFolder) {
   QFileDialog dialog(parent, request.title);

@@ -25,6 +25,11 @@ class Platform {
   // Question box with Yes and No, question icon, Yes the default; true = Yes.
   virtual bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) = 0;
 
+  // The question before unsaved changes give way: Save, Don't save, Cancel
+  // (the default is Save).
+  enum class SaveAnswer { Save, Discard, Cancel };
+  virtual SaveAnswer AskSaveChanges(QWidget* parent, const QString& caption, const QString& text) = 0;
+
   struct SaveRequest {
     QString title;
     QString proposedName;
@@ -103,6 +108,7 @@ class QtPlatform : public Platform {
  public:
   void ShowMessage(QWidget* parent, const QString& caption, const QString& text) override;
   bool AskYesNo(QWidget* parent, const QString& caption, const QString& text) override;
+  SaveAnswer AskSaveChanges(QWidget* parent, const QString& caption, const QString& text) override;
   SaveChoice AskSaveFile(QWidget* parent, const SaveRequest& request, const QString& startFolder) override;
   QString AskOpenFileName(QWidget* parent, const OpenRequest& request) override;
   bool RunDialog(QDialog& dialog) override;
