@@ -232,19 +232,28 @@ class DesktopConventionsTest : public QObject, MainWindowFixture {
   }
 
   // A screen reader reads each field of the main window by its row's caption
-  // in the circuit on screen, and Alt+the caption's letter would reach it.
+  // in the circuit on screen and its symbol, so the fields of one row
+  // (мин, макс) have names of their own; Alt+the caption's letter would
+  // reach the row's first field.
   void fieldsAreNamedByTheirCaptions_data() {
     QTest::addColumn<int>("example");  // 4, 5, 6: F4, F5, F6
+    QTest::addColumn<QString>("calculation");  // then this, to lay out its fields; empty: the example's
     QTest::addColumn<int>("fields");
-    QTest::newRow("one cascade") << 4 << 13;
-    QTest::newRow("two cascades") << 5 << 21;
-    QTest::newRow("tube") << 6 << 9;
+    QTest::newRow("one cascade") << 4 << "" << 13;
+    QTest::newRow("one cascade, Uвх.ном given")
+        << 4 << "The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uin_nom" << 13;
+    QTest::newRow("two cascades") << 5 << "" << 21;
+    QTest::newRow("tube") << 6 << "" << 9;
   }
   void fieldsAreNamedByTheirCaptions() {
     QFETCH(int, example);
+    QFETCH(QString, calculation);
     QFETCH(int, fields);
     platform.answerYes = true;
     QTest::keyClick(w->Edit(1), Qt::Key(Qt::Key_F1 + example - 1));
+    if (!calculation.isEmpty()) w->MenuItem(calculation)->trigger();
+    const QString firstSymbol = calculation.endsWith("Uin_nom") || example == 5 ? "Uвх.ном" : "Uн.ном";
+    QSet<QString> names;
     int named = 0;
     for (QLineEdit* edit : w->findChildren<QLineEdit*>()) {
       if (edit->isHidden()) continue;
@@ -256,10 +265,16 @@ class DesktopConventionsTest : public QObject, MainWindowFixture {
       QVERIFY2(caption, qPrintable(edit->objectName()));
       QVERIFY(caption->isVisible());
       QVERIFY(caption->buddy()->x() <= edit->x());
-      QCOMPARE(AccessibleName(edit), caption->text());
+      const QString name = AccessibleName(edit);
+      QVERIFY2(name.startsWith(caption->text() + ": "), qPrintable(name));
+      if (edit == w->Edit(1)) QCOMPARE(name, caption->text() + ": " + firstSymbol);
+      if (edit == w->Edit(2)) QVERIFY2(name.endsWith("мин"), qPrintable(name));
+      if (edit == w->Edit(3)) QVERIFY2(name.endsWith("макс"), qPrintable(name));
+      names.insert(name);
       ++named;
     }
     QCOMPARE(named, fields);
+    QCOMPARE(names.size(), fields);  // no two fields by one name
   }
 
   void secondaryWindowFieldsHaveNames_data() {

@@ -2,6 +2,8 @@
 // results on every edit, window-wide shortcuts, layouts, calculations shown in
 // the labels, failures leaving no results.
 #include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -10,6 +12,7 @@
 
 #include "main_window/Unit_Base_window.h"
 #include "fake_platform.h"
+#include "calc/calculation_info.h"
 #include "calc/circuit.h"
 #include "gui_test_main.h"
 #include "main_window_fixture.h"
@@ -270,6 +273,58 @@ class MainWindowTest : public QObject, MainWindowFixture {
     QCOMPARE(Flag(), QString("1"));
     QCOMPARE(w->Label("L2")->text(), ExampleLabel(Circuit::OneCascade, "Example", "L2"));
     QCOMPARE(w->Edit(3)->text(), QString("10"));
+  }
+
+  // A result shown is selected by a double click, as any text on screen.
+  void resultsCanBeSelected() {
+    CalculateItsExample(Circuit::OneCascade);
+    QLabel* result = w->Label("L2");
+    QVERIFY(result->isVisible());
+    QVERIFY(!result->hasSelectedText());
+    QTest::mouseDClick(result, Qt::LeftButton, Qt::NoModifier, QPoint(3, result->height() / 2));
+    QVERIFY(result->hasSelectedText());
+    QVERIFY(result->text().contains(result->selectedText()));
+  }
+
+  // Ctrl+Shift+C puts the inputs and results on screen on the clipboard as
+  // text: each field's text and each result shown, under the calculation's
+  // title; before a calculation, the fields and that nothing was calculated.
+  void copyPutsInputsAndResultsOnTheClipboard_data() {
+    QTest::addColumn<Circuit>("circuit");
+    QTest::addColumn<bool>("calculated");
+    QTest::newRow("one cascade") << Circuit::OneCascade << true;
+    QTest::newRow("two cascades") << Circuit::TwoCascade << true;
+    QTest::newRow("tube") << Circuit::Tube << true;
+    QTest::newRow("tube, not calculated") << Circuit::Tube << false;
+  }
+  void copyPutsInputsAndResultsOnTheClipboard() {
+    QFETCH(Circuit, circuit);
+    QFETCH(bool, calculated);
+    QGuiApplication::clipboard()->clear();
+    platform.answerYes = true;
+    ShowExample(circuit);
+    if (calculated) Calculate(circuit, false);
+    Key(Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+    const QString copied = QGuiApplication::clipboard()->text();
+    const QStringList lines = copied.split('\n');
+    QCOMPARE(lines.first(), QString::fromStdString(velmora::CalculationTitle(w->LayoutOnScreen())));
+    int fields = 0;
+    for (velmora::Field f : velmora::kAllFields) {
+      if (w->Edit(f)->isHidden()) continue;
+      ++fields;
+      QVERIFY2(lines.contains(w->Edit(f)->toolTip() + " : " + w->Edit(f)->text()), qPrintable(w->Edit(f)->toolTip()));
+    }
+    QVERIFY(fields >= 9);
+    int results = 0;
+    for (const QString& name : kResultLabels) {
+      QLabel* label = w->Label(name);
+      if (label->isHidden()) continue;
+      ++results;
+      QVERIFY2(lines.contains(label->toolTip() + " : " + label->text()), qPrintable(name));
+    }
+    QCOMPARE(results > 0, calculated);
+    QCOMPARE(copied.contains(Text("Расчёт не был произведён")), !calculated);
+    QVERIFY(platform.messages.isEmpty());
   }
 
   void exitClosesTheWindow() {

@@ -96,6 +96,27 @@ std::string_view ResultHint(CalculationKind k, ResultLabel l) {
   return l == ResultLabel::L1 && !LoadVoltageGiven(k) ? FieldHint(c, Field::Unom) : ResultHint(c, l);
 }
 
+std::string_view FieldSymbol(CalculationKind k, Field f) {
+  const Circuit c = CircuitOf(k);
+  const bool inputGiven = f == Field::Unom && !LoadVoltageGiven(k);
+  return WithDescriptor(c, [f, inputGiven](const auto& d) {
+    if (inputGiven) {
+      for (const auto& row : d.results)
+        if (row.label == ResultLabel::L1) return row.symbol;
+    }
+    for (const auto& row : d.fields)
+      if (row.field == f) return row.symbol;
+    return std::string_view{};
+  });
+}
+
+std::string FieldAccessibleName(CalculationKind k, Field f, std::string_view rowCaption) {
+  const std::string_view symbol = FieldSymbol(k, f);
+  std::string name(rowCaption);
+  if (!symbol.empty()) name += ": " + std::string(symbol);
+  return name;
+}
+
 std::string_view FirstHint(Field f) {
   for (const CircuitInfo& c : AllCircuits())
     if (std::string_view h = FieldHint(c.circuit, f); !h.empty()) return h;

@@ -57,6 +57,13 @@ std::string_view ResultHint(Circuit c, ResultLabel l);
 // input voltage given, the first field and the first label swap theirs.
 std::string_view FieldHint(CalculationKind k, Field f);
 std::string_view ResultHint(CalculationKind k, ResultLabel l);
+// The symbol of a field as a calculation of `k` reads it ("Iн.мин"; the
+// first field is Uвх.ном when the input voltage is given); empty when the
+// circuit does not use the field.
+std::string_view FieldSymbol(CalculationKind k, Field f);
+// The name a screen reader gives a field: its row's caption and its symbol,
+// which tells the row's fields apart (мин, макс, the element's index).
+std::string FieldAccessibleName(CalculationKind k, Field f, std::string_view rowCaption);
 // The hint the window starts with: that of the first circuit that uses it.
 std::string_view FirstHint(Field f);
 std::string_view FirstHint(ResultLabel l);

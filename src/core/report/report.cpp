@@ -21,8 +21,11 @@ std::string Banner() {
   return "*" + std::string(left, ' ') + title + std::string(inner - title.size() - left, ' ') + "*";
 }
 const std::string kBanner = Banner();
-const std::string kInputHeader = std::string(25, '*') + "Исходные данные" + std::string(26, '*');
-const std::string kResultHeader = std::string(24, '*') + "Результаты расчёта" + std::string(24, '*');
+const std::string kInputs = "Исходные данные";
+const std::string kResults = "Результаты расчёта";
+const std::string kInputHeader = std::string(25, '*') + kInputs + std::string(26, '*');
+const std::string kResultHeader = std::string(24, '*') + kResults + std::string(24, '*');
+const std::string kNotCalculated = "Расчёт не был произведён";
 
 }  // namespace
 
@@ -63,7 +66,7 @@ std::vector<std::string> BuildReportText(CalculationKind kind, const std::vector
                                          const std::vector<ReportItem>& results) {
   std::vector<std::string> lines = {kStarRule, kBanner, kStarRule, kDashRule};
   if (kind == CalculationKind::None) {
-    lines.insert(lines.end(), {"Расчёт не был произведён", kDashRule, ""});
+    lines.insert(lines.end(), {kNotCalculated, kDashRule, ""});
     return lines;
   }
   auto item = [](const ReportItem& i) { return i.label + " : " + i.value; };
@@ -74,6 +77,20 @@ std::vector<std::string> BuildReportText(CalculationKind kind, const std::vector
   for (const ReportItem& i : results) lines.push_back(item(i));
   lines.insert(lines.end(), {kDashRule, ""});
   return lines;
+}
+
+std::string ClipboardText(CalculationKind layout, const FormState& form) {
+  FormState shown = form;
+  if (shown.kind == CalculationKind::None) shown.kind = layout;
+  if (shown.kind == CalculationKind::None) return {};
+  auto items = [](const std::vector<ReportItem>& list) {
+    std::string text;
+    for (const ReportItem& i : list) text += i.label + " : " + i.value + "\n";
+    return text;
+  };
+  std::string text = CalculationTitle(shown.kind) + "\n\n" + kInputs + "\n" + items(ReportInputs(shown));
+  if (form.kind == CalculationKind::None) return text + "\n" + kNotCalculated + "\n";
+  return text + "\n" + kResults + "\n" + items(ReportResults(shown));
 }
 
 namespace {

@@ -34,6 +34,12 @@ std::vector<std::string> BuildReportText(CalculationKind kind, const std::vector
                                          const std::vector<ReportItem>& results);
 std::vector<std::string> BuildReportText(const FormState& form);
 
+// The inputs and results on screen as plain text to paste elsewhere: the
+// circuit, the input items of the layout on screen (`layout`; the
+// calculation's when results are shown) and the results, one "label : value"
+// line each, lines ending in '\n'. Without results it says so.
+std::string ClipboardText(CalculationKind layout, const FormState& form);
+
 // UTF-8 to Windows-1251 by iconv; a character without a code, or a broken
 // UTF-8 sequence, becomes one '?'. Throws std::runtime_error when the system
 // has no Windows-1251 converter.

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include <QAction>
+#include <QClipboard>
 #include <QCloseEvent>
 #include <QApplication>
 #include <QDir>
@@ -129,6 +130,9 @@ const QList<MenuRow>& MenuRows() {
       {"To_save_as", "Calculation", "Со&хранить как...",
        "Сохранить исходные данные и результаты расчёта в текстовый файл", QKeySequence("Ctrl+S"), Glyph::Floppy,
        &W::To_save_asClick},
+      {"Copy_results", "Calculation", "Копировать исходные &данные и результаты",
+       "Копировать исходные данные и результаты расчёта в буфер обмена как текст", QKeySequence("Ctrl+Shift+C"),
+       Glyph::None, &W::Copy_resultsClick},
       {"N2", "Calculation", "-", "", {}, Glyph::None, nullptr},
       {"Exit", "Calculation", "В&ыход", "Выход", QKeySequence("Ctrl+Q"), Glyph::CloseBox, &W::ExitClick},
       {"Options", "", "Оп&ции", "Опции", {}, Glyph::ArrowDown, nullptr},
@@ -189,6 +193,9 @@ TBase_window::TBase_window(Platform& platform, QWidget* parent) : QMainWindow(pa
     connect(e, &QLineEdit::textChanged, this, &TBase_window::Edit1Change);
     e->installEventFilter(this);
   }
+  // A result selected for copying takes the keyboard too: the menu's keys
+  // still come first there, as in the fields.
+  for (velmora::ResultLabel l : velmora::kAllResultLabels) Control(Q(ControlName(l)))->installEventFilter(this);
 
   statusBar()->setSizeGripEnabled(false);
   statusBar()->setFixedHeight(kStatusBarHeight);
@@ -219,20 +226,22 @@ TBase_window::TBase_window(Platform& platform, QWidget* parent) : QMainWindow(pa
 }
 
 // A screen reader names each field by its row's caption, which changes with
-// the circuit; the field's own hint (which of the row's fields it is) is its
-// description.
+// the circuit, and its symbol, which tells the row's fields apart; the
+// field's own hint is its description.
 void TBase_window::NameFieldsByCaptions() {
-  for (const ControlRow& field : MainWindowControls()) {
-    if (field.kind != ControlKind::Edit) continue;
+  for (velmora::Field f : velmora::kAllFields) {
+    const QString name = Q(ControlName(f));
+    const auto field = std::find_if(MainWindowControls().begin(), MainWindowControls().end(),
+                                    [&](const ControlRow& r) { return name == QLatin1String(r.name); });
     for (const ControlRow& caption : MainWindowControls()) {
-      if (caption.kind != ControlKind::CaptionLabel || caption.y != field.y ||
-          QLatin1String(caption.parent) != QLatin1String(field.parent))
+      if (caption.kind != ControlKind::CaptionLabel || caption.y != field->y ||
+          QLatin1String(caption.parent) != QLatin1String(field->parent))
         continue;
       QLabel* label = Label(QString::fromUtf8(caption.name));
-      QWidget* edit = Control(QString::fromUtf8(field.name));
+      QLineEdit* edit = Edit(f);
       // The row's first field is the one its caption's mnemonic reaches.
       if (!label->buddy() || label->buddy()->x() > edit->x()) label->setBuddy(edit);
-      edit->setAccessibleName(label->text());
+      edit->setAccessibleName(Q(velmora::FieldAccessibleName(layoutOnScreen_, f, label->text().toStdString())));
       edit->setAccessibleDescription(Hint(edit));
     }
   }
@@ -377,6 +386,7 @@ velmora::FormState TBase_window::FormOnScreen() const {
 
 void TBase_window::SetLayoutOnScreen(velmora::CalculationKind kind) {
   layoutOnScreen_ = kind;
+  NameFieldsByCaptions();
   if (library_) library_->SetCircuitOnScreen(velmora::CircuitOf(kind));
 }
 
@@ -407,7 +417,6 @@ void TBase_window::ApplyLayout(const Layout& layout) {
         break;
     }
   }
-  NameFieldsByCaptions();
   ResetResults();
 }
 
@@ -430,6 +439,11 @@ void TBase_window::RunCalculation(velmora::CalculationKind kind) {
   SetCaption(Control("LabelFlag"), QString(QChar(velmora::FlagDigit(kind))));
   MenuItem("Design_check")->setEnabled(true);
   MenuItem("Design_synthesis")->setEnabled(true);
+}
+
+// The inputs and results as text, for a message or a lab notebook.
+void TBase_window::Copy_resultsClick() {
+  QGuiApplication::clipboard()->setText(Q(velmora::ClipboardText(layoutOnScreen_, FormOnScreen())));
 }
 
 // --- Design check -----------------------------------------------------------

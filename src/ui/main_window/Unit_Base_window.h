@@ -57,6 +57,7 @@ class TBase_window : public QMainWindow {
   void Open_projectClick();
   void Save_projectClick();
   void Save_project_asClick();
+  void Copy_resultsClick();
   void Export_for_SPICEClick();
   void Simulation_in_SPICEClick();
   void ExitClick();

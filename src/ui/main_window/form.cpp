@@ -274,6 +274,8 @@ QHash<QString, QWidget*> BuildControls(QWidget* client, const QList<ControlRow>&
         auto* l = new QLabel(QString::fromUtf8(r.caption), parent);
         l->setAutoFillBackground(true);
         l->setBackgroundRole(QPalette::Button);
+        // A result is copied from where it is shown, by mouse or keyboard.
+        l->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         w = l;
         tooltip = autoSize = true;
         break;
