@@ -1,9 +1,11 @@
 // Start-up. Commands that need no display (--help, --version, --batch) are
 // told by a look at the arguments and served in a core application, before
-// any window system is asked for. Everything else goes to QApplication
-// first, which takes Qt's own options (-style, -platform, -reverse, ...) out
-// of the arguments; the same parser then reads what is left, and the title,
-// Qt's Russian texts, the main window and the event loop follow.
+// any window system is asked for; Qt's own window options (-style,
+// -platform, -reverse, ...) mean nothing there and are set aside. Everything
+// else goes to QApplication first, which takes those options out of the
+// arguments itself. Either way Qt's Russian texts are loaded before the
+// parser reads what is left, so its help and its complaints speak Russian;
+// the title, the main window and the event loop follow.
 #include <QApplication>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -19,6 +21,7 @@
 #include <new>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "main_window/Unit_Base_window.h"
 #include "files/batch.h"
@@ -34,6 +37,80 @@ namespace {
 
 QString Text(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
+// The help's description: what the program does and the keys of its window.
+constexpr std::string_view kDescription =
+    "Расчёт параметрических стабилизаторов напряжения.\n"
+    "\n"
+    "Клавиши главного окна:\n"
+    "  Ctrl+A...Ctrl+F     шесть расчётов (с пунктом «Стандартные клавиши правки\n"
+    "                      в полях ввода» меню «Опции» — Ctrl+1...Ctrl+6, а Del,\n"
+    "                      Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X, Ctrl+Z правят поле)\n"
+    "  Del                 очистка данных (Shift+Del со стандартными клавишами)\n"
+    "  Ctrl+R              проверка проекта\n"
+    "  Ctrl+G              подбор проекта\n"
+    "  Ctrl+M              моделирование в SPICE\n"
+    "  Ctrl+O              открыть проект\n"
+    "  Ctrl+Shift+S        сохранить проект (в его файл)\n"
+    "  Ctrl+Alt+S          сохранить проект как...\n"
+    "  Ctrl+S              сохранить отчёт (исходные данные и результаты)\n"
+    "  Ctrl+Shift+C        копировать исходные данные и результаты\n"
+    "  Ctrl+L              библиотека компонентов\n"
+    "  F4, F5, F6          примеры\n"
+    "  F1, Ctrl+F1         справка, о программе\n"
+    "  Ctrl+Q              выход (несохранённый проект — с вопросом)";
+
+// Qt's options of the window system, with and without a value: in a run
+// without a window they are accepted and set aside, as QApplication takes
+// them out of a run with one.
+constexpr std::string_view kQtValueOptions[] = {"style", "stylesheet", "platform", "platformpluginpath",
+                                                "platformtheme", "plugin", "qwindowgeometry", "geometry",
+                                                "qwindowicon", "icon", "qwindowtitle", "title", "session",
+                                                "display", "name"};
+constexpr std::string_view kQtFlagOptions[] = {"reverse", "widgetcount", "nograb", "dograb", "sync"};
+
+// Whether argv[i] is one of Qt's options; `takesNext` when its value is the
+// next argument.
+bool IsQtOption(std::string_view a, bool& takesNext) {
+  takesNext = false;
+  if (!a.starts_with('-')) return false;
+  a.remove_prefix(a.starts_with("--") ? 2 : 1);
+  const size_t eq = a.find('=');
+  const std::string_view name = a.substr(0, eq);
+  for (std::string_view o : kQtFlagOptions)
+    if (name == o && eq == std::string_view::npos) return true;
+  for (std::string_view o : kQtValueOptions)
+    if (name == o) {
+      takesNext = eq == std::string_view::npos;
+      return true;
+    }
+  return false;
+}
+
+// The arguments without Qt's window options, up to a "--" after which file
+// names follow.
+std::vector<char*> WithoutQtOptions(int argc, char* argv[]) {
+  std::vector<char*> kept{argv[0]};
+  bool files = false;
+  for (int i = 1; i < argc; ++i) {
+    bool takesNext = false;
+    if (!files && IsQtOption(argv[i], takesNext)) {
+      if (takesNext) ++i;
+      continue;
+    }
+    if (std::string_view(argv[i]) == "--") files = true;
+    kept.push_back(argv[i]);
+  }
+  kept.push_back(nullptr);
+  return kept;
+}
+
+// Qt's own texts (the parser's help and complaints, standard buttons and
+// dialogs) in Russian, from Qt's translations when they are installed.
+void SpeakRussian(QCoreApplication& app, QTranslator& qtRussian) {
+  if (qtRussian.load(QLocale(QLocale::Russian), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+    app.installTranslator(&qtRussian);
+}
+
 // The program's options, the same for both ways of starting.
 struct Options {
   QCommandLineOption batch{"batch", "Выполнить задание из файла JSON без окна.", "IN.json"};
@@ -47,13 +124,13 @@ struct Options {
 void Describe(QCommandLineParser& parser, const Options& o) {
   QCoreApplication::setApplicationName(Text(velmora::kApplicationTitle));
   QCoreApplication::setApplicationVersion(Text(velmora::config::kVersion));
-  parser.setApplicationDescription("Расчёт параметрических стабилизаторов напряжения.");
+  parser.setApplicationDescription(Text(kDescription));
   parser.addHelpOption();
   parser.addVersionOption();
   parser.addOption(o.batch);
   parser.addOption(o.out);
   parser.addOption(o.simulate);
-  parser.addPositionalArgument("FILE", "Открыть файл проекта (*.velmora).", "[FILE]");
+  parser.addPositionalArgument("ФАЙЛ", "Открыть файл проекта (*.velmora).", "[ФАЙЛ]");
 }
 
 // Whether the command line asks for something served without a display.
@@ -81,7 +158,11 @@ bool StyleChosen(int argc, char* argv[]) {
 
 // --help and --version print and end the program inside process().
 int ServeWithoutDisplay(int argc, char* argv[]) {
-  QCoreApplication core(argc, argv);
+  std::vector<char*> args = WithoutQtOptions(argc, argv);
+  int count = static_cast<int>(args.size()) - 1;
+  QCoreApplication core(count, args.data());
+  QTranslator qtRussian;
+  SpeakRussian(core, qtRussian);
   QCommandLineParser parser;
   const Options o;
   Describe(parser, o);
@@ -103,6 +184,8 @@ int main(int argc, char* argv[]) {
   if (WithoutDisplay(argc, argv)) return ServeWithoutDisplay(argc, argv);
   const bool styleChosen = StyleChosen(argc, argv);
   QApplication app(argc, argv);
+  QTranslator qtRussian;
+  SpeakRussian(app, qtRussian);
   QCommandLineParser parser;
   const Options o;
   Describe(parser, o);
@@ -113,11 +196,6 @@ int main(int argc, char* argv[]) {
     app.setStyle(new MenuBarGlyphStyle(QStyleFactory::create(styleChosen ? app.style()->name() : "Fusion")));
 
     app.setFont(WindowFont());
-
-    // Standard buttons and dialogs speak Russian.
-    QTranslator qtRussian;
-    if (qtRussian.load(QLocale(QLocale::Russian), "qtbase", "_", QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
-      app.installTranslator(&qtRussian);
 
     const SettingsFileGuard settingsFile;
     QtPlatform platform;

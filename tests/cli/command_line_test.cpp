@@ -38,11 +38,15 @@ std::string JobWith(const std::string& from, const std::string& to) {
   return job.replace(at, from.size(), to);
 }
 
-// No display at all: what the batch command needs.
-ProgramRun Batch(std::vector<std::string> args, ProgramSetup setup = {}) {
-  args.insert(args.begin(), {kProgram, "--batch"});
+// No display at all: what the batch command, --help and --version need.
+ProgramRun WithoutDisplay(const std::vector<std::string>& args, ProgramSetup setup = {}) {
   setup.env.insert(setup.env.end(), {"-DISPLAY", "-WAYLAND_DISPLAY", "-QT_QPA_PLATFORM"});
   return RunProgram(args, setup);
+}
+
+ProgramRun Batch(std::vector<std::string> args, ProgramSetup setup = {}) {
+  args.insert(args.begin(), {kProgram, "--batch"});
+  return WithoutDisplay(args, setup);
 }
 
 // The window on the offscreen platform, ended once it has been painted, with
@@ -206,6 +210,61 @@ TEST(CommandLine, QtOptionsAreTakenByQt) {
     EXPECT_EQ(run.err.find("Unknown option"), std::string::npos) << run.err;
   }
 }
+
+// Without a window Qt's window options mean nothing, but a desktop or a
+// script passes them all the same: --batch takes them as the window does,
+// before or after its own, and answers exactly as without them.
+TEST(CommandLine, BatchTakesQtOptions) {
+  const ProgramRun plain = Batch({VELMORA_BATCH_JOB});
+  ASSERT_EQ(plain.code, 0) << plain.err;
+  ASSERT_FALSE(plain.out.empty());
+  for (const std::vector<std::string>& qt : std::vector<std::vector<std::string>>{
+           {"-style", "Fusion"}, {"-platform", "offscreen"}, {"-reverse"}, {"-style=Windows", "--reverse"}}) {
+    std::vector<std::string> after{VELMORA_BATCH_JOB};
+    after.insert(after.end(), qt.begin(), qt.end());
+    const ProgramRun behind = Batch(after);
+    EXPECT_EQ(behind.code, 0) << qt.front() << ": " << behind.err;
+    EXPECT_EQ(behind.out, plain.out) << qt.front();
+
+    std::vector<std::string> before{kProgram};
+    before.insert(before.end(), qt.begin(), qt.end());
+    before.insert(before.end(), {"--batch", VELMORA_BATCH_JOB});
+    const ProgramRun ahead = WithoutDisplay(before);
+    EXPECT_EQ(ahead.code, 0) << qt.front() << ": " << ahead.err;
+    EXPECT_EQ(ahead.out, plain.out) << qt.front();
+  }
+}
+
+// The window's keys that are easy to miss, each in --help and in both
+// manual pages: the synthesis, the editing-keys option and the keys it
+// moves, the design-file saves and the copy.
+const std::vector<std::string> kListedKeys = {"Ctrl+G",       "Стандартные клавиши правки", "Ctrl+1", "Ctrl+6",
+                                              "Shift+Del",    "Ctrl+Shift+S",               "Ctrl+Alt+S",
+                                              "Ctrl+Shift+C", "Ctrl+S",                     "Ctrl+O"};
+
+// --help speaks Russian throughout: Qt's own lines too, and lists the keys.
+TEST(CommandLine, HelpIsRussianAndListsTheKeys) {
+  const ProgramRun run = WithoutDisplay({kProgram, "--help"});
+  ASSERT_EQ(run.code, 0) << run.err;
+  for (const char* russian : {"Использование:", "Параметры:", "Аргументы:", "Вывод справки"})
+    EXPECT_NE(run.out.find(russian), std::string::npos) << russian << "\n" << run.out;
+  for (const char* english : {"Usage", "Options:", "Arguments:", "Displays", "version information", "FILE"})
+    EXPECT_EQ(run.out.find(english), std::string::npos) << english << "\n" << run.out;
+  for (const std::string& key : kListedKeys) EXPECT_NE(run.out.find(key), std::string::npos) << key;
+}
+
+class ManualPage : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(ManualPage, ListsTheKeys) {
+  const std::string page = Slurp(std::string(VELMORA_MANUAL_PAGES) + "/" + GetParam());
+  ASSERT_FALSE(page.empty());
+  for (const std::string& key : kListedKeys) EXPECT_NE(page.find(key), std::string::npos) << key;
+  // The version of the package that installs it.
+  EXPECT_NE(page.find("\"velmora " VELMORA_VERSION "\""), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Languages, ManualPage, ::testing::Values("velmora.1", "velmora.ru.1"),
+                         [](const auto& c) { return std::string(c.param[8] == 'r' ? "Russian" : "English"); });
 
 // A settings file that is a named pipe does not stop the start.
 TEST(CommandLine, SettingsPipeDoesNotStopTheStart) {

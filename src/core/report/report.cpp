@@ -7,16 +7,18 @@
 #include <stdexcept>
 
 #include "calc/calculation_info.h"
-#include "velmora/config.h"
 
 namespace velmora {
 namespace {
 
 const std::string kStarRule(67, '*');
 const std::string kDashRule(67, '-');
-// The program's name and version centred between two stars.
+// The program's name and version centred between two stars. The report's
+// lines are fixed to the character, so that reports made by any release read
+// and compare alike: the banner keeps the version of the report's layout,
+// whatever the package's version is.
 std::string Banner() {
-  const std::string title = "Velmora " + std::string(config::kVersion);
+  const std::string title = "Velmora 4.0.0.0";
   const size_t inner = kStarRule.size() - 2, left = (inner - title.size()) / 2;
   return "*" + std::string(left, ' ') + title + std::string(inner - title.size() - left, ' ') + "*";
 }

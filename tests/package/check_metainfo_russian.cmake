@@ -1,0 +1,21 @@
+# The metainfo's description has a Russian paragraph and as many Russian
+# features as English ones.
+file(READ ${METAINFO} text)
+# The component's own description is the first; the releases have theirs.
+string(FIND "${text}" "<description>" begin)
+string(FIND "${text}" "</description>" end)
+math(EXPR length "${end} - ${begin}")
+string(SUBSTRING "${text}" ${begin} ${length} description)
+string(REGEX MATCHALL "<p xml:lang=\"ru\">" ru_paragraphs "${description}")
+string(REGEX MATCHALL "<li>" en_items "${description}")
+string(REGEX MATCHALL "<li xml:lang=\"ru\">" ru_items "${description}")
+list(LENGTH ru_paragraphs paragraphs)
+list(LENGTH en_items en)
+list(LENGTH ru_items ru)
+if(paragraphs EQUAL 0)
+  message(FATAL_ERROR "the metainfo has no Russian paragraph in its description")
+endif()
+if(en EQUAL 0 OR NOT ru EQUAL en)
+  message(FATAL_ERROR "the metainfo lists ${en} features in English and ${ru} in Russian")
+endif()
+message(STATUS "metainfo: ${paragraphs} Russian paragraph(s), ${ru} Russian features")
