@@ -117,7 +117,7 @@ CheckPlan PlanOf(const D& d, bool inputGiven) {
 template <class D>
 typename D::InputRecord InputFrom(const D& d, const FieldValues& values) {
   typename D::InputRecord in{};
-  for (const auto& row : d.fields) in.*row.member = values[FieldNumber(row.field)];
+  for (const auto& row : d.fields) in.*row.member = values[static_cast<std::size_t>(FieldNumber(row.field))];
   return in;
 }
 

@@ -23,6 +23,9 @@ struct CircuitDesign {
   Result result;           // rounded as shown
   Solved<Result> solved;   // before rounding, with both nominal voltages
 };
+// Spelt out: not every compiler deduces an aggregate's arguments on its own.
+template <class Input, class Result>
+CircuitDesign(CalculationKind, Input, Result, Solved<Result>) -> CircuitDesign<Input, Result>;
 
 using OneCascadeDesign = CircuitDesign<TOneCascadeInput, TOneCascadeResult>;
 using TwoCascadeDesign = CircuitDesign<TTwoCascadeInput, TTwoCascadeResult>;

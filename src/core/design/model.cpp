@@ -135,7 +135,7 @@ OperatingPoint Solve(const ModelSpec& m, const CornerPoint& p) {
     op = SolveWith(m, p, on[0], on[1]);
     bool consistent = true;
     for (int k = 0; k < op.elements; ++k) {
-      const double I = on[k] ? op.I[k] : (op.V[k] - LineOf(m.elements[k], p.T[k], p.a[k]).E);
+      const double I = on[k] ? op.I[k] : (op.V[k] - LineOf(m.elements[static_cast<std::size_t>(k)], p.T[k], p.a[k]).E);
       if (on[k] ? I < 0 : I > 0) consistent = false;
     }
     if (consistent) break;

@@ -319,7 +319,7 @@ JobRead ReadJob(std::string_view text) {
     if (!fields.is_object()) throw BadField{"fields"};
     const std::vector<Symbol> symbols = SymbolsOf(job.kind);
     for (const auto& [key, value] : fields.items()) {
-      const auto it = std::find_if(symbols.begin(), symbols.end(), [&](const Symbol& s) { return s.text == key; });
+      const auto it = std::find_if(symbols.begin(), symbols.end(), [&name = key](const Symbol& s) { return s.text == name; });
       if (it == symbols.end() || !value.is_string()) throw BadField{"fields." + key};
       job.texts[it->field] = value.get<std::string>();
     }
