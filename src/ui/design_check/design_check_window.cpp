@@ -248,10 +248,23 @@ void DesignCheckWindow::ApplyChoices(const velmora::files::CheckChoices& choices
   Recompute();
 }
 
-QComboBox* DesignCheckWindow::SeriesBox(int r) const { return resistors_.value(r)->SeriesBox(); }
-QComboBox* DesignCheckWindow::ToleranceBox(int r) const { return resistors_.value(r)->ToleranceBox(); }
-QComboBox* DesignCheckWindow::ValueBox(int r) const { return resistors_.value(r)->ValueBox(); }
-QTableWidget* DesignCheckWindow::CandidatesTable(int r) const { return resistors_.value(r)->CandidatesTable(); }
+// None for a resistor the circuit does not have.
+QComboBox* DesignCheckWindow::SeriesBox(int r) const {
+  const ResistorChoiceBox* box = resistors_.value(r);
+  return box ? box->SeriesBox() : nullptr;
+}
+QComboBox* DesignCheckWindow::ToleranceBox(int r) const {
+  const ResistorChoiceBox* box = resistors_.value(r);
+  return box ? box->ToleranceBox() : nullptr;
+}
+QComboBox* DesignCheckWindow::ValueBox(int r) const {
+  const ResistorChoiceBox* box = resistors_.value(r);
+  return box ? box->ValueBox() : nullptr;
+}
+QTableWidget* DesignCheckWindow::CandidatesTable(int r) const {
+  const ResistorChoiceBox* box = resistors_.value(r);
+  return box ? box->CandidatesTable() : nullptr;
+}
 
 std::vector<double> DesignCheckWindow::ChosenResistances() const {
   std::vector<double> v;
