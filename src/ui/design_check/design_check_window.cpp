@@ -248,22 +248,22 @@ void DesignCheckWindow::ApplyChoices(const velmora::files::CheckChoices& choices
   Recompute();
 }
 
-// None for a resistor the circuit does not have.
-QComboBox* DesignCheckWindow::SeriesBox(int r) const {
-  const ResistorChoiceBox* box = resistors_.value(r);
-  return box ? box->SeriesBox() : nullptr;
+namespace {
+
+// A control of resistor `r`'s box; none for a resistor the circuit does not have.
+template <class Control>
+Control* OfBox(const QList<ResistorChoiceBox*>& boxes, int r, Control* (ResistorChoiceBox::*control)() const) {
+  const ResistorChoiceBox* box = boxes.value(r);
+  return box ? (box->*control)() : nullptr;
 }
-QComboBox* DesignCheckWindow::ToleranceBox(int r) const {
-  const ResistorChoiceBox* box = resistors_.value(r);
-  return box ? box->ToleranceBox() : nullptr;
-}
-QComboBox* DesignCheckWindow::ValueBox(int r) const {
-  const ResistorChoiceBox* box = resistors_.value(r);
-  return box ? box->ValueBox() : nullptr;
-}
+
+}  // namespace
+
+QComboBox* DesignCheckWindow::SeriesBox(int r) const { return OfBox(resistors_, r, &ResistorChoiceBox::SeriesBox); }
+QComboBox* DesignCheckWindow::ToleranceBox(int r) const { return OfBox(resistors_, r, &ResistorChoiceBox::ToleranceBox); }
+QComboBox* DesignCheckWindow::ValueBox(int r) const { return OfBox(resistors_, r, &ResistorChoiceBox::ValueBox); }
 QTableWidget* DesignCheckWindow::CandidatesTable(int r) const {
-  const ResistorChoiceBox* box = resistors_.value(r);
-  return box ? box->CandidatesTable() : nullptr;
+  return OfBox(resistors_, r, &ResistorChoiceBox::CandidatesTable);
 }
 
 std::vector<double> DesignCheckWindow::ChosenResistances() const {
