@@ -17,6 +17,7 @@
 
 #include "numbers/extended.h"
 #include "numbers/numbers.h"
+#include "numbers/number_text.h"
 #include "test_names.h"
 
 namespace velmora {

@@ -355,7 +355,7 @@ void PrintTo(const NumberCase& c, std::ostream* os) { *os << c.name; }
 class NumberTextTest : public ::testing::TestWithParam<NumberCase> {};
 
 TEST_P(NumberTextTest, ShortestFixedText) {
-  EXPECT_EQ(NumberText(GetParam().value, GetParam().sep), GetParam().text);
+  EXPECT_EQ(ShortestFixed(GetParam().value, GetParam().sep), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(

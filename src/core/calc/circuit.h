@@ -15,6 +15,7 @@
 #include "calc/kind.h"
 #include "numbers/input_checks.h"
 #include "numbers/numbers.h"
+#include "numbers/number_text.h"
 
 namespace velmora {
 

@@ -1,9 +1,6 @@
 // Example data sets (see examples.h).
 #include "calc/examples.h"
 
-#include <charconv>
-#include <cmath>
-
 namespace velmora {
 
 using F = Field;
@@ -31,21 +28,6 @@ const std::vector<ExampleField>& TubeExample() {
       {F::Unom, 500},     {F::IlMin, 0.065},  {F::IlMax, 0.07},     {F::Drop, 5},        {F::Rise, 5},
       {F::Iz1Min, 0.003}, {F::Iz1Max, 0.1},   {F::TubeDeltaU, 2},   {F::TubeIgnition, 430}};
   return d;
-}
-
-std::string ExampleFieldText(double value, std::string_view sep) {
-  // std::to_chars writes the C locale's characters whatever the process
-  // locale is; the separator comes only from the caller.
-  char buf[64];
-  if (value == std::trunc(value)) {
-    const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed, 0);
-    std::string s(buf, r.ptr);
-    return s == "-0" ? "0" : s;
-  }
-  const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 15);
-  std::string s(buf, r.ptr);
-  if (auto p = s.find('.'); p != std::string::npos) s.replace(p, 1, sep);
-  return s;
 }
 
 }  // namespace velmora

@@ -1,5 +1,5 @@
 // The three example data sets and the text form in which a value is written
-// into a field (whole numbers plain, fractions with the locale's separator).
+// into a field (ExampleFieldText).
 #pragma once
 
 #include <string>
@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "calc/circuit.h"
+#include "numbers/number_text.h"  // ExampleFieldText
 
 namespace velmora {
 
@@ -19,9 +20,5 @@ struct ExampleField {
 const std::vector<ExampleField>& OneCascadeExample();
 const std::vector<ExampleField>& TwoCascadeExample();
 const std::vector<ExampleField>& TubeExample();
-
-// "10", "-15", "0" for whole numbers; "0,08", "-0,095" (general format, 15
-// significant digits, leading zero) for fractions.
-std::string ExampleFieldText(double value, std::string_view decimalSeparator);
 
 }  // namespace velmora

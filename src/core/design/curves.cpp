@@ -4,22 +4,12 @@
 #include <algorithm>
 #include <cmath>
 
-#include "numbers/numbers.h"
+#include "numbers/number_text.h"
 
 namespace velmora::design {
 namespace {
 
 constexpr int kSteps = 80;
-
-// A number with at most `decimals` decimals, trailing zeros dropped.
-std::string Num(double v, int decimals, std::string_view sep) {
-  std::string s = FormatDecimal(v, decimals, sep);
-  if (decimals > 0) {
-    while (s.back() == '0') s.pop_back();
-    if (s.size() >= sep.size() && s.compare(s.size() - sep.size(), sep.size(), sep) == 0) s.resize(s.size() - sep.size());
-  }
-  return s == "-0" ? "0" : s;
-}
 
 template <class F>
 std::vector<Point> Sample(double from, double to, F&& f) {
@@ -92,7 +82,7 @@ Plot ElementCurrentPlot(const PlotFrame& f) {
   const auto& ch = f.ch;
   const Element& e0 = op.elements[0];
   const double u0 = f.u0, u1 = f.u1;
-  const std::string rg = "Rг = " + Num(ch[0].ohms, 2, f.sep) + " Ом ±" + Num(ch[0].tolPct, 0, f.sep) + " %";
+  const std::string rg = "Rг = " + ShortNumber(ch[0].ohms, 2, f.sep) + " Ом ±" + ShortNumber(ch[0].tolPct, 0, f.sep) + " %";
   Plot p{PlotId::ElementCurrent, "Ток " + std::string(e0.name) + " от Uвх; " + rg + "; " + f.ilMin + ", " + f.ilMax,
          "Uвх, В", "I " + std::string(e0.name) + ", мА", {}, Band{false, e0.Imin, e0.Imax, "Iст.мин…Iст.макс"}};
   auto I = [&](double R, double Il) { return [=, &e0](double u) { return (u - e0.U) / R * 1000 - Il; }; };
@@ -112,8 +102,8 @@ std::vector<Plot> TwoCascadeCurrentPlots(const PlotFrame& f) {
   const Element& e1 = op.elements[1];
   const double u0 = f.u0, u1 = f.u1;
   auto I2 = [&](double R1) { return (e0.U - e1.U) / R1 * 1000; };
-  const std::string rg = "Rг1 = " + Num(ch[0].ohms, 2, f.sep) + " Ом ±" + Num(ch[0].tolPct, 0, f.sep) + " %, Rг2 = " +
-                         Num(ch[1].ohms, 2, f.sep) + " Ом ±" + Num(ch[1].tolPct, 0, f.sep) + " %";
+  const std::string rg = "Rг1 = " + ShortNumber(ch[0].ohms, 2, f.sep) + " Ом ±" + ShortNumber(ch[0].tolPct, 0, f.sep) + " %, Rг2 = " +
+                         ShortNumber(ch[1].ohms, 2, f.sep) + " Ом ±" + ShortNumber(ch[1].tolPct, 0, f.sep) + " %";
   Plot p{PlotId::ElementCurrent, "Ток VD1 от Uвх при любом Iн; " + rg, "Uвх, В", "I VD1, мА", {},
          Band{false, e0.Imin, e0.Imax, "Iст1.мин…Iст1.макс"}};
   auto I1 = [&](double R0, double R1) { return [=, &e0](double u) { return (u - e0.U) / R0 * 1000 - I2(R1); }; };
@@ -136,8 +126,8 @@ Plot LoadVsLoadCurrentPlot(const PlotFrame& f) {
   const Operating& op = f.op;
   const double i0 = op.IlMin < op.IlMax ? op.IlMin : 0, i1 = op.IlMax;
   Plot p{PlotId::LoadVsLoadCurrent,
-         "Uн от Iн с учётом rд; Uвх = " + Num(f.u0, 2, f.sep) + ", " + Num(op.UinNom, 2, f.sep) + ", " +
-             Num(f.u1, 2, f.sep) + " В",
+         "Uн от Iн с учётом rд; Uвх = " + ShortNumber(f.u0, 2, f.sep) + ", " + ShortNumber(op.UinNom, 2, f.sep) + ", " +
+             ShortNumber(f.u1, 2, f.sep) + " В",
          "Iн, мА", "Uн, В", {}, {}};
   const std::pair<const char*, double> inputs[] = {{"Uвх.мин", f.u0}, {"Uвх.ном", op.UinNom}, {"Uвх.макс", f.u1}};
   for (const auto& [name, u] : inputs)
@@ -162,8 +152,8 @@ Plot TubeVoltAmperePlot(const PlotFrame& f) {
   const double iTop = e0.Imax * 1.25;
   const double uLow = e0.U - op.dUtube / 2;
   Plot p{PlotId::TubeVoltAmpere,
-         "ВАХ VL1 и линии Rг; Uвх.разр = " + Num(op.Uign, 1, f.sep) + " В, погасание ниже Iст.мин при " +
-             Num(uLow, 1, f.sep) + " В",
+         "ВАХ VL1 и линии Rг; Uвх.разр = " + ShortNumber(op.Uign, 1, f.sep) + " В, погасание ниже Iст.мин при " +
+             ShortNumber(uLow, 1, f.sep) + " В",
          "I VL1, мА", "U VL1, В", {}, Band{true, e0.Imin, e0.Imax, "Iст.мин…Iст.макс"}};
   p.curves.push_back({"ВАХ VL1",
                       Sample(e0.Imin, e0.Imax, [&](double i) { return uLow + op.dUtube * (i - e0.Imin) / (e0.Imax - e0.Imin); }),
@@ -180,8 +170,8 @@ Plot TubeVoltAmperePlot(const PlotFrame& f) {
 }  // namespace
 
 std::vector<Plot> DesignPlots(const Operating& op, const std::vector<Choice>& ch, std::string_view sep) {
-  const PlotFrame frame{op, ch, sep, op.UinMin(), op.UinMax(), "Iн.мин = " + Num(op.IlMin, 3, sep) + " мА",
-                        "Iн.макс = " + Num(op.IlMax, 3, sep) + " мА"};
+  const PlotFrame frame{op, ch, sep, op.UinMin(), op.UinMax(), "Iн.мин = " + ShortNumber(op.IlMin, 3, sep) + " мА",
+                        "Iн.макс = " + ShortNumber(op.IlMax, 3, sep) + " мА"};
   std::vector<Plot> plots;
   if (op.circuit == Circuit::TwoCascade)
     plots = TwoCascadeCurrentPlots(frame);

@@ -11,6 +11,7 @@
 #include "calc/design.h"
 #include "design/operating_point.h"
 #include "numbers/numbers.h"
+#include "numbers/number_text.h"
 
 namespace velmora::design {
 namespace {
@@ -27,11 +28,6 @@ struct Line {
 };
 
 Line LineOf(const Stabilizer& s, double T, double a) { return {s.VoltageAt(0, T, a), s.rd}; }
-
-std::string Percent(double tolPct) {
-  std::string t = FormatFixed(float(tolPct), tolPct == std::floor(tolPct) ? 0 : 1, ",");
-  return t + " %";
-}
 
 }  // namespace
 
@@ -148,7 +144,7 @@ std::string CornerText(const ModelSpec& m, const std::vector<Resistor>& r, const
   std::string t = c.supplyHigh ? "Uвх.макс" : "Uвх.мин";
   t += c.loadHigh ? ", Iн.макс" : ", Iн.мин";
   for (size_t k = 0; k < r.size() && k < 2; ++k)
-    if (r[k].tolPct > 0) t += ", " + r[k].name + (c.resistorHigh[k] ? " +" : " −") + Percent(r[k].tolPct);
+    if (r[k].tolPct > 0) t += ", " + r[k].name + (c.resistorHigh[k] ? " +" : " −") + PercentText(r[k].tolPct, ",");
   if (!IsTube(m))
     for (size_t k = 0; k < m.elements.size() && k < 2; ++k)
       t += ", " + m.elements[k].name + ": " + ((c.zener[k] & 1) ? "Tмакс" : "Tмин") + ", " +

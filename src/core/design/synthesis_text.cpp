@@ -19,11 +19,7 @@ std::string SetText(const std::vector<Resistor>& r, std::string_view sep) {
 }
 
 std::string TolText(double tolPct, std::string_view sep) {
-  return tolPct > 0 ? "±" + Number(tolPct, tolPct == std::round(tolPct) ? 0 : 1, sep) + " %" : "точно";
-}
-
-std::string Milliamps(double mA, double windowMax, std::string_view sep) {
-  return Number(mA, CurrentDecimals(windowMax), sep) + " мА";
+  return tolPct > 0 ? "±" + PercentText(tolPct, sep) : "точно";
 }
 
 std::string RatingFigure(const std::optional<double>& rating, std::string_view sep) {

@@ -9,6 +9,7 @@
 
 #include "calc/kind.h"
 #include "design/synthesis.h"
+#include "numbers/text_table.h"
 
 namespace velmora::design {
 
@@ -17,15 +18,8 @@ namespace velmora::design {
 SynthesisRequest RequestFor(CalculationKind kind, const ModelSpec& m, Series series, double tolPct,
                             double derating, Objective objective);
 
-struct TextRow {
-  std::vector<std::string> cells;
-  std::optional<bool> pass;  // none: a plain row
-};
-struct TextTable {
-  std::string title;
-  std::vector<std::string> header;
-  std::vector<TextRow> rows;
-};
+using velmora::TextRow;
+using velmora::TextTable;
 
 struct SynthesisText {
   std::string headline;              // the verdict in one sentence

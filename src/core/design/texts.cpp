@@ -6,6 +6,7 @@
 
 #include "design/series.h"
 #include "numbers/numbers.h"
+#include "numbers/number_text.h"
 
 namespace velmora::design {
 namespace {
@@ -18,48 +19,6 @@ double Inward(double v, bool up) {
 }
 
 }  // namespace
-
-std::string Number(double value, int decimals, std::string_view sep) {
-  // Halves away from zero, as on the main window.
-  const double scale = std::pow(10.0, decimals);
-  return FormatDecimal(std::round(value * scale) / scale, decimals, sep);
-}
-
-namespace {
-
-// Three significant digits, at least `minDecimals` of them after the
-// separator; zeros beyond those are dropped.
-std::string Significant(double v, int minDecimals, std::string_view sep) {
-  int decimals = minDecimals;
-  if (v > 0) {
-    const int order = static_cast<int>(std::floor(std::log10(v) + 1e-9));
-    decimals = std::max(minDecimals, 2 - order);
-    // Above 999 the digits past the third are noise of single precision.
-    if (order > 2) v = std::round(v / std::pow(10.0, order - 2)) * std::pow(10.0, order - 2);
-  }
-  std::string t = Number(v, decimals, sep);
-  for (int extra = decimals - minDecimals; extra > 0 && t.back() == '0'; --extra) t.pop_back();
-  if (minDecimals == 0 && t.size() >= sep.size() && t.compare(t.size() - sep.size(), sep.size(), sep) == 0)
-    t.resize(t.size() - sep.size());
-  return t;
-}
-
-}  // namespace
-
-std::string VoltsFigure(double volts, std::string_view sep) {
-  const double hundredths = volts * 100;
-  return Number(volts, std::fabs(hundredths - std::round(hundredths)) < 1e-6 ? 2 : 3, sep);
-}
-
-std::string Ohms(double ohms, std::string_view sep) {
-  if (ohms >= 1e9) return Number(ohms / 1e9, ohms >= 1e10 ? 2 : 3, sep) + " ГОм";
-  if (ohms >= 1e6) return Number(ohms / 1e6, ohms >= 1e7 ? 2 : 3, sep) + " МОм";
-  if (ohms >= 1e5) return Number(ohms / 1e3, 1, sep) + " кОм";
-  if (ohms >= 10) return Number(ohms, 0, sep) + " Ом";
-  return Significant(ohms, 2, sep) + " Ом";
-}
-
-std::string PlainOhms(double ohms, std::string_view sep) { return Significant(ohms, ohms < 10 ? 2 : 0, sep); }
 
 std::optional<double> ReadOhms(const std::string& text, std::string_view sep) {
   const ReadResult read = ReadFieldValue(text, sep);
@@ -76,8 +35,6 @@ std::string OutsideSeriesText(double ohms, std::string_view sep) {
   return Ohms(ohms, sep) + " вне стандартных рядов (они даны от " + Ohms(kLowestOhms, sep) + " до " +
          Ohms(kHighestOhms, sep) + "): стандартного номинала рядом нет";
 }
-
-int CurrentDecimals(double allowedMax) { return allowedMax < 1 ? 4 : 2; }
 
 std::string SpanText(const CurrentSpan& s, std::string_view sep) {
   const int n = CurrentDecimals(s.allowedMax);
@@ -106,26 +63,12 @@ std::string RangeText(const UinRange& r, std::string_view sep) {
   return Number(lo, 2, sep) + "…" + Number(hi, 2, sep) + " В";
 }
 
-std::string WattsText(double watts, std::string_view sep) {
-  return Number(watts, watts < 1 ? 3 : 2, sep) + " Вт";
-}
-
 std::string RatingText(const ResistorDissipation& r, std::string_view sep) {
   if (!r.rating) return "нет стандартной мощности до 10 Вт";
   const double w = *r.rating;
   // Ratings are written as on the parts: 0,125; 0,25; 0,5; 1; 2; 5; 10 W.
   const int decimals = w == 0.125 ? 3 : w == 0.25 ? 2 : w == 0.5 ? 1 : 0;
   return Number(w, decimals, sep) + " Вт";
-}
-
-std::string PartWattsText(double watts, std::string_view sep) {
-  std::string t = Number(watts, 3, sep);
-  const std::size_t point = t.find(sep);
-  if (!sep.empty() && point != std::string::npos) {
-    while (t.back() == '0') t.pop_back();
-    if (t.size() == point + sep.size()) t.resize(point);
-  }
-  return t + " Вт";
 }
 
 std::string RatedPowerText(const RatedPower& p, std::string_view sep) {

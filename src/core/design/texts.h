@@ -7,22 +7,19 @@
 #include <string_view>
 
 #include "design/worst_case.h"
+#include "numbers/number_text.h"
 
 namespace velmora::design {
 
-// "12,35" — a value rounded half away from zero to `decimals`.
-std::string Number(double value, int decimals, std::string_view sep);
-
-// "27,5" or "27,053" (volts): two decimals when they say it exactly, else three.
-std::string VoltsFigure(double volts, std::string_view sep);
-
-// "926 Ом", "1,5 кОм", "624,2 кОм"; below 10 Ω three significant digits
-// ("1,96 Ом", "0,406 Ом", "0,0012 Ом").
-std::string Ohms(double ohms, std::string_view sep);
-
-// A resistance as a plain number of ohms to three significant digits, as it
-// can be typed back: "910", "1,80", "0,011", "10,2", "10000000000".
-std::string PlainOhms(double ohms, std::string_view sep);
+// The figures these texts are written with, by their names in the design
+// code.
+using velmora::CurrentDecimals;
+using velmora::Number;
+using velmora::Ohms;
+using velmora::PartWattsText;
+using velmora::PlainOhms;
+using velmora::VoltsFigure;
+using velmora::WattsText;
 
 // A typed resistance in ohms; none when the text is not a number or the
 // value is outside the span of the series (kLowestOhms … kHighestOhms).
@@ -33,10 +30,6 @@ std::string OhmsHint(std::string_view sep);
 
 // The statement that `ohms` is outside the span of the standard series.
 std::string OutsideSeriesText(double ohms, std::string_view sep);
-
-// Decimals of a current in mA: 2, or 4 for the small currents of a tube
-// (a window that ends below 1 mA).
-int CurrentDecimals(double allowedMax);
 
 // "3,23…20,35 мА"
 std::string SpanText(const CurrentSpan& s, std::string_view sep);
@@ -50,12 +43,6 @@ std::string RangeText(const UinRange& r, std::string_view sep);
 
 // "0,25 Вт" or the statement that no standard rating up to 10 W carries it.
 std::string RatingText(const ResistorDissipation& r, std::string_view sep);
-
-// "0,035 Вт" with three decimals below 1 W.
-std::string WattsText(double watts, std::string_view sep);
-
-// A part's rated power as written on it: "0,5 Вт", "1,3 Вт", "0,125 Вт".
-std::string PartWattsText(double watts, std::string_view sep);
 
 // The verdict of a part's rating against the worst-case dissipation, e.g.
 // "годна: запас ×4,06 (нужен ×2)".

@@ -1,4 +1,5 @@
-// Reading, rounding and formatting of the numbers the user types and reads.
+// Reading and rounding of the numbers the user types (numbers/number_text.h
+// writes them).
 // Pure functions: no window code, no global state; the decimal separator of
 // the user's locale is always passed in by the caller.
 #pragma once
@@ -40,21 +41,5 @@ ReadResult ReadFieldValue(std::string_view text, std::string_view decimalSeparat
 // floor(x*10^n + 0.5) * 10^-n for n = 0, 1, 2, with the product taken by the
 // constants above (not a division). Throws ArithmeticFault on overflow.
 float RoundToDecimals(float x, int decimals);
-
-// Fixed-point text of a rounded value: at most 10 significant digits, exactly
-// `decimals` decimals, halves away from zero; general notation when the
-// integer part has more than 10 digits. Throws std::invalid_argument for
-// `decimals` outside 0..2. The same bytes under any process locale.
-std::string FormatFixed(float x, int decimals, std::string_view decimalSeparator);
-
-// A power in watts, already rounded to 2 decimals; tiny powers get a text.
-std::string FormatPower(float watts, std::string_view decimalSeparator);
-
-// A derived figure shown beside the results (design check, simulation, parts
-// table): `decimals` decimals (0..6) of the nearest double, written without
-// the process locale; "-0" is written as "0".
-std::string FormatDecimal(double x, int decimals, std::string_view decimalSeparator);
-
-inline constexpr std::string_view kSmallPowerText = "менее 1 мВт";
 
 }  // namespace velmora

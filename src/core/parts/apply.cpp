@@ -7,6 +7,7 @@
 #include "numbers/messages.h"
 #include "calc/calculation_info.h"
 #include "numbers/numbers.h"
+#include "numbers/number_text.h"
 #include "parts/store.h"
 
 namespace velmora::parts {
@@ -68,7 +69,7 @@ std::optional<float> ValueOf(const Part& p, Quantity q) {
   return std::nullopt;
 }
 
-std::string Signed(float v, std::string_view sep) { return (v > 0 ? "+" : "") + NumberText(v, sep); }
+std::string Signed(float v, std::string_view sep) { return (v > 0 ? "+" : "") + ShortestFixed(v, sep); }
 
 }  // namespace
 
@@ -124,7 +125,7 @@ ApplyPlan PlanApply(const Part& part, CalculationKind onScreen, Element element,
                               " %/°C, а поле допускает только значения не меньше нуля.");
       v = 0.0f;
     }
-    plan.writes.push_back({row.field, row.symbol, NumberText(*v, sep)});
+    plan.writes.push_back({row.field, row.symbol, ShortestFixed(*v, sep)});
   }
   std::sort(plan.writes.begin(), plan.writes.end(),
             [](const FieldWrite& a, const FieldWrite& b) { return a.field < b.field; });

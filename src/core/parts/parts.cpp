@@ -286,7 +286,7 @@ void KnownCells(const Part& p, std::string_view point, std::vector<std::string>&
     else if (c.text)
       cells.push_back(p.*c.text);
     else
-      cells.push_back((p.*c.number) ? NumberText(*(p.*c.number), point) : std::string());
+      cells.push_back((p.*c.number) ? ShortestFixed(*(p.*c.number), point) : std::string());
   }
 }
 
@@ -382,19 +382,6 @@ std::vector<Part> MergeParts(const std::vector<Part>& base, const std::vector<Pa
 }
 
 std::string RowErrorText(const RowError& e) { return "Строка " + std::to_string(e.line) + ": " + e.reason; }
-
-std::string NumberText(float value, std::string_view sep) {
-  char buf[64];
-  const auto [end, ec] = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::fixed);
-  std::string s = ec == std::errc() ? std::string(buf, end) : std::string("0");
-  if (s == "-0") s = "0";
-  if (const size_t p = s.find('.'); p != std::string::npos) s.replace(p, 1, sep);
-  return s;
-}
-
-std::string CellText(const std::optional<float>& value, std::string_view sep) {
-  return value ? NumberText(*value, sep) : std::string("—");
-}
 
 std::string_view KindText(PartKind kind) {
   return kind == PartKind::Tube ? "газоразрядный стабилитрон" : "стабилитрон";

@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "numbers/number_text.h"  // the cells' numbers
+
 namespace velmora::parts {
 
 enum class PartKind { Zener, Tube };
@@ -89,14 +91,6 @@ std::string WritePartsCsv(const std::vector<Part>& parts, const FileFormat& form
 
 // "Строка 12: ..." for the report of an import.
 std::string RowErrorText(const RowError& e);
-
-// The text of a number as the window shows it and as it goes into a field:
-// the shortest decimal that reads back as the same float, fixed-point, with
-// the given separator ("0,08", "10", "-0,095").
-std::string NumberText(float value, std::string_view decimalSeparator);
-
-// As NumberText, or an em dash for an unknown value.
-std::string CellText(const std::optional<float>& value, std::string_view decimalSeparator);
 
 // Russian names for the table.
 std::string_view KindText(PartKind kind);

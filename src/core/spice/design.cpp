@@ -9,6 +9,7 @@
 
 #include "calc/design.h"
 #include "design/texts.h"
+#include "numbers/number_text.h"
 
 namespace velmora::spice {
 namespace {
@@ -181,46 +182,21 @@ void UseSynthesis(Design& d, double UinNom, double Rg1, std::optional<double> Rg
   d.synthesized = true;
 }
 
-namespace {
-
-// Five significant digits, the decimal separator of the user: 0,37026 Ом,
-// 925,93 Ом, 1,1 МОм (a standard value has no more digits than it needs).
-std::string Significant(double x, std::string_view sep) {
-  char buf[40];
-  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 5);
-  std::string s(buf, r.ptr);
-  if (s.find('e') != std::string::npos) {
-    // Beyond 10^5 in ohms: fall back to a plain number of whole units.
-    const auto f = std::to_chars(buf, buf + sizeof buf, std::round(x), std::chars_format::fixed, 0);
-    s.assign(buf, f.ptr);
-  }
-  if (const auto dot = s.find('.'); dot != std::string::npos) s.replace(dot, 1, sep);
-  return s;
-}
-
-std::string ExactOhms(double ohms, std::string_view sep) {
-  if (ohms >= 1e6) return Significant(ohms / 1e6, sep) + " МОм";
-  if (ohms >= 1e4) return Significant(ohms / 1e3, sep) + " кОм";
-  return Significant(ohms, sep) + " Ом";
-}
-
-}  // namespace
-
 std::string ResistancesText(const Design& d, std::string_view sep) {
   if (d.zeners.size() == 2)
-    return "Rг1 = " + ExactOhms(d.Rg1, sep) + ", Rг2 = " + ExactOhms(d.Rg2, sep);
-  return "Rг = " + ExactOhms(d.Rg1, sep);
+    return "Rг1 = " + PreciseOhms(d.Rg1, sep) + ", Rг2 = " + PreciseOhms(d.Rg2, sep);
+  return "Rг = " + PreciseOhms(d.Rg1, sep);
 }
 
 std::string ResistancesSource(const Design& d, std::string_view sep) {
   if (d.synthesized)
-    return "Моделируется подобранный проект: Uвх.ном = " + design::VoltsFigure(d.UinNom, sep) + " В, " +
+    return "Моделируется подобранный проект: Uвх.ном = " + VoltsFigure(d.UinNom, sep) + " В, " +
            ResistancesText(d, sep) + ".";
   const bool uinGiven = !LoadVoltageGiven(d.kind);
   std::string voltages;
-  if (d.zeners.size() == 2) voltages = "Uст1 = " + Significant(d.zeners[0].Uz, sep) + " В";
-  if (uinGiven) voltages += (voltages.empty() ? "" : ", ") + std::string("Uн.ном = ") + Significant(d.UlNom, sep) + " В";
-  else voltages += (voltages.empty() ? "" : ", ") + std::string("Uвх.ном = ") + Significant(d.UinNom, sep) + " В";
+  if (d.zeners.size() == 2) voltages = "Uст1 = " + FiveDigits(d.zeners[0].Uz, sep) + " В";
+  if (uinGiven) voltages += (voltages.empty() ? "" : ", ") + std::string("Uн.ном = ") + FiveDigits(d.UlNom, sep) + " В";
+  else voltages += (voltages.empty() ? "" : ", ") + std::string("Uвх.ном = ") + FiveDigits(d.UinNom, sep) + " В";
   return (d.standardResistors ? "Моделируются стандартные сопротивления, выбранные в проверке проекта: "
                               : "Моделируются рассчитанные сопротивления, не округлённые до стандартного ряда: ") +
          ResistancesText(d, sep) + "; рассчитанные напряжения до округления: " + voltages + ".";

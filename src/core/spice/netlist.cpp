@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "calc/calculation_info.h"
+#include "numbers/number_text.h"
 
 namespace velmora::spice {
 namespace {
@@ -44,11 +45,7 @@ void PrintVectors(std::string& s, const Design& d, SweepKind k, int index) {
 
 }  // namespace
 
-std::string SpiceNumber(double x) {
-  char buf[40];
-  const auto r = std::to_chars(buf, buf + sizeof buf, x);
-  return std::string(buf, r.ptr);
-}
+std::string SpiceNumber(double x) { return RoundTripText(x); }
 
 std::vector<Corner> CornersOf(const Design& d) {
   std::vector<Corner> corners{Corner::Nominal};

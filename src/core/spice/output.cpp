@@ -6,6 +6,7 @@
 #include <csignal>
 
 #include "numbers/messages.h"
+#include "numbers/number_text.h"
 
 namespace velmora::spice {
 namespace {
@@ -32,15 +33,6 @@ std::optional<double> Number(std::string_view t) {
 template <class T = SimulationData>
 Outcome<T> Fail(std::string detail) {
   return Outcome<T>::Fail(msg::SIM_OUTPUT_UNREAD, std::move(detail));
-}
-
-// A number for a message, with a decimal comma as everywhere in the window.
-std::string Shown(double x) {
-  char buf[40];
-  const auto r = std::to_chars(buf, buf + sizeof buf, x, std::chars_format::general, 5);
-  std::string t(buf, r.ptr);
-  if (const auto dot = t.find('.'); dot != std::string::npos) t[dot] = ',';
-  return t;
 }
 
 // A sweep whose range is a single point (no fall or rise of the supply, or
@@ -104,7 +96,7 @@ std::string LostSolutionText(const SweepData& sd, std::size_t length, std::size_
   std::string text = "ngspice потерял решение. " + where;
   if (swept.empty()) return text + "решения нет уже в первой точке.";
   return text + "решено " + std::to_string(length) + " точек из " + std::to_string(expected) + ", последняя при " +
-         (load ? "Iн = " + Shown(swept.back() * 1000) + " мА" : "Uвх = " + Shown(swept.back()) + " В") +
+         (load ? "Iн = " + SignificantDigits(swept.back() * 1000, 5, ",") + " мА" : "Uвх = " + SignificantDigits(swept.back(), 5, ",") + " В") +
          "; дальше решатель не сошёлся.";
 }
 

@@ -1,12 +1,12 @@
 // The design check window: the design on screen built with standard
-// resistors. Non-modal; it changes nothing in the main window. All numbers
-// come from the core (src/core/design); this class only shows them.
+// resistors. Non-modal; it changes nothing in the main window. Every figure,
+// sentence and table row comes from the core (design/check_text.h); this
+// class lays them out and follows the user's choices.
 #pragma once
 
 #include "shared/plot_windows.h"
 
 #include <QList>
-#include <QMap>
 #include <QPointF>
 #include <QWidget>
 #include <optional>
@@ -26,9 +26,10 @@ class QGroupBox;
 class QLayout;
 class QLabel;
 class QPushButton;
-class QTabWidget;
 class QTableWidget;
 class Platform;
+class DesignPlotTabs;
+class ResistorChoiceBox;
 
 class DesignCheckWindow : public DesignCheckView {
   Q_OBJECT
@@ -91,22 +92,10 @@ class DesignCheckWindow : public DesignCheckView {
   DesignSheet Sheet() const;
 
  private:
-  struct ResistorControls {
-    QComboBox* series = nullptr;
-    QComboBox* tolerance = nullptr;
-    QComboBox* value = nullptr;
-    QTableWidget* candidates = nullptr;
-    QLabel* outside = nullptr;  // shown when the computed value is beyond the series
-    QList<QStringList> rows;    // the candidates as shown, for the design sheet
-  };
-  QStringList CandidateHeader() const;
   // The steps of the constructor.
   QLabel* BuildBanner();
   QWidget* BuildLeftColumn(QWidget* parent);
-  QGroupBox* BuildResistorBox(size_t r, QWidget* left);
-  QLayout* BuildChoiceRow(ResistorControls& rc, size_t r, QWidget* box);
-  QTableWidget* BuildCandidatesTable(QWidget* box) const;
-  void FollowChoice(const ResistorControls& rc, int i);
+  ResistorChoiceBox* BuildResistorBox(size_t r, QWidget* left);
   QLayout* BuildDeratingRow(QWidget* left);
   QWidget* BuildRightColumn(QWidget* split);
 
@@ -114,22 +103,9 @@ class DesignCheckWindow : public DesignCheckView {
   void RestoreChoices();
   // Empties the tables and plots while a typed value is not valid.
   void ClearFigures();
-  void FillValues(int r);
-  void FillCandidates(int r);
-  // The check table, built row by row with each row's verdict.
-  struct CheckRows;
   void FillCheck();
-  void AddElementRows(CheckRows& rows, size_t e, const std::string& sep) const;
-  void AddRatedPartRows(CheckRows& rows, const QString& element, double watts, const std::string& sep) const;
-  void AddResistorRows(CheckRows& rows, const std::string& sep) const;
-  void AddSupplyRows(CheckRows& rows, const std::string& sep) const;
-  void ShowCheckRows(const CheckRows& rows);
-  void FillNotes(const std::string& sep);
-  void RebuildCharts();
-  void EnsureChart(int i) const;
-  QString Separator() const;
+  std::string Separator() const;
   QString TitleText() const;
-  int PlotIndex(velmora::design::PlotId plot) const;
   void SaveFile(const QString& path, const QByteArray& bytes);
 
   Platform& platform_;
@@ -142,17 +118,13 @@ class DesignCheckWindow : public DesignCheckView {
   std::vector<velmora::design::Choice> choices_;
   velmora::design::DesignCheck check_;
   velmora::design::ModelCheck modelCheck_;
-  std::vector<velmora::design::Plot> plots_;
-  QMap<int, QList<PlotOverlay>> overlays_;  // by PlotId
   QList<RatedPart> ratedParts_;
-  QList<ResistorControls> resistors_;
-  QList<ChartPanel*> views_;
-  mutable QList<bool> chartStale_;  // a tab's chart is built when it is first shown
-  QList<QStringList> checkRows_;
-  QStringList notes_;
+  QList<ResistorChoiceBox*> resistors_;
+  velmora::TextTable checkRows_;
+  std::vector<std::string> notes_;
   QTableWidget* checkTable_ = nullptr;
   QDoubleSpinBox* derating_ = nullptr;
-  QTabWidget* tabs_ = nullptr;
+  DesignPlotTabs* tabs_ = nullptr;
   QLabel* banner_ = nullptr;
   QLabel* title_ = nullptr;
   std::optional<SynthesizedDesign> synthesis_;
@@ -162,5 +134,4 @@ class DesignCheckWindow : public DesignCheckView {
   QLabel* invalidNote_ = nullptr;
   bool invalid_ = false;  // a typed value is not a valid resistance
   bool stale_ = false;
-  bool filling_ = false;
 };

@@ -111,6 +111,26 @@ QString ImageSrc(const QString& name, const QImage& image, bool inlineImages) {
 
 }  // namespace
 
+SheetTable SheetTableOf(const velmora::TextTable& table) {
+  SheetTable t{QString::fromStdString(table.title), {}, {}};
+  for (const std::string& h : table.header) t.header << QString::fromStdString(h);
+  for (const velmora::TextRow& r : table.rows) {
+    QStringList cells;
+    for (const std::string& c : r.cells) cells << QString::fromStdString(c);
+    t.rows.append(cells);
+  }
+  return t;
+}
+
+std::vector<velmora::TextRow> TextRowsOf(const QList<QStringList>& rows) {
+  std::vector<velmora::TextRow> r;
+  for (const QStringList& cells : rows) {
+    r.push_back({});
+    for (const QString& c : cells) r.back().cells.push_back(c.toStdString());
+  }
+  return r;
+}
+
 QString DesignSheetHtml(const DesignSheet& sheet, bool inlineImages, bool withPlots) {
   QString h;
   h += "<!DOCTYPE html>\n<html lang=\"ru\"><head><meta charset=\"utf-8\"><title>" + Esc(sheet.title) +

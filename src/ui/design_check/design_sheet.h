@@ -15,6 +15,8 @@
 
 #include <functional>
 
+#include "numbers/text_table.h"
+
 class QPainter;
 class QSizeF;
 
@@ -32,6 +34,12 @@ struct SheetTable {
   QStringList header;
   QList<QStringList> rows;
 };
+
+// A table of the core as the sheet prints it (the verdicts' colours are the
+// window's).
+SheetTable SheetTableOf(const velmora::TextTable& table);
+// Rows shown by a window (the main window's fields and results) as the core's.
+std::vector<velmora::TextRow> TextRowsOf(const QList<QStringList>& rows);
 
 struct DesignSheet {
   QString title;           // the calculation

@@ -4,14 +4,11 @@
 #include "parts_library/parts_library_dialog.h"
 
 #include <algorithm>
-#include <limits>
 
 #include <QComboBox>
-#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QFormLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -20,12 +17,13 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTableView>
-#include <QTableWidget>
 #include <QVBoxLayout>
 
-#include "shared/window_settings.h"
 #include "numbers/messages.h"
-#include "numbers/numbers.h"
+#include "parts/library_text.h"
+#include "parts_library/import_preview_dialog.h"
+#include "parts_library/part_editor_dialog.h"
+#include "shared/window_settings.h"
 #include "shared/platform.h"
 #include "report/report_file.h"
 
@@ -37,128 +35,7 @@ namespace {
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-constexpr size_t kPreviewRows = 20;  // rows of an import shown before it is done
-
-struct TableColumn {
-  const char* title;
-  std::optional<float> Part::*number;  // nullptr: a text column
-};
-
-const QList<TableColumn>& TableColumns() {
-  static const QList<TableColumn> columns = {
-      {"Компонент", nullptr},          {"Серия", nullptr},
-      {"Uст.ном, В", &Part::uNom},     {"Iст.мин, мА", &Part::izMin},
-      {"Iст.макс, мА", &Part::izMax},  {"Pмакс, Вт", &Part::pmax},
-      {"rд, Ом", &Part::rd},           {"aст.мин, %/°C", &Part::tcMin},
-      {"aст.макс, %/°C", &Part::tcMax}, {"ΔUн, В", &Part::deltaU},
-      {"Uвх.разр, В", &Part::uStrike}, {"Достоверность", nullptr},
-      {"Источник", nullptr},           {"Корпус", nullptr},
-      {"Тип", nullptr},                {"Библиотека", nullptr},
-  };
-  return columns;
-}
-constexpr int kVoltageColumn = 2;
-constexpr int kSourceColumn = 12;
-
-QString TextCell(const Part& p, int column, bool shipped) {
-  switch (column) {
-    case 0: return Q(p.name);
-    case 1: return Q(p.series);
-    case 11: return Q(velmora::parts::ConfidenceText(p.confidence));
-    case kSourceColumn: return Q(p.source).section('\n', 0, 0);
-    case 13: return Q(p.package);
-    case 14: return Q(velmora::parts::KindText(p.kind));
-    case 15: return shipped ? QStringLiteral("встроенная") : QStringLiteral("своя");
-  }
-  return {};
-}
-
-std::optional<float> ReadOptional(const QString& text, const QString& sep, bool& ok) {
-  ok = true;
-  if (text.trimmed().isEmpty()) return std::nullopt;
-  const velmora::ReadResult r = velmora::ReadFieldValue(text.toStdString(), sep.toStdString());
-  if (r.status != velmora::ReadStatus::Ok) {
-    ok = false;
-    return std::nullopt;
-  }
-  return r.value;
-}
-
 }  // namespace
-
-// --- The table's models ---------------------------------------------------------
-
-PartsTableModel::PartsTableModel(const std::vector<Part>& parts, const size_t& shipped, QObject* parent)
-    : QAbstractTableModel(parent), parts_(parts), shipped_(shipped) {
-  Reset();
-}
-
-void PartsTableModel::Reset() {
-  beginResetModel();
-  separator_ = QLocale().decimalPoint().toStdString();
-  endResetModel();
-}
-
-int PartsTableModel::rowCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(parts_.size());
-}
-
-int PartsTableModel::columnCount(const QModelIndex& parent) const {
-  return parent.isValid() ? 0 : static_cast<int>(TableColumns().size());
-}
-
-QVariant PartsTableModel::data(const QModelIndex& index, int role) const {
-  if (!index.isValid() || static_cast<size_t>(index.row()) >= parts_.size()) return {};
-  const size_t row = static_cast<size_t>(index.row());
-  const Part& p = parts_[row];
-  const TableColumn& col = TableColumns()[index.column()];
-  switch (role) {
-    case Qt::DisplayRole:
-      return col.number ? Q(velmora::parts::CellText(p.*col.number, separator_)) : TextCell(p, index.column(), row < shipped_);
-    case Qt::TextAlignmentRole:
-      return col.number ? QVariant(Qt::AlignRight | Qt::AlignVCenter) : QVariant();
-    case Qt::ToolTipRole:
-      return index.column() == kSourceColumn ? QVariant(Q(p.source)) : QVariant();
-  }
-  return {};
-}
-
-QVariant PartsTableModel::headerData(int section, Qt::Orientation orientation, int role) const {
-  if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0 || section >= TableColumns().size())
-    return {};
-  return QString::fromUtf8(TableColumns()[section].title);
-}
-
-PartsFilterProxyModel::PartsFilterProxyModel(const std::vector<Part>& parts, QObject* parent)
-    : QSortFilterProxyModel(parent), parts_(parts) {
-  connect(this, &QAbstractItemModel::modelAboutToBeReset, this, [this] { keyColumn_ = -1; });
-}
-
-void PartsFilterProxyModel::SetFilter(const velmora::parts::PartFilter& filter) {
-  if (filter == filter_) return;  // a reset of the rows has filtered and sorted them already
-  filter_ = filter;
-  invalidateFilter();
-}
-
-bool PartsFilterProxyModel::filterAcceptsRow(int sourceRow, const QModelIndex&) const {
-  return static_cast<size_t>(sourceRow) < parts_.size() &&
-         velmora::parts::Matches(parts_[static_cast<size_t>(sourceRow)], filter_);
-}
-
-bool PartsFilterProxyModel::lessThan(const QModelIndex& left, const QModelIndex& right) const {
-  const TableColumn& col = TableColumns()[left.column()];
-  if (col.number) {
-    if (keyColumn_ != left.column() || keys_.size() != parts_.size()) {
-      // Unknown values sort after every known one.
-      keys_.resize(parts_.size());
-      for (size_t i = 0; i < parts_.size(); ++i)
-        keys_[i] = (parts_[i].*col.number).value_or(std::numeric_limits<float>::infinity());
-      keyColumn_ = left.column();
-    }
-    return keys_[static_cast<size_t>(left.row())] < keys_[static_cast<size_t>(right.row())];
-  }
-  return QString::compare(left.data().toString(), right.data().toString(), Qt::CaseInsensitive) < 0;
-}
 
 PartsLibraryDialog::PartsLibraryDialog(Platform& platform, const QString& userFile, QWidget* parent)
     : QDialog(parent), platform_(platform), userFile_(userFile), store_(QFile::encodeName(userFile).toStdString()) {
@@ -245,7 +122,7 @@ QTableView* PartsLibraryDialog::BuildTable() {
   table_->verticalHeader()->hide();
   table_->verticalHeader()->setDefaultSectionSize(18);
   table_->horizontalHeader()->setStretchLastSection(true);
-  table_->sortByColumn(kVoltageColumn, Qt::AscendingOrder);
+  table_->sortByColumn(static_cast<int>(velmora::parts::kVoltageColumn), Qt::AscendingOrder);
   return table_;
 }
 
@@ -362,19 +239,18 @@ void PartsLibraryDialog::PartsChanged(const std::optional<Part>& selectedPart) {
     }
   }
   table_->resizeColumnsToContents();
-  table_->setColumnWidth(kSourceColumn, 260);
+  table_->setColumnWidth(static_cast<int>(velmora::parts::kSourceColumn), 260);
 }
 
 void PartsLibraryDialog::Refill() {
   const std::optional<size_t> selected = SelectedIndex();
 
   velmora::parts::PartFilter filter;
-  const QString sep = Separator();
+  const std::string sep = Separator().toStdString();
   auto bound = [&](QLineEdit* e) {
-    bool fieldOk = true;
-    const std::optional<float> v = ReadOptional(e->text(), sep, fieldOk);
-    e->setStyleSheet(fieldOk ? QString() : QStringLiteral("background: #ffd0d0"));
-    return v;
+    const velmora::parts::TypedNumber typed = velmora::parts::ReadTypedNumber(e->text().toStdString(), sep);
+    e->setStyleSheet(typed.valid ? QString() : QStringLiteral("background: #ffd0d0"));
+    return typed.value;
   };
   filter.uFrom = bound(uFrom_);
   filter.uTo = bound(uTo_);
@@ -384,11 +260,7 @@ void PartsLibraryDialog::Refill() {
   filter.text = text_->text().trimmed().toStdString();
   sorted_->SetFilter(filter);
 
-  count_->setText(QStringLiteral("Показано %1 из %2 (встроенных %3, своих %4)")
-                      .arg(sorted_->rowCount())
-                      .arg(parts_.size())
-                      .arg(shipped_)
-                      .arg(parts_.size() - shipped_));
+  count_->setText(Q(velmora::parts::ShownCountText(static_cast<size_t>(sorted_->rowCount()), parts_.size(), shipped_)));
 
   if (selected && *selected < parts_.size()) {
     const QModelIndex shown = sorted_->mapFromSource(model_->index(static_cast<int>(*selected), 0));
@@ -437,13 +309,7 @@ void PartsLibraryDialog::UpdateDetails() {
     details_->clear();
     return;
   }
-  const Part& p = parts_[*i];
-  QString text = Q(p.name) + (*i < shipped_ ? " (встроенная библиотека, только чтение)" : " (своя библиотека)");
-  text += "\nИсточник: " + (p.source.empty() ? QStringLiteral("не указан") : Q(p.source));
-  text += "\nДостоверность: " +
-          (p.confidence.empty() ? QStringLiteral("не указана") : Q(velmora::parts::ConfidenceText(p.confidence)));
-  if (!p.notes.empty()) text += "\nПримечания: " + Q(p.notes);
-  details_->setPlainText(text);
+  details_->setPlainText(Q(velmora::parts::PartDetails(parts_[*i], *i < shipped_)));
 }
 
 void PartsLibraryDialog::ApplyClick() {
@@ -465,7 +331,7 @@ void PartsLibraryDialog::AddClick() {
   const QString element = element_->currentText();
   if (element_->currentIndex() >= 0 && static_cast<Element>(element_->currentData().toInt()) == Element::VL1)
     part.kind = PartKind::Tube;
-  if (!RunEditor(part, element.isEmpty() ? QStringLiteral("Новый компонент") : "Новый компонент для " + element)) return;
+  if (!RunEditor(part, Q(velmora::parts::NewPartTitle(element.toStdString())))) return;
   std::vector<Part> user = UserParts();
   user.push_back(part);
   if (SaveUserParts(user)) SelectPart(Q(part.name));
@@ -485,7 +351,7 @@ void PartsLibraryDialog::DeleteClick() {
   const std::optional<size_t> i = SelectedIndex();
   if (!i || *i < shipped_) return;
   if (!platform_.AskYesNo(this, Q(velmora::kAttentionCaption),
-                          "Удалить компонент " + Q(parts_[*i].name) + " из своей библиотеки?"))
+                          Q(velmora::parts::DeleteQuestion(parts_[*i]))))
     return;
   std::vector<Part> user = UserParts();
   user.erase(user.begin() + static_cast<std::ptrdiff_t>(*i - shipped_));
@@ -508,61 +374,13 @@ void PartsLibraryDialog::ImportClick() {
   std::vector<Part> user = UserParts();
   const velmora::parts::ImportedRows rows = velmora::parts::NewRows(r.parts, parts_, user);
   // The user sees how the file was understood before anything is stored.
-  if (r.headerOk && !RunImportPreview(r, rows.added, rows.known)) return;
+  if (r.headerOk) {
+    ImportPreviewDialog preview(velmora::parts::PreviewOfImport(r, rows, Separator().toStdString()), this);
+    if (!platform_.RunDialog(preview)) return;
+  }
   user.insert(user.end(), rows.added.begin(), rows.added.end());
   if (!rows.added.empty() && !SaveUserParts(user)) return;
   ShowMessage(Q(velmora::parts::ImportSummary(r, rows.added.size(), rows.known)));
-}
-
-bool PartsLibraryDialog::RunImportPreview(const velmora::parts::ParseResult& read, std::span<const Part> adding,
-                                      int known) {
-  QDialog preview(this);
-  preview.setObjectName("Import_preview");
-  preview.setWindowTitle("Импорт компонентов");
-  preview.setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  auto* root = new QVBoxLayout(&preview);
-  auto* format = new QLabel(Q(velmora::parts::FormatDescription(read.format)));
-  format->setObjectName("Import_format");
-  root->addWidget(format);
-  QString summary = QStringLiteral("Будет добавлено компонентов: %1.").arg(adding.size());
-  if (known > 0) summary += QStringLiteral(" Уже есть в библиотеке: %1.").arg(known);
-  if (!read.errors.empty()) summary += QStringLiteral(" Строк с ошибками (будут пропущены): %1.").arg(read.errors.size());
-  if (adding.size() > kPreviewRows) summary += QStringLiteral("\nПоказаны первые %1.").arg(kPreviewRows);
-  auto* count = new QLabel(summary);
-  count->setObjectName("Import_summary");
-  root->addWidget(count);
-
-  const std::string sep = Separator().toStdString();
-  const size_t shown = std::min(adding.size(), kPreviewRows);
-  auto* rows = new QTableWidget(static_cast<int>(shown), 5);
-  rows->setObjectName("Import_rows");
-  rows->setHorizontalHeaderLabels({"Компонент", "Тип", "Uст.ном, В", "Iст.мин, мА", "Iст.макс, мА"});
-  rows->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  rows->verticalHeader()->hide();
-  for (size_t i = 0; i < shown; ++i) {
-    const Part& p = adding[i];
-    const QString cells[] = {Q(p.name), Q(velmora::parts::KindText(p.kind)), Q(velmora::parts::CellText(p.uNom, sep)),
-                             Q(velmora::parts::CellText(p.izMin, sep)), Q(velmora::parts::CellText(p.izMax, sep))};
-    for (int c = 0; c < 5; ++c) rows->setItem(static_cast<int>(i), c, new QTableWidgetItem(cells[c]));
-  }
-  rows->resizeColumnsToContents();
-  rows->horizontalHeader()->setStretchLastSection(true);
-  root->addWidget(rows, 1);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  auto* accept = new QPushButton("Импортировать");
-  accept->setObjectName("Import_accept");
-  accept->setDefault(true);
-  auto* cancel = new QPushButton("Отмена");
-  cancel->setObjectName("Import_cancel");
-  connect(accept, &QPushButton::clicked, &preview, &QDialog::accept);
-  connect(cancel, &QPushButton::clicked, &preview, &QDialog::reject);
-  buttons->addWidget(accept);
-  buttons->addWidget(cancel);
-  root->addLayout(buttons);
-  preview.resize(640, 400);
-  return platform_.RunDialog(preview);
 }
 
 void PartsLibraryDialog::ExportClick() {
@@ -583,135 +401,4 @@ void PartsLibraryDialog::ExportClick() {
       velmora::SaveResult::Ok)
     ShowMessage(Q(velmora::FillMessage(velmora::msg::PARTS_EXPORT_FAILED,
                                           {{"file", QDir::toNativeSeparators(full).toStdString()}})));
-}
-
-// --- The editor of one part -----------------------------------------------------
-
-namespace {
-
-// Which kind of part a field belongs to: the form shows a tube's fields for a
-// tube and a Zener diode's for a Zener diode.
-enum class FieldOf { Both, Zener, Tube };
-
-struct EditorField {
-  const char* column;  // object name of the field: the CSV column
-  const char* label;
-  std::optional<float> Part::*number;
-  std::string Part::*text;
-  FieldOf of = FieldOf::Both;
-  const char* tubeLabel = nullptr;  // when a tube calls the quantity otherwise
-};
-
-const QList<EditorField>& EditorFields() {
-  static const QList<EditorField> fields = {
-      {"part", "Название", nullptr, &Part::name},
-      {"series", "Серия", nullptr, &Part::series},
-      {"uz_nom_V", "Uст.ном, В", &Part::uNom, nullptr, FieldOf::Both, "Uгор, напряжение горения, В"},
-      {"uz_min_V", "Uст.мин, В", &Part::uMin, nullptr, FieldOf::Zener},
-      {"uz_max_V", "Uст.макс, В", &Part::uMax, nullptr, FieldOf::Zener},
-      {"iz_min_mA", "Iст.мин, мА", &Part::izMin, nullptr},
-      {"iz_max_mA", "Iст.макс, мА", &Part::izMax, nullptr},
-      {"pmax_W", "Pмакс, Вт", &Part::pmax, nullptr},
-      {"rd_ohm", "rд, Ом", &Part::rd, nullptr, FieldOf::Zener},
-      {"tc_min_pct_per_C", "aст.мин, %/°C", &Part::tcMin, nullptr, FieldOf::Zener},
-      {"tc_max_pct_per_C", "aст.макс, %/°C", &Part::tcMax, nullptr, FieldOf::Zener},
-      {"du_V", "ΔUн, В", &Part::deltaU, nullptr, FieldOf::Tube},
-      {"u_strike_V", "Uвх.разр, напряжение зажигания, В", &Part::uStrike, nullptr, FieldOf::Tube},
-      {"package", "Корпус", nullptr, &Part::package},
-      {"source", "Источник данных", nullptr, &Part::source},
-      {"notes", "Примечания", nullptr, &Part::notes},
-  };
-  return fields;
-}
-
-QString Caption(const EditorField& f, PartKind kind) {
-  return QString::fromUtf8(kind == PartKind::Tube && f.tubeLabel ? f.tubeLabel : f.label);
-}
-
-}  // namespace
-
-PartEditorDialog::PartEditorDialog(const Part& part, const QString& title, QWidget* parent) : QDialog(parent), part_(part) {
-  setObjectName("Part_editor");
-  setWindowTitle(title);
-  setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-  auto* form = form_ = new QFormLayout(this);
-  kind_ = new QComboBox;
-  kind_->setObjectName("kind");
-  kind_->addItem("Стабилитрон", static_cast<int>(PartKind::Zener));
-  kind_->addItem("Газоразрядный стабилитрон (лампа)", static_cast<int>(PartKind::Tube));
-  kind_->setCurrentIndex(kind_->findData(static_cast<int>(part.kind)));
-  form->addRow("Тип", kind_);
-  const std::string sep = QLocale().decimalPoint().toStdString();
-  for (const EditorField& f : EditorFields()) {
-    auto* e = new QLineEdit;
-    e->setObjectName(f.column);
-    e->setMinimumWidth(260);
-    if (f.text) e->setText(Q(part.*f.text));
-    if (f.number && (part.*f.number)) e->setText(Q(velmora::parts::NumberText(*(part.*f.number), sep)));
-    // The file column, which the messages about a row name, is at hand in the tip.
-    e->setToolTip(QStringLiteral("Столбец файла CSV: %1").arg(QString::fromUtf8(f.column)));
-    auto* caption = new QLabel;
-    caption->setBuddy(e);
-    form->addRow(caption, e);
-  }
-  connect(kind_, &QComboBox::currentIndexChanged, this, &PartEditorDialog::ShowFieldsOfKind);
-  ShowFieldsOfKind();
-  confidence_ = new QComboBox;
-  confidence_->setObjectName("confidence");
-  for (const char* c : {"", "high", "medium", "low"}) confidence_->addItem(Q(velmora::parts::ConfidenceText(c)), c);
-  confidence_->setCurrentIndex(std::max(0, confidence_->findData(Q(part.confidence))));
-  form->addRow("Достоверность", confidence_);
-  error_ = new QLabel;
-  error_->setObjectName("Editor_error");
-  error_->setStyleSheet("color: #b00000");
-  error_->setWordWrap(true);
-  form->addRow(error_);
-  auto* buttons = new QHBoxLayout;
-  auto* ok = new QPushButton("ОК");
-  auto* cancel = new QPushButton("Отмена");
-  ok->setDefault(true);
-  connect(ok, &QPushButton::clicked, this, &PartEditorDialog::accept);
-  connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
-  buttons->addStretch();
-  buttons->addWidget(ok);
-  buttons->addWidget(cancel);
-  form->addRow(buttons);
-}
-
-PartKind PartEditorDialog::Kind() const { return static_cast<PartKind>(kind_->currentData().toInt()); }
-
-void PartEditorDialog::ShowFieldsOfKind() {
-  const PartKind kind = Kind();
-  for (const EditorField& f : EditorFields()) {
-    auto* e = findChild<QLineEdit*>(f.column);
-    if (auto* caption = qobject_cast<QLabel*>(form_->labelForField(e))) caption->setText(Caption(f, kind));
-    e->setAccessibleName(Caption(f, kind));
-    form_->setRowVisible(e, f.of == FieldOf::Both || (f.of == FieldOf::Tube) == (kind == PartKind::Tube));
-  }
-}
-
-void PartEditorDialog::accept() {
-  Part p = part_;
-  p.kind = Kind();
-  p.confidence = confidence_->currentData().toString().toStdString();
-  const QString sep = QLocale().decimalPoint();
-  for (const EditorField& f : EditorFields()) {
-    const QString text = findChild<QLineEdit*>(f.column)->text();
-    if (f.text) {
-      p.*f.text = (f.text == &Part::name ? text.trimmed() : text).toStdString();
-      continue;
-    }
-    bool ok = true;
-    p.*f.number = ReadOptional(text, sep, ok);
-    if (!ok) {
-      error_->setText(QStringLiteral("Поле «%1»: не число.").arg(Caption(f, Kind())));
-      return;
-    }
-  }
-  if (const std::string fault = velmora::parts::PartFault(p); !fault.empty()) {
-    error_->setText("Данные не приняты: " + Q(fault));
-    return;
-  }
-  part_ = p;
-  QDialog::accept();
 }

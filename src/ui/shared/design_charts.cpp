@@ -5,12 +5,14 @@
 #include <cmath>
 
 #include <QAreaSeries>
+#include <QBuffer>
 #include <QChart>
 #include <QGraphicsScene>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QPainter>
 #include <QScatterSeries>
+#include <QSvgGenerator>
 #include <QValueAxis>
 
 #include "design/ticks.h"
@@ -174,4 +176,28 @@ void PaintChart(QPainter& painter, const Plot& plot, const QLocale& locale, cons
   chart->setAnimationOptions(QChart::NoAnimation);
   painter.fillRect(QRectF(QPointF(0, 0), size), Qt::white);
   RenderChart(painter, chart, size);
+}
+
+QImage PlotPicture(const velmora::design::Plot& plot, const QList<PlotOverlay>& overlays, QSize size) {
+  QImage image(size, QImage::Format_ARGB32);
+  image.fill(Qt::white);
+  QPainter p(&image);
+  p.setRenderHint(QPainter::Antialiasing);
+  PaintChart(p, plot, QLocale(), overlays, QSizeF(size));
+  return image;
+}
+
+QByteArray PlotSvg(const velmora::design::Plot& plot, const QList<PlotOverlay>& overlays, QSize size) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly)) return {};
+  QSvgGenerator generator;
+  generator.setOutputDevice(&buffer);
+  generator.setSize(size);
+  generator.setViewBox(QRect(QPoint(0, 0), size));
+  generator.setTitle(QString::fromStdString(plot.title));
+  QPainter p;
+  if (!p.begin(&generator)) return {};
+  PaintChart(p, plot, QLocale(), overlays, QSizeF(size));
+  return p.end() ? bytes : QByteArray();
 }

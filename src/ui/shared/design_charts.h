@@ -56,3 +56,8 @@ QChart* BuildChart(const velmora::design::Plot& plot, const QLocale& locale, con
 // image files and the design sheet.
 void PaintChart(QPainter& painter, const velmora::design::Plot& plot, const QLocale& locale,
                 const QList<PlotOverlay>& overlays, const QSizeF& size);
+
+// The chart of `plot` as a picture on white, and as an SVG file's bytes
+// (empty when it cannot be drawn): the plot files and the design sheet.
+QImage PlotPicture(const velmora::design::Plot& plot, const QList<PlotOverlay>& overlays, QSize size);
+QByteArray PlotSvg(const velmora::design::Plot& plot, const QList<PlotOverlay>& overlays, QSize size);

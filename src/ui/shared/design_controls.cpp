@@ -165,3 +165,21 @@ void ColourByVerdict(QTableWidgetItem* item, const QPalette& palette, std::optio
   item->setForeground(colours.text);
 }
 
+void FillTable(QTableWidget* t, const velmora::TextTable& rows) {
+  QStringList header;
+  for (const std::string& h : rows.header) header << QString::fromStdString(h);
+  t->setColumnCount(static_cast<int>(header.size()));
+  t->setHorizontalHeaderLabels(header);
+  t->setRowCount(static_cast<int>(rows.rows.size()));
+  for (int r = 0; r < t->rowCount(); ++r) {
+    const velmora::TextRow& row = rows.rows[static_cast<size_t>(r)];
+    for (int c = 0; c < static_cast<int>(row.cells.size()); ++c) {
+      auto* item = new QTableWidgetItem(QString::fromStdString(row.cells[static_cast<size_t>(c)]));
+      item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable);
+      ColourByVerdict(item, t->palette(), row.pass);
+      t->setItem(r, c, item);
+    }
+  }
+  FitToContents(t);
+}
+

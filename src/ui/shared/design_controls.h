@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include "numbers/text_table.h"
+
 class QComboBox;
 class QDoubleSpinBox;
 class QHBoxLayout;
@@ -49,3 +51,7 @@ void ColourByVerdict(QTableWidgetItem* item, const QPalette& palette, std::optio
 
 // Lays out a table made by NewReadOnlyTable for what it now holds.
 void FitToContents(QTableWidget* table);
+
+// Fills a table made by NewReadOnlyTable with the core's rows: its header,
+// its cells, each row coloured by its verdict; then lays it out.
+void FillTable(QTableWidget* table, const velmora::TextTable& rows);

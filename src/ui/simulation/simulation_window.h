@@ -62,8 +62,6 @@ class SimulationWindow : public SimulationView {
   void OnFinished(const velmora::spice::SpiceRun& run);
   void Fail(const QString& text);
   void ShowVerdict(const velmora::spice::SimulationData& data);
-  void AddVerdictRow(const QStringList& cells, velmora::spice::Judgement judgement);
-  void ShowJudgement(velmora::spice::Judgement judgement);
   void Plot(const velmora::spice::SimulationData& data);
 
   Platform& platform_;

@@ -25,6 +25,7 @@
 #include <QValueAxis>
 #include <QVBoxLayout>
 
+#include "calc/calculation_info.h"
 #include "numbers/messages.h"
 #include "shared/chart_panel.h"
 #include "shared/design_charts.h"
@@ -36,16 +37,13 @@ namespace {
 
 namespace d = velmora::design;
 using velmora::CalculationKind;
-using velmora::Circuit;
 
 QString Q(const std::string& s) { return QString::fromStdString(s); }
 
+// The calculation's title within the window's, after the dash.
 QString CircuitTitle(CalculationKind k) {
-  const Circuit c = velmora::CircuitOf(k);
-  const QString circuit = c == Circuit::OneCascade   ? "однокаскадный стабилизатор на стабилитроне"
-                          : c == Circuit::TwoCascade ? "двухкаскадный стабилизатор на стабилитронах"
-                                                     : "стабилизатор на лампе газоразрядного стабилитрона";
-  return circuit + (velmora::LoadVoltageGiven(k) ? ", задано Uн.ном" : ", задано Uвх.ном");
+  const QString title = Q(velmora::CalculationTitle(k));
+  return title.left(1).toLower() + title.mid(1);
 }
 
 // Fits a 1366×768 screen with its title bar and a panel.
