@@ -8,7 +8,6 @@
 #include <variant>
 
 #include "calc/design.h"
-#include "design/texts.h"
 
 namespace velmora::spice {
 namespace {
@@ -172,15 +171,6 @@ void UseResistances(Design& d, double Rg1, std::optional<double> Rg2) {
   d.standardResistors = true;
 }
 
-void UseSynthesis(Design& d, double UinNom, double Rg1, std::optional<double> Rg2) {
-  const double low = d.UinMin / d.UinNom, high = d.UinMax / d.UinNom;
-  d.UinNom = UinNom;
-  d.UinMin = low * UinNom;
-  d.UinMax = high * UinNom;
-  UseResistances(d, Rg1, Rg2);
-  d.synthesized = true;
-}
-
 namespace {
 
 // Five significant digits, the decimal separator of the user: 0,37026 Ом,
@@ -213,9 +203,6 @@ std::string ResistancesText(const Design& d, std::string_view sep) {
 }
 
 std::string ResistancesSource(const Design& d, std::string_view sep) {
-  if (d.synthesized)
-    return "Моделируется подобранный проект: Uвх.ном = " + design::VoltsFigure(d.UinNom, sep) + " В, " +
-           ResistancesText(d, sep) + ".";
   const bool uinGiven = !LoadVoltageGiven(d.kind);
   std::string voltages;
   if (d.zeners.size() == 2) voltages = "Uст1 = " + Significant(d.zeners[0].Uz, sep) + " В";
