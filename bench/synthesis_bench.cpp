@@ -51,6 +51,7 @@ ModelSpec RandomTwoCascade(unsigned seed) {
   m.design.IlMin = u(0, 10);
   m.design.IlMax = m.design.IlMin + u(0.5, 30);
   m.design.resistorNames = {"Rг1", "Rг2"};
+  m.design.exactR = {1000, 1000};  // where the plot of a refusal is centred
   m.UinLimit = 2000;
   for (int k = 0; k < 2; ++k) {
     Stabilizer z;

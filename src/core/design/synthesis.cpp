@@ -11,6 +11,7 @@
 #include "design/synthesis.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -64,7 +65,7 @@ struct Affine {
 // The least and greatest current of each element as affine functions of
 // Uвх.ном, and the tube's striking bound.
 struct Constraints {
-  std::vector<Affine> least, greatest;
+  std::array<Affine, 2> least{}, greatest{};  // per element
   double strikeLo = 0;  // V
   double powerHi = kInf;  // V: above it a resistor dissipates more than the largest rating carries
 };
@@ -107,7 +108,7 @@ Constraints ConstraintsOf(const ModelSpec& m, const std::vector<Resistor>& r, do
       const Corner worst = WorstVertex(m, e, least);
       const double I0 = SolveConducting(m, PointOf(m, r, worst, 0)).I[e];
       const double I1 = SolveConducting(m, PointOf(m, r, worst, 1)).I[e];
-      (least ? k.least : k.greatest).push_back({I0, I1 - I0});
+      (least ? k.least : k.greatest)[e] = {I0, I1 - I0};
     }
   if (m.design.circuit == Circuit::Tube) {
     const double U = m.elements[0].U;
@@ -256,21 +257,43 @@ std::optional<double> UinFor(const ModelSpec& m, const SynthesisRequest& req, co
   return std::nullopt;
 }
 
-// Rг2 can only pass where the second cascade's current can sit in VD2's
-// window with both Zener voltages anywhere in their windows.
-std::vector<double> SecondCandidates(const ModelSpec& m, const SynthesisRequest& req) {
+// The extremes of the two Zener voltages with each in its window.
+struct CascadeVoltages {
+  double V1min, V1max, V2min, V2max;
+};
+CascadeVoltages CascadeVoltagesOf(const ModelSpec& m) {
   const Stabilizer &z1 = m.elements[0], &z2 = m.elements[1];
   auto extreme = [](const Stabilizer& s, double I, bool highest) {
     const int v = VoltageVertex(s, highest);
     return s.VoltageAt(I, (v & 1) ? s.Tmax : s.Tmin, (v & 2) ? s.aMax : s.aMin);
   };
-  const double V1max = extreme(z1, z1.Imax, true), V1min = extreme(z1, z1.Imin, false);
-  const double V2max = extreme(z2, z2.Imax, true), V2min = extreme(z2, z2.Imin, false);
+  return {extreme(z1, z1.Imin, false), extreme(z1, z1.Imax, true), extreme(z2, z2.Imin, false),
+          extreme(z2, z2.Imax, true)};
+}
+
+// Rг2 can only pass where the second cascade's current can sit in VD2's
+// window with both Zener voltages anywhere in their windows.
+std::vector<double> SecondCandidates(const ModelSpec& m, const SynthesisRequest& req) {
+  const Stabilizer& z2 = m.elements[1];
+  const CascadeVoltages v = CascadeVoltagesOf(m);
   const double t = req.tolPct / 100;
-  const double hi = (V1max - V2min) * 1000 / ((z2.Imin + m.design.IlMax) * (1 + t));
-  const double lo = (V1min - V2max) * 1000 / ((z2.Imax + m.design.IlMin) * (1 - t));
+  const double hi = (v.V1max - v.V2min) * 1000 / ((z2.Imin + m.design.IlMax) * (1 + t));
+  const double lo = (v.V1min - v.V2max) * 1000 / ((z2.Imax + m.design.IlMin) * (1 - t));
   if (!(hi > 0)) return {};
   return SeriesValues(req.series, lo, hi);
+}
+
+// The largest smallest margin (share of its window) VD2 can have behind this
+// Rг2, whatever Rг1 and Uвх.ном: its least current is at most what VD1's
+// highest voltage drives through Rг2 at +tol, its greatest at least what
+// VD1's lowest drives at −tol.
+double SecondMarginBound(const ModelSpec& m, const SynthesisRequest& req, double r2) {
+  const Stabilizer& z2 = m.elements[1];
+  const CascadeVoltages v = CascadeVoltagesOf(m);
+  const double t = req.tolPct / 100;
+  const double least = (v.V1max - v.V2min) * 1000 / (r2 * (1 + t)) - m.design.IlMax;
+  const double greatest = (v.V1min - v.V2max) * 1000 / (r2 * (1 - t)) - m.design.IlMin;
+  return std::min(least - z2.Imin, z2.Imax - greatest) / (z2.Imax - z2.Imin);
 }
 
 enum class Next { Go, NextSecond, Stop };
@@ -315,14 +338,22 @@ size_t FirstTrue(size_t lo, size_t hi, size_t hint, Pred pred) {
 // Visits every set of standard values whose band passes, in ascending Rг1
 // for each Rг2, until `visit` says stop. Beyond a Rг1 whose least Uвх.ном is
 // above the cap nothing passes: the least currents fall as Rг1 grows.
-template <class Visit>
-void Scan(const ModelSpec& m, const SynthesisRequest& req, Visit visit) {
+//
+// For the largest margin, the Rг2 whose bound on VD2's margin is highest go
+// first, and `row(Rг2)` may skip the rest once they cannot beat the best.
+template <class Visit, class Row>
+void Scan(const ModelSpec& m, const SynthesisRequest& req, Visit visit, Row row) {
   static thread_local std::vector<double> none{0};
-  const std::vector<double> seconds = IsTwo(m) ? SecondCandidates(m, req) : none;
+  std::vector<double> seconds = IsTwo(m) ? SecondCandidates(m, req) : none;
+  if (IsTwo(m) && req.objective == Objective::MaxMargin)
+    std::stable_sort(seconds.begin(), seconds.end(), [&](double a, double b) {
+      return SecondMarginBound(m, req, a) > SecondMarginBound(m, req, b);
+    });
   const std::vector<double> firsts = SeriesValues(req.series, kLowestOhms, kHighestOhms);
   const double cap = Cap(m, req);
   size_t endHint = firsts.size() / 2, beginHint = 0;
   for (double r2 : seconds) {
+    if (!row(r2)) continue;
     std::vector<Resistor> r = Set(m, req, firsts[0], r2);
     // The currents alone (no dissipation), for the searches along Rг1.
     auto currents = [&](size_t i) {
@@ -338,21 +369,39 @@ void Scan(const ModelSpec& m, const SynthesisRequest& req, Visit visit) {
       // Along Rг1 the window's currents alone turn a set from failing to
       // passing at most once: for one cascade the difference of the band's
       // ends is affine in Rг, and the second cascade only adds a load that
-      // barely moves with Rг1. The strike and the dissipation, which cut the
-      // other end, are left out here. One resistor is simply walked.
-      begin = FirstTrue(0, end, beginHint, [&](size_t i) {
-        Constraints k = currents(i);
-        k.strikeLo = 0;
-        return Passes(req, IntervalOf(m, k), cap);
-      });
-      if (begin == end) continue;
+      // barely moves with Rг1. The dissipation, which cuts the other end, is
+      // left out here. One resistor (the tube's strike and window may leave a
+      // middle interval) is simply walked.
+      auto currentsPass = [&](size_t i) { return Passes(req, IntervalOf(m, currents(i)), cap); };
+      // The most generous Rг1 first: most Rг2 of a refused request end here.
+      if (!currentsPass(end - 1)) continue;
+      begin = FirstTrue(0, end - 1, beginHint, currentsPass);
       beginHint = begin;
     }
+    // Where the windows pass and the dissipation does not, its shortfall (the
+    // least Uвх.ном the windows need above the most Rг1 may take) falls, then
+    // rises with Rг1 (a current near the windows' times a growing Rг1 against
+    // the root of it): once it rises between two neighbours, no larger Rг1
+    // passes.
+    double shortfall = kInf;
     for (size_t i = begin; i < end; ++i) {
       r[0].ohms = firsts[i];
       const Constraints k = ConstraintsOf(m, r, MostWatts(req));
       const UinInterval b = IntervalOf(m, k);
-      if (!Passes(req, b, cap)) continue;
+      if (!Passes(req, b, cap)) {
+        Constraints windows = k;
+        windows.powerHi = kInf;
+        const UinInterval w = IntervalOf(m, windows);
+        if (!IsTwo(m) || !Passes(req, w, cap)) {
+          shortfall = kInf;
+          continue;
+        }
+        const double now = w.lo - k.powerHi;
+        if (now > 0 && now > shortfall) break;
+        shortfall = now;
+        continue;
+      }
+      shortfall = kInf;
       const Next n = visit(r, k, b);
       if (n == Next::Stop) return;
       if (n == Next::NextSecond) break;
@@ -446,11 +495,14 @@ UinInterval PassingUin(const ModelSpec& m, const std::vector<Resistor>& r, doubl
 
 bool AnyFeasible(const ModelSpec& m, const SynthesisRequest& req) {
   bool found = false;
-  Scan(m, req, [&](const std::vector<Resistor>& r, const Constraints& k, const UinInterval& b) {
-    if (!UinFor(m, req, r, k, b)) return Next::Go;
-    found = true;
-    return Next::Stop;
-  });
+  Scan(
+      m, req,
+      [&](const std::vector<Resistor>& r, const Constraints& k, const UinInterval& b) {
+        if (!UinFor(m, req, r, k, b)) return Next::Go;
+        found = true;
+        return Next::Stop;
+      },
+      [](double) { return true; });
   return found;
 }
 
@@ -458,7 +510,16 @@ Synthesis Synthesize(const ModelSpec& m, const SynthesisRequest& req) {
   Synthesis s;
   std::vector<Resistor> best;
   double bestScore = -kInf, bestUin = 0;
+  // The best the margin can be in a band: a set that cannot beat the best so
+  // far is not worth the exact check.
+  auto mayBeat = [&](const Constraints& k, const UinInterval& b) {
+    if (req.objective != Objective::MaxMargin) return true;
+    const double most = req.givenUin ? MarginAt(m, k, *req.givenUin)
+                                     : MarginAt(m, k, BestMarginUin(m, k, b.lo, std::min(b.hi, Cap(m, req))));
+    return most > bestScore;
+  };
   Scan(m, req, [&](const std::vector<Resistor>& r, const Constraints& k, const UinInterval& b) {
+    if (!mayBeat(k, b)) return Next::Go;
     const std::optional<double> U = UinFor(m, req, r, k, b);
     if (!U) return Next::Go;
     Next next = Next::Go;
@@ -478,6 +539,8 @@ Synthesis Synthesize(const ModelSpec& m, const SynthesisRequest& req) {
     }
     if (score > bestScore) bestScore = score, best = r, bestUin = *U;
     return next;
+  }, [&](double r2) {
+    return !IsTwo(m) || req.objective != Objective::MaxMargin || SecondMarginBound(m, req, r2) > bestScore;
   });
 
   const double c1 = best.empty() ? m.design.exactR[0] : best[0].ohms;
