@@ -20,7 +20,8 @@ echo "calculation commands (RunCalculationCommand on the worked examples):"
 "$build/bin/commands_bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true \
   --benchmark_min_time=0.2 2>/dev/null | grep -E '_median|^Benchmark|^-'
 echo
-echo "synthesis over E192 ±1 % (each example, Arg 0 lowest Uвх.ном, 1 largest margin):"
+echo "synthesis over E192 (each example at ±1 %, Arg 0 lowest Uвх.ном, 1 largest margin; the two-cascade"
+echo "example and random two-cascade requests at ±5 %, most refused: each should take under 20 ms):"
 cmake --build "$build" -j2 --target synthesis_bench >/dev/null
 "$build/bin/synthesis_bench" --benchmark_repetitions=3 --benchmark_report_aggregates_only=true 2>/dev/null |
   grep -E '_median|^Benchmark|^-'

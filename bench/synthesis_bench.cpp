@@ -1,8 +1,11 @@
-// One synthesis over E192 ±1 % for each example design: the standard
-// resistor(s) and Uвх.ном chosen, each objective.
+// One synthesis over E192 for each example design: the standard resistor(s)
+// and Uвх.ном chosen, each objective; and random two-cascade requests at
+// E192 ±5 %, most of which nothing passes, so that the search for the limit
+// that binds is timed too. Every request is meant to take under 20 ms.
 #include <benchmark/benchmark.h>
 
 #include <map>
+#include <random>
 
 #include "calc/examples.h"
 #include "design/synthesis.h"
@@ -36,9 +39,71 @@ void OneCascade(benchmark::State& s) { Run(s, CalculationKind::OneCascadeUout, O
 void TwoCascade(benchmark::State& s) { Run(s, CalculationKind::TwoCascadeUout, TwoCascadeExample()); }
 void Tube(benchmark::State& s) { Run(s, CalculationKind::TubeUout, TubeExample()); }
 
+// A two-cascade request as a user might make it: VD1 above VD2, windows of
+// tens of mA, a supply swing and temperatures of the usual spans.
+ModelSpec RandomTwoCascade(unsigned seed) {
+  std::mt19937 g(seed);
+  auto u = [&g](double lo, double hi) { return std::uniform_real_distribution<double>(lo, hi)(g); };
+  ModelSpec m;
+  m.design.circuit = Circuit::TwoCascade;
+  m.design.dDrop = u(0.01, 0.2);
+  m.design.dRise = u(0.01, 0.2);
+  m.design.IlMin = u(0, 10);
+  m.design.IlMax = m.design.IlMin + u(0.5, 30);
+  m.design.resistorNames = {"Rг1", "Rг2"};
+  m.design.exactR = {1000, 1000};  // where the plot of a refusal is centred
+  m.UinLimit = 2000;
+  for (int k = 0; k < 2; ++k) {
+    Stabilizer z;
+    z.name = k ? "VD2" : "VD1";
+    z.U = k ? u(3, 12) : u(14, 40);
+    z.Imin = u(0.5, 5);
+    z.Imax = z.Imin + u(10, 80);
+    z.Iref = 0.5 * (z.Imin + z.Imax);
+    z.rd = u(1, 30);
+    z.Tmin = u(-60, 0), z.Tnom = u(15, 40), z.Tmax = u(50, 125);
+    z.aMin = u(-0.1, 0), z.aMax = u(0, 0.1);
+    m.elements.push_back(z);
+  }
+  return m;
+}
+
+void RandomTwoCascadeRequest(benchmark::State& state) {
+  const ModelSpec m = RandomTwoCascade(unsigned(100 + state.range(0)));
+  SynthesisRequest req;
+  req.series = Series::E192;
+  req.tolPct = 5;
+  req.objective = state.range(0) % 2 ? Objective::MaxMargin : Objective::MinUin;
+  bool feasible = false;
+  for (auto _ : state) {
+    const Synthesis s = Synthesize(m, req);
+    feasible = s.feasible;
+    benchmark::DoNotOptimize(s.binding.data());
+  }
+  state.SetLabel(feasible ? "feasible" : "infeasible");
+}
+
+// The two-cascade example at E192 ±5 %: nothing passes.
+void TwoCascadeInfeasible(benchmark::State& state) {
+  const ModelSpec m = ExampleModel(CalculationKind::TwoCascadeUout, TwoCascadeExample());
+  SynthesisRequest req;
+  req.series = Series::E192;
+  req.tolPct = 5;
+  req.objective = state.range(0) ? Objective::MaxMargin : Objective::MinUin;
+  bool feasible = false;
+  for (auto _ : state) {
+    const Synthesis s = Synthesize(m, req);
+    feasible = s.feasible;
+    benchmark::DoNotOptimize(s.binding.data());
+  }
+  state.SetLabel(feasible ? "feasible" : "infeasible");
+}
+
 BENCHMARK(OneCascade)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TwoCascade)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Tube)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TwoCascadeInfeasible)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RandomTwoCascadeRequest)->DenseRange(0, 23)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -3,12 +3,10 @@
 
 #include <QComboBox>
 #include <QLabel>
-#include <QSignalSpy>
 #include <QTableWidget>
 
 #include "main_window/Unit_Base_window.h"
 #include "design_check/design_check_window.h"
-#include "simulation/simulation_window.h"
 
 std::optional<CheckSeen> SeenByCheck(const TBase_window& w) {
   auto* c = static_cast<DesignCheckWindow*>(w.DesignCheckOnScreen());
@@ -21,21 +19,5 @@ std::optional<CheckSeen> SeenByCheck(const TBase_window& w) {
   const DesignSheet sheet = c->Sheet();
   for (const SheetTable& t : sheet.tables) s.sheetTables << t.title;
   for (const auto& p : sheet.plots) s.sheetPlots << p.title;
-  return s;
-}
-
-std::optional<SimulationSeen> SeenBySimulation(const TBase_window& w) {
-  auto* sim = static_cast<SimulationWindow*>(w.SimulationOnScreen());
-  if (!sim) return std::nullopt;
-  QSignalSpy done(sim, &SimulationWindow::Finished);
-  SimulationSeen s;
-  s.finished = !sim->Running() || done.wait(60000);
-  const velmora::spice::Design& d = sim->SimulatedDesign();
-  s.UinNom = d.UinNom;
-  s.Rg1 = d.Rg1;
-  s.Rg2 = d.Rg2;
-  s.synthesized = d.synthesized;
-  s.resistances = sim->Resistances()->text();
-  s.rows = sim->Table()->rowCount();
   return s;
 }

@@ -1,4 +1,4 @@
-// What the design check and the simulation window took from the synthesis,
+// What the design check took from the synthesis,
 // read in a unit of its own: their plot headers and the model's headers
 // name different points alike, so no unit includes both.
 #pragma once
@@ -17,13 +17,3 @@ struct CheckSeen {
   QStringList sheetTables, sheetPlots;  // titles in the design sheet
 };
 std::optional<CheckSeen> SeenByCheck(const TBase_window& w);
-
-struct SimulationSeen {
-  double UinNom = 0, Rg1 = 0, Rg2 = 0;
-  bool synthesized = false;
-  QString resistances;  // the window's line naming what is simulated
-  bool finished = false;
-  int rows = 0;
-};
-// Waits for the run to end.
-std::optional<SimulationSeen> SeenBySimulation(const TBase_window& w);

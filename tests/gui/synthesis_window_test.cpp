@@ -20,6 +20,7 @@
 #include "main_window/form.h"
 #include "gui_test_main.h"
 #include "main_window_fixture.h"
+#include "synthesis/corner_proof_label.h"
 #include "synthesis/synthesis_window.h"
 #include "synthesis_probe.h"
 #include "shared/window_settings.h"
@@ -88,15 +89,41 @@ class SynthesisWindowTest : public QObject, MainWindowFixture {
   }
   void cleanup() { w.reset(); }
 
-  void menuItemFollowsTheCalculation() {
+  // Ctrl+G never sits silently disabled: before any calculation it runs the
+  // one whose layout is on screen, and the calculation's message says what
+  // stops it; with the data in place the window opens on its design.
+  void menuItemRunsTheCalculationFirst() {
     QAction* item = w->MenuItem("Design_synthesis");
     QCOMPARE(item->shortcut(), QKeySequence("Ctrl+G"));
-    QVERIFY(!item->isEnabled());
-    Key(Qt::Key_F4);
-    QVERIFY(!Open());
-    Key(Qt::Key_A, Qt::ControlModifier);
     QVERIFY(item->isEnabled());
+    QVERIFY(!Open());
+    QCOMPARE(platform.messages.size(), 1);
+    QVERIFY(!platform.messages.front().text.isEmpty());
+    Key(Qt::Key_F4);
+    QCOMPARE(Caption(w->Control("LabelFlag")), QString("0"));
     QVERIFY(Open());
+    QCOMPARE(velmora::KindFromFlag(Caption(w->Control("LabelFlag")).toStdString()),
+             std::optional(velmora::CalculationKind::OneCascadeUout));
+    QCOMPARE(platform.messages.size(), 1);
+  }
+
+  // Esc with a drop-down list open closes the list and leaves the window.
+  void escapeClosesTheOpenListFirst() {
+    Key(Qt::Key_F4);
+    Key(Qt::Key_A, Qt::ControlModifier);
+    SynthesisWindow* s = Open();
+    QVERIFY(s);
+    QVERIFY(QTest::qWaitForWindowExposed(s));
+    s->activateWindow();
+    s->SeriesBox()->setFocus();
+    s->SeriesBox()->showPopup();
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QVERIFY(w->SynthesisOnScreen());
+    QVERIFY(s->isVisible());
+    QTest::keyClick(s->SeriesBox(), Qt::Key_Escape);
+    QTRY_VERIFY(!w->SynthesisOnScreen());
   }
 
   // At E24 ±5 % the design shown passes every corner of the core's model of
@@ -198,23 +225,32 @@ class SynthesisWindowTest : public QObject, MainWindowFixture {
                                                         Sep().toStdString()).title));
   }
 
-  // One click: ngspice simulates the synthesized design.
-  void handoverToTheSimulation() {
-    SynthesisWindow* s = Calculated({Qt::Key_F4, Qt::Key_A});
+  // One click: ngspice simulates the chosen design at every corner of its
+  // own box, the resistors at their tolerance ends, and the verdict, with
+  // the model's uncertainty, agrees with the synthesis.
+  void simulationJudgesTheDesignsOwnCorners_data() { Routes(); }
+  void simulationJudgesTheDesignsOwnCorners() {
+    QFETCH(Route, route);
+    SynthesisWindow* s = Calculated(route);
     QVERIFY(s);
-    const auto chosen = s->Chosen();
-    QVERIFY(chosen);
+    if (!s->Result().feasible) QSKIP("nothing of the series passes");
+    CornerProofLabel* verdict = s->SimulationVerdict();
+    QVERIFY(verdict->isHidden());
+    bool finished = false;
+    verdict->onFinished = [&finished] { finished = true; };
     QTest::mouseClick(s->SimulateButton(), Qt::LeftButton);
-    const auto seen = SeenBySimulation(*w);
-    QVERIFY(seen);
-    QVERIFY2(platform.messages.isEmpty(), qPrintable(platform.messages.value(0).text));
-    QVERIFY(seen->finished);
-    QVERIFY(seen->synthesized);
-    QCOMPARE(seen->UinNom, chosen->UinNom);
-    QCOMPARE(seen->Rg1, chosen->ohms[0]);
-    QVERIFY(seen->resistances.startsWith("Моделируется подобранный проект: Uвх.ном = " +
-                                         Q(d::VoltsFigure(chosen->UinNom, Sep().toStdString())) + " В"));
-    QVERIFY(seen->rows > 0);
+    QVERIFY(!w->SimulationOnScreen());
+    QTRY_VERIFY_WITH_TIMEOUT(finished, 60000);
+    QVERIFY(verdict->isVisible());
+    const QString text = verdict->text();
+    QVERIFY2(text.contains(QString("%1 углов").arg(d::AllCorners(s->Model()).size())), qPrintable(text));
+    QVERIFY2(text.contains("годен во всех углах с учётом неопределённости модели"), qPrintable(text));
+    QVERIFY(!text.contains("не годен"));
+    QVERIFY(text.contains("неопределённость модели ±"));
+    for (const d::ElementResult& e : s->Result().elements) QVERIFY(text.contains(Q(e.extremes.name) + ":"));
+    // Another request forgets the verdict of the design before it.
+    s->ToleranceBox()->setCurrentIndex(s->ToleranceBox()->findData(1.0));
+    QVERIFY(verdict->isHidden());
   }
 
   // A changed field: the window says so, and its design goes nowhere.

@@ -1,6 +1,7 @@
 // The batch command on real files: a job of each circuit gives the
 // calculation's labels and a design that the model passes at every corner;
-// a bad file or field gives its message, exit code 2 and no output file.
+// a bad file or field gives its message, exit code 2 and no output file;
+// data the calculation refuses are an answer with exit code 4.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -108,17 +109,85 @@ TEST(BatchTest, OverlongFieldIsRefused) {
   const std::string fields =
       Replaced(kOneCascadeFields, R"("rд": "12")", R"("rд": ")" + std::string(40000, '0') + R"(12")");
   const Ran r = RunJob(Job("one_cascade", "load_voltage", fields), false);
-  ASSERT_EQ(r.code, 0) << r.err;
+  ASSERT_EQ(r.code, 4) << r.err;
   EXPECT_FALSE(json::parse(r.out)["calculation"].contains("labels")) << r.out.substr(0, 300);
 }
 
-TEST(BatchTest, CalculationMessageIsAnswerNotError) {
+// Data the calculation refuses are an answer, not a bad file: the answer is
+// written with the calculation's message, which the standard error repeats,
+// and the exit code 4 tells a script so.
+TEST(BatchTest, CalculationMessageIsAnAnswerWithItsOwnExitCode) {
   const std::string fields = Replaced(kOneCascadeFields, R"("rд": "12")", R"("rд": "500")");
-  const Ran r = RunJob(Job("one_cascade", "load_voltage", fields), false);
-  ASSERT_EQ(r.code, 0) << r.err;
-  const json a = json::parse(r.out);
-  EXPECT_EQ(a["calculation"]["message_id"], "ONE.K_BELOW_1");
-  EXPECT_FALSE(a.contains("synthesis"));
+  for (bool toFile : {false, true}) {
+    const Ran r = RunJob(Job("one_cascade", "load_voltage", fields), toFile);
+    EXPECT_EQ(r.code, 4) << r.err;
+    EXPECT_EQ(r.written, toFile);
+    const json a = json::parse(r.out);
+    EXPECT_EQ(a["calculation"]["message_id"], "ONE.K_BELOW_1");
+    EXPECT_EQ(r.err, a["calculation"]["message"].get<std::string>() + "\n");
+  }
+}
+
+// Every number of the answer is the figure shown, not the binary tail of a
+// single-precision field (Iст.макс 20,1 is no 20.100000381469727).
+void ExpectShortNumbers(const json& j, const std::string& path) {
+  if (j.is_number_float()) {
+    std::string digits;
+    for (char c : j.dump())
+      if (c >= '0' && c <= '9') digits += c;
+    while (!digits.empty() && digits.front() == '0') digits.erase(digits.begin());
+    while (!digits.empty() && digits.back() == '0') digits.pop_back();
+    EXPECT_LE(digits.size(), 9u) << path << " = " << j.dump();
+  }
+  if (j.is_structured())
+    for (auto it = j.begin(); it != j.end(); ++it)
+      ExpectShortNumbers(*it, path + "/" + (j.is_object() ? it.key() : std::string("#")));
+}
+
+TEST(BatchTest, NumbersAreTheFiguresShown) {
+  const std::string odd = Replaced(Replaced(kOneCascadeFields, R"("Iст.макс": "20")", R"("Iст.макс": "20,1")"),
+                                   R"("Iст.мин": "3")", R"("Iст.мин": "3,3")");
+  for (const std::string& fields : {std::string(kOneCascadeFields), odd}) {
+    const Ran r = RunJob(Job("one_cascade", "load_voltage", fields), false);
+    ASSERT_EQ(r.code, 0) << r.err;
+    const json a = json::parse(r.out);
+    ASSERT_TRUE(a["synthesis"]["feasible"].get<bool>()) << r.out;
+    ExpectShortNumbers(a["synthesis"], "synthesis");
+  }
+  const json a = json::parse(RunJob(Job("one_cascade", "load_voltage", odd), false).out);
+  EXPECT_EQ(a["synthesis"]["elements"][0]["window_ma"][1].get<double>(), 20.1);
+  EXPECT_EQ(a["synthesis"]["elements"][0]["window_ma"][0].get<double>(), 3.3);
+  // Refused: the limits that bind, as the window words them.
+  const std::string tight = Replaced(kOneCascadeFields, R"("Iст.макс": "20")", R"("Iст.макс": "17,1")");
+  const json b = json::parse(RunJob(Job("one_cascade", "load_voltage", tight), false).out);
+  ASSERT_TRUE(b.contains("synthesis")) << b.dump();
+  ASSERT_FALSE(b["synthesis"]["feasible"].get<bool>()) << b.dump();
+  ASSERT_FALSE(b["synthesis"]["binding"].empty());
+  ExpectShortNumbers(b["synthesis"], "synthesis");
+  EXPECT_EQ(b["synthesis"]["binding"][0]["now"].get<double>(), 17.1);
+}
+
+// --simulate: the chosen design at every corner of its own box, with a
+// verdict that carries the model's stated uncertainty.
+TEST(BatchTest, SimulationJudgesTheChosenDesignAtItsCorners) {
+  test::TempDir dir;
+  const std::string in = dir.file("job.json");
+  std::ofstream(in) << Job("one_cascade", "load_voltage", kOneCascadeFields);
+  std::ostringstream out, err;
+  ASSERT_EQ(RunBatch(in, std::nullopt, true, out, err), 0) << err.str();
+  const json a = json::parse(out.str());
+  const json& sim = a["simulation"];
+  ASSERT_FALSE(sim.contains("error")) << sim.dump();
+  EXPECT_EQ(sim["corners"].get<int>(), 2 * 2 * 2 * 4);
+  EXPECT_TRUE(sim["holds"].get<bool>()) << sim.dump();
+  ASSERT_EQ(sim["elements"].size(), 1u);
+  const json& e = sim["elements"][0];
+  EXPECT_GT(e["uncertainty_ma"].get<double>(), 0);
+  EXPECT_TRUE(e["holds"].get<bool>());
+  EXPECT_GE(e["min_ma"].get<double>(), 3 - e["uncertainty_ma"].get<double>());
+  EXPECT_LE(e["max_ma"].get<double>(), 20 + e["uncertainty_ma"].get<double>());
+  EXPECT_FALSE(e.contains("clamped"));
+  ExpectShortNumbers(sim, "simulation");
 }
 
 struct BadJob {

@@ -440,11 +440,21 @@ TEST_P(ModelCheckOfExample, VerdictTurnsAtTheEndsOfTheRange) {
   ASSERT_TRUE(at.range.exists);
   EXPECT_LE(at.range.lo, s.UinNom);
   EXPECT_GE(at.range.hi, s.UinNom);
+  // The range holds the windows and Rг (Rг1) within the largest rating with
+  // the derating: beyond an end one of them gives.
+  std::vector<Resistor> set;
+  for (const ChosenResistor& r : s.resistors) set.push_back(r.resistor);
+  auto holds = [&](double U) {
+    if (!CheckByModel(m, choices, U).pass()) return false;
+    for (const PartDissipation& d : WorstCaseOf(m, set, U).resistors)
+      if (d.watts * kDefaultDerating > kPowerRatings.back()) return false;
+    return true;
+  };
   // A thousandth beyond an end is well clear of the solver's rounding.
-  EXPECT_TRUE(CheckByModel(m, choices, at.range.lo * 1.0001).pass());
-  EXPECT_TRUE(CheckByModel(m, choices, at.range.hi * 0.9999).pass());
-  EXPECT_FALSE(CheckByModel(m, choices, at.range.lo * 0.999).pass());
-  EXPECT_FALSE(CheckByModel(m, choices, at.range.hi * 1.001).pass());
+  EXPECT_TRUE(holds(at.range.lo * 1.0001));
+  EXPECT_TRUE(holds(at.range.hi * 0.9999));
+  EXPECT_FALSE(holds(at.range.lo * 0.999));
+  EXPECT_FALSE(holds(at.range.hi * 1.001));
   ASSERT_EQ(at.elements.size(), m.elements.size());
   for (const ModelElementCheck& e : at.elements) {
     EXPECT_FALSE(e.minCorner.empty());

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <limits>
 
 #include "spice/design.h"
 #include "spice/netlist.h"
@@ -106,9 +107,19 @@ void AppendCornerSweep(std::string& s, const ModelSpec& m, const std::vector<Res
                        const std::vector<spice::ZenerModel>& zeners) {
   const bool two = IsTwo(m);
   const std::vector<Corner> corners = AllCorners(m);
-  const auto printed = [](spice::Vector v) { return "$&" + std::string(spice::VectorExpression(v)); };
-  const std::string values = printed(spice::Vector::I1) + " " + (two ? printed(spice::Vector::I2) + " " : "") +
-                             printed(spice::Vector::Ul);
+  // `echo` writes six significant digits: each element's current is printed
+  // as its distances from Iст.мин and from Iст.макс, so that the digits fall
+  // where the verdict is decided and a design at zero margin never reads as
+  // outside its window.
+  std::string values, offsets;
+  for (size_t k = 0; k < m.elements.size(); ++k) {
+    const std::string n = std::to_string(k + 1);
+    const std::string I(spice::VectorExpression(k ? spice::Vector::I2 : spice::Vector::I1));
+    offsets += "let lo" + n + " = " + I + " - " + N(m.elements[k].Imin * kMilli) + "\n";
+    offsets += "let hi" + n + " = " + N(m.elements[k].Imax * kMilli) + " - " + I + "\n";
+    values += " $&lo" + n + " $&hi" + n;
+  }
+  values += " $&" + std::string(spice::VectorExpression(spice::Vector::Ul));
   // Only what changes from one corner to the next is altered: the Zeners'
   // corners change slowest (AllCorners' order).
   std::string last[kCornerSlots];
@@ -127,7 +138,8 @@ void AppendCornerSweep(std::string& s, const ModelSpec& m, const std::vector<Res
     Line(s, "alter Vin dc=" + N(p.Uin));
     Line(s, "alter Iload dc=" + N(p.Il * kMilli));
     Line(s, "op");
-    Line(s, "echo \"@corner " + std::to_string(i) + "\" " + values);
+    s += offsets;
+    Line(s, "echo \"@corner " + std::to_string(i) + "\"" + values);
     // Each analysis keeps a plot; hundreds of them slow every later one.
     Line(s, "destroy all");
   }
@@ -157,7 +169,7 @@ std::string CornerNetlist(const ModelSpec& m, const std::vector<Resistor>& r, do
 
 std::optional<std::vector<SimulatedCorner>> ParseCornerOutput(const ModelSpec& m, std::string_view output) {
   const size_t count = AllCorners(m).size();
-  const size_t values = IsTwo(m) ? 3 : 2;
+  const size_t values = 2 * m.elements.size() + 1;
   std::vector<SimulatedCorner> out;
   size_t pos = 0;
   while (pos < output.size()) {
@@ -165,11 +177,15 @@ std::optional<std::vector<SimulatedCorner>> ParseCornerOutput(const ModelSpec& m
     const std::string_view line = output.substr(pos, end - pos);
     pos = end + 1;
     if (line.substr(0, 8) != "@corner ") continue;
-    // "@corner <index>" then I1 [I2] in A and the load voltage.
+    // "@corner <index>", each element's current above Iст.мин and below
+    // Iст.макс in A, the load voltage; the nearer edge gives the figure.
     const auto v = NumbersAfter(line, "@corner ");
     if (!v || v->size() != 1 + values || (*v)[0] != double(out.size())) return std::nullopt;
     SimulatedCorner c;
-    for (size_t k = 0; k + 1 < values; ++k) c.I[k] = (*v)[1 + k] / kMilli;
+    for (size_t k = 0; k < m.elements.size(); ++k) {
+      const double above = (*v)[1 + 2 * k] / kMilli, below = (*v)[2 + 2 * k] / kMilli;
+      c.I[k] = std::fabs(above) <= std::fabs(below) ? m.elements[k].Imin + above : m.elements[k].Imax - below;
+    }
     c.Ul = v->back();
     out.push_back(c);
   }
@@ -226,14 +242,64 @@ std::optional<std::vector<std::vector<SimulatedCorner>>> SimulateCorners(const s
   return all;
 }
 
-std::vector<SimulatedExtremes> ExtremesOf(const ModelSpec& m, const std::vector<SimulatedCorner>& corners) {
-  std::vector<SimulatedExtremes> out;
-  for (size_t k = 0; k < m.elements.size(); ++k) {
-    SimulatedExtremes e{m.elements[k].name, 1e300, -1e300};
-    for (const SimulatedCorner& c : corners) e.min = std::min(e.min, c.I[k]), e.max = std::max(e.max, c.I[k]);
-    out.push_back(e);
+std::vector<double> ModelUncertainty(const ModelSpec& m, const std::vector<Resistor>& r) {
+  // How far ngspice's element may depart from the model's straight line, V:
+  // the Zener's knee NBV·Vt·ln(I/I0) against the line's rд·(I − I0) over the
+  // window at every temperature of the box (equal at I0, apart elsewhere),
+  // plus 1 mV for ngspice's fit of the breakdown knee to its IBV and the
+  // relative tolerance of 1e-6 of the node voltages.
+  double volts = 0;
+  for (const Stabilizer& s : m.elements) {
+    if (m.design.circuit == Circuit::Tube) {
+      volts = std::max(volts, 1e-6 * s.U);
+      continue;
+    }
+    const spice::ZenerModel z = ZenerOf(s);
+    double knee = 0;
+    for (double T : {s.Tmin, s.Tnom, s.Tmax})
+      for (int i = 0; i <= 100; ++i) {
+        const double I = s.Imin + (s.Imax - s.Imin) * i / 100;
+        knee = std::max(knee, std::fabs(z.VoltageAt(I * kMilli, T, s.aMax) - s.VoltageAt(I, T, s.aMax)));
+      }
+    volts = std::max(volts, knee + 1e-6 * s.U);
   }
-  return out;
+  // An offset of at most δ in the elements' laws moves no node voltage of
+  // this network of monotonic parts by more than δ; a ballast resistor's
+  // current then moves by at most 2δ/R (δ at each end; δ/R for Rг of one
+  // cascade, whose far end is the supply).
+  const double mV = (volts + 1e-3) * 1e3;  // mV/Ω = mA
+  if (!IsTwo(m)) return {mV / r[0].Low()};
+  const double second = 2 * mV / r[1].Low();
+  return {mV / r[0].Low() + second, second};
+}
+
+bool CornerProofElement::pass() const { return min >= allowedMin - uncertainty && max <= allowedMax + uncertainty; }
+
+bool CornerProof::pass() const {
+  return std::all_of(elements.begin(), elements.end(), [](const CornerProofElement& e) { return e.pass(); });
+}
+
+CornerProof ProveCorners(const ModelSpec& m, const std::vector<Resistor>& r, double UinNom,
+                         const std::vector<SimulatedCorner>& corners) {
+  CornerProof proof;
+  proof.corners = corners.size();
+  // No element can carry more than the whole supply through Rг (Rг1) at its
+  // lowest: beyond it a figure is the simulator's failure to converge.
+  const double most = UinNom * (1 + m.design.dRise) / r[0].Low() / kMilli;
+  const std::vector<double> uncertainty = ModelUncertainty(m, r);
+  for (size_t k = 0; k < m.elements.size(); ++k) {
+    const Stabilizer& s = m.elements[k];
+    CornerProofElement e{s.name, 0, 0, s.Imin, s.Imax, uncertainty[k], false};
+    e.min = std::numeric_limits<double>::infinity();
+    e.max = -e.min;
+    for (const SimulatedCorner& c : corners) {
+      double I = c.I[k];
+      if (!(std::fabs(I) <= most)) I = std::clamp(std::isnan(I) ? most : I, -most, most), e.clamped = true;
+      e.min = std::min(e.min, I), e.max = std::max(e.max, I);
+    }
+    proof.elements.push_back(e);
+  }
+  return proof;
 }
 
 }  // namespace velmora::design

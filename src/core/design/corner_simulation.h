@@ -51,11 +51,32 @@ struct CornerJob {
 std::optional<std::vector<std::vector<SimulatedCorner>>> SimulateCorners(const std::vector<CornerJob>& jobs,
                                                                          std::string* failure = nullptr);
 
-// The simulated extremes of each element's current over the corners.
-struct SimulatedExtremes {
+// How far each element's simulated current may lie from the model's, mA:
+// the offset between ngspice's Zener knee and the model's straight line over
+// the window and the temperatures of the box (the tube has none), plus the
+// simulator's fit of the knee and its tolerance, carried to the currents
+// through the ballast resistors at their lowest.
+std::vector<double> ModelUncertainty(const ModelSpec& m, const std::vector<Resistor>& r);
+
+// A design simulated at every vertex against each element's window, with the
+// model's uncertainty: it holds when every simulated extreme lies within the
+// window widened by that uncertainty.
+struct CornerProofElement {
   std::string name;
-  double min = 0, max = 0;  // mA
+  double min = 0, max = 0;                // mA, simulated over every vertex
+  double allowedMin = 0, allowedMax = 0;  // mA, the window
+  double uncertainty = 0;                 // mA
+  bool clamped = false;                   // ngspice gave a current no supply of this design can drive
+  double marginLow() const { return min - allowedMin; }
+  double marginHigh() const { return allowedMax - max; }
+  bool pass() const;
 };
-std::vector<SimulatedExtremes> ExtremesOf(const ModelSpec& m, const std::vector<SimulatedCorner>& corners);
+struct CornerProof {
+  std::vector<CornerProofElement> elements;
+  size_t corners = 0;
+  bool pass() const;
+};
+CornerProof ProveCorners(const ModelSpec& m, const std::vector<Resistor>& r, double UinNom,
+                         const std::vector<SimulatedCorner>& corners);
 
 }  // namespace velmora::design

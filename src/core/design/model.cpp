@@ -97,8 +97,11 @@ OperatingPoint SolveWith(const ModelSpec& m, const CornerPoint& p, bool on1, boo
   if (!IsTwo(m)) {
     // One node: (Uin − V)/R = Il + (V − E)/rd.
     op.V[0] = (g1 * p.Uin + s1 * l1.E - Il) / (g1 + s1);
-    op.I[0] = (op.V[0] - l1.E) / l1.rd / kMilli;
     op.Iin = (p.Uin - op.V[0]) * g1 / kMilli;
+    // The element takes what the load leaves: by the node's balance its
+    // current stays exact however stiff the line, where (V − E)/rд would
+    // divide a vanishing difference by a vanishing slope.
+    op.I[0] = on1 ? op.Iin - p.Il : (op.V[0] - l1.E) / l1.rd / kMilli;
     op.elements = 1;
     return op;
   }
@@ -109,9 +112,10 @@ OperatingPoint SolveWith(const ModelSpec& m, const CornerPoint& p, bool on1, boo
   const double det = a11 * a22 - g2 * g2;
   op.V[0] = (b1 * a22 + g2 * b2) / det;
   op.V[1] = (a11 * b2 + g2 * b1) / det;
-  op.I[0] = (op.V[0] - l1.E) / l1.rd / kMilli;
-  op.I[1] = (op.V[1] - l2.E) / l2.rd / kMilli;
   op.Iin = (p.Uin - op.V[0]) * g1 / kMilli;
+  const double I12 = (op.V[0] - op.V[1]) * g2 / kMilli;  // through Rг2
+  op.I[0] = on1 ? op.Iin - I12 : (op.V[0] - l1.E) / l1.rd / kMilli;
+  op.I[1] = on2 ? I12 - p.Il : (op.V[1] - l2.E) / l2.rd / kMilli;
   op.elements = 2;
   return op;
 }

@@ -87,6 +87,13 @@ bool WithinSeriesSpan(double ohms) {
   return ohms >= kLowestOhms * (1 - kSame) && ohms <= kHighestOhms * (1 + kSame);
 }
 
+std::vector<double> SeriesValues(Series s, double from, double to) {
+  std::vector<double> out;
+  for (double x : AllValues(s))
+    if (x >= from && x <= to && WithinSeriesSpan(x)) out.push_back(x);
+  return out;
+}
+
 std::optional<Neighbours> StandardNeighbours(double ohms, Series s) {
   if (!WithinSeriesSpan(ohms)) return std::nullopt;
   const std::vector<double>& v = AllValues(s);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 #include <string_view>
+#include <vector>
 
 namespace velmora::design {
 
@@ -38,6 +39,10 @@ struct Neighbours {
 // None when `ohms` is outside kLowestOhms … kHighestOhms (or not a number):
 // no standard value is offered there.
 std::optional<Neighbours> StandardNeighbours(double ohms, Series s);
+
+// The values of a series between two resistances, ascending, within
+// kLowestOhms … kHighestOhms.
+std::vector<double> SeriesValues(Series s, double from, double to);
 
 // Whether a resistance is one the check can take: within kLowestOhms …
 // kHighestOhms.

@@ -11,6 +11,7 @@
 #include "design/synthesis.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -64,7 +65,7 @@ struct Affine {
 // The least and greatest current of each element as affine functions of
 // Uвх.ном, and the tube's striking bound.
 struct Constraints {
-  std::vector<Affine> least, greatest;
+  std::array<Affine, 2> least{}, greatest{};  // per element
   double strikeLo = 0;  // V
   double powerHi = kInf;  // V: above it a resistor dissipates more than the largest rating carries
 };
@@ -73,33 +74,41 @@ struct Constraints {
 // derating.
 double MostWatts(const SynthesisRequest& req) { return kPowerRatings.back() / req.derating; }
 
+// `mostWatts` of zero leaves the dissipation out (powerHi stays infinite).
 Constraints ConstraintsOf(const ModelSpec& m, const std::vector<Resistor>& r, double mostWatts) {
   Constraints k;
-  // Each resistor dissipates most with the supply high, the load heavy, the
-  // resistors low and the Zener voltages that open the widest gap across it;
-  // there its current is affine in Uвх.ном, and I²·R ≤ P bounds Uвх.ном.
-  Corner c;
-  c.supplyHigh = true;
-  c.loadHigh = true;
-  c.zener[0] = VoltageVertex(m.elements[0], false);
-  for (size_t i = 0; i < r.size(); ++i) {
-    if (i == 1) c.zener[0] = VoltageVertex(m.elements[0], true), c.zener[1] = VoltageVertex(m.elements[1], false);
-    if (i == 0 && IsTwo(m)) c.zener[1] = VoltageVertex(m.elements[1], false);
-    auto current = [&](double U) {
-      const OperatingPoint op = SolveConducting(m, PointOf(m, r, c, U));
-      return i == 0 ? op.Iin : (op.V[0] - op.V[1]) / r[1].Low() * 1000;
-    };
-    const double a = current(0), b = current(1) - a;
-    const double most = std::sqrt(mostWatts / r[i].Low()) * 1000;  // mA
-    if (b > 0) k.powerHi = std::min(k.powerHi, (most - a) / b);
-    else if (a > most) k.powerHi = 0;
-  }
+  // Each resistor dissipates most with the supply high, the load heavy and
+  // the Zener voltages that open the widest gap across it; there its current
+  // is affine in Uвх.ном, and I²·R ≤ P bounds Uвх.ном. I²·R is not monotonic
+  // in R itself (a resistor small beside rд dissipates most at its +tol end),
+  // so every end of every resistor is tried.
+  const int ends = mostWatts > 0 ? 1 << r.size() : 0;
+  for (size_t i = 0; i < r.size() && ends > 0; ++i)
+    for (int e = 0; e < ends; ++e) {
+      Corner c;
+      c.supplyHigh = true;
+      c.loadHigh = true;
+      c.resistorHigh[0] = e & 1;
+      c.resistorHigh[1] = (e >> 1) & 1;
+      c.zener[0] = VoltageVertex(m.elements[0], i == 1);
+      if (IsTwo(m)) c.zener[1] = VoltageVertex(m.elements[1], false);
+      const double R = i == 0 ? (c.resistorHigh[0] ? r[0].High() : r[0].Low())
+                              : (c.resistorHigh[1] ? r[1].High() : r[1].Low());
+      auto current = [&](double U) {
+        const OperatingPoint op = SolveConducting(m, PointOf(m, r, c, U));
+        return i == 0 ? op.Iin : (op.V[0] - op.V[1]) / R * 1000;
+      };
+      const double a = current(0), b = current(1) - a;
+      const double most = std::sqrt(mostWatts / R) * 1000;  // mA
+      if (b > 0) k.powerHi = std::min(k.powerHi, (most - a) / b);
+      else if (a > most) k.powerHi = 0;
+    }
   for (size_t e = 0; e < m.elements.size(); ++e)
     for (bool least : {true, false}) {
       const Corner worst = WorstVertex(m, e, least);
       const double I0 = SolveConducting(m, PointOf(m, r, worst, 0)).I[e];
       const double I1 = SolveConducting(m, PointOf(m, r, worst, 1)).I[e];
-      (least ? k.least : k.greatest).push_back({I0, I1 - I0});
+      (least ? k.least : k.greatest)[e] = {I0, I1 - I0};
     }
   if (m.design.circuit == Circuit::Tube) {
     const double U = m.elements[0].U;
@@ -113,9 +122,24 @@ UinInterval IntervalOf(const ModelSpec& m, const Constraints& k) {
   double lo = k.strikeLo, hi = k.powerHi;
   for (size_t e = 0; e < m.elements.size(); ++e) {
     const Stabilizer& s = m.elements[e];
-    if (!(k.least[e].b > 0) || !(k.greatest[e].b > 0)) return {};
-    lo = std::max(lo, (s.Imin - k.least[e].a) / k.least[e].b);
-    hi = std::min(hi, (s.Imax - k.greatest[e].a) / k.greatest[e].b);
+    const Affine &least = k.least[e], &greatest = k.greatest[e];
+    // Behind an ideal VD1 (rд → 0) VD2's current does not follow the supply:
+    // it passes at every Uвх.ном or at none.
+    auto flat = [](const Affine& f) { return !(std::fabs(f.b) > 1e-12 * std::fabs(f.a)); };
+    if (flat(least)) {
+      if (!(least.a >= s.Imin)) return {};
+    } else if (least.b > 0) {
+      lo = std::max(lo, (s.Imin - least.a) / least.b);
+    } else {
+      return {};
+    }
+    if (flat(greatest)) {
+      if (!(greatest.a <= s.Imax)) return {};
+    } else if (greatest.b > 0) {
+      hi = std::min(hi, (s.Imax - greatest.a) / greatest.b);
+    } else {
+      return {};
+    }
   }
   // lo is kept when nothing passes: the scan stops on it.
   return {lo <= hi && hi > 0, std::max(lo, 0.0), hi};
@@ -145,14 +169,31 @@ double BestMarginUin(const ModelSpec& m, const Constraints& k, double lo, double
   return 0.5 * (lo + hi);
 }
 
-// A voltage an engineer would set: three significant digits, inside the band.
-double Settable(double U, double lo, double hi, bool up) {
-  if (!(U > 0)) return U;
-  const double step = std::pow(10.0, std::floor(std::log10(U)) - 2);
-  const double v = (up ? std::ceil(U / step - 1e-9) : std::round(U / step)) * step;
-  if (v >= lo && v <= hi) return v;
-  // Too narrow a band for a round figure: a point just inside it.
-  return std::min(hi, lo + 1e-6 * (hi - lo) + 1e-12 * lo);
+// Voltages an engineer would set, the preferred first: the coarsest figure
+// strictly inside the band (three significant digits, else one more digit at
+// a time down to a millionth of Uвх.ном, past which no supply is set; rounded
+// up towards the band's inside when `up`), its neighbour inward, and the same
+// at the next finer step. The band's ends are found in closed form and may be
+// off by rounding, so an end itself is never offered; the caller keeps the
+// first that the exact solution passes. A band too narrow for any of them
+// holds no design one could build.
+std::vector<double> Settable(double U, double lo, double hi, bool up) {
+  std::vector<double> out;
+  // A band from zero (a line whose current flows with no supply): the
+  // smallest figure in it.
+  if (!(U > 0)) U = 1e-6 * hi;
+  if (U > 0) {
+    int levels = 0;
+    for (double step = std::pow(10.0, std::floor(std::log10(U)) - 2); step >= 1e-6 * U && levels < 2; step /= 10) {
+      double v = (up ? std::ceil(U / step - 1e-9) : std::round(U / step)) * step;
+      if (up && v <= lo) v += step;
+      bool found = false;
+      for (double x : {v, up ? v + step : v})
+        if (x > lo && x < hi) out.push_back(x), found = true;
+      levels += found;
+    }
+  }
+  return out;
 }
 
 std::vector<Resistor> Set(const ModelSpec& m, const SynthesisRequest& req, double r1, double r2) {
@@ -170,83 +211,198 @@ bool Passes(const SynthesisRequest& req, const UinInterval& b, double cap) {
   return req.givenUin ? b.lo <= *req.givenUin && *req.givenUin <= b.hi : b.lo <= cap;
 }
 
-// Rг2 can only pass where the second cascade's current can sit in VD2's
-// window with both Zener voltages anywhere in their windows.
-std::vector<double> SecondCandidates(const ModelSpec& m, const SynthesisRequest& req) {
+// The exact solution at the worst vertices: every element in its window,
+// the tube striking, every resistor within the largest rating over the
+// derating (each resistor at both ends of its tolerance, see ConstraintsOf).
+bool HoldsAt(const ModelSpec& m, const std::vector<Resistor>& r, double U, double mostWatts) {
+  for (size_t e = 0; e < m.elements.size(); ++e) {
+    if (Solve(m, PointOf(m, r, WorstVertex(m, e, true), U)).I[e] < m.elements[e].Imin) return false;
+    if (Solve(m, PointOf(m, r, WorstVertex(m, e, false), U)).I[e] > m.elements[e].Imax) return false;
+  }
+  if (m.design.circuit == Circuit::Tube) {
+    const double Ut = m.elements[0].U;
+    if (!(U * (1 - m.design.dDrop) * Ut / (Ut + r[0].High() * m.design.IlMax * 1e-3) > m.design.Uign)) return false;
+  }
+  for (int e = 0; e < (1 << r.size()); ++e) {
+    Corner c;
+    c.supplyHigh = c.loadHigh = true;
+    c.resistorHigh[0] = e & 1;
+    c.resistorHigh[1] = (e >> 1) & 1;
+    for (size_t i = 0; i < r.size(); ++i) {
+      c.zener[0] = VoltageVertex(m.elements[0], i == 1);
+      if (IsTwo(m)) c.zener[1] = VoltageVertex(m.elements[1], false);
+      const CornerPoint p = PointOf(m, r, c, U);
+      const OperatingPoint op = Solve(m, p);
+      const double across = i == 0 ? p.Uin - op.V[0] : op.V[0] - op.V[1];
+      if (across * across / p.R[i] > mostWatts) return false;
+    }
+  }
+  return true;
+}
+
+// The Uвх.ном to build a passing set at, by the objective; none when the
+// exact solution passes none of the settable voltages in its band.
+std::optional<double> UinFor(const ModelSpec& m, const SynthesisRequest& req, const std::vector<Resistor>& r,
+                             const Constraints& k, const UinInterval& b) {
+  if (req.givenUin) {
+    if (HoldsAt(m, r, *req.givenUin, MostWatts(req))) return *req.givenUin;
+    return std::nullopt;
+  }
+  const double hi = std::min(b.hi, Cap(m, req));
+  const std::vector<double> tries = req.objective == Objective::MinUin
+                                        ? Settable(b.lo, b.lo, hi, true)
+                                        : Settable(BestMarginUin(m, k, b.lo, hi), b.lo, hi, false);
+  for (double U : tries)
+    if (HoldsAt(m, r, U, MostWatts(req))) return U;
+  return std::nullopt;
+}
+
+// The extremes of the two Zener voltages with each in its window.
+struct CascadeVoltages {
+  double V1min, V1max, V2min, V2max;
+};
+CascadeVoltages CascadeVoltagesOf(const ModelSpec& m) {
   const Stabilizer &z1 = m.elements[0], &z2 = m.elements[1];
   auto extreme = [](const Stabilizer& s, double I, bool highest) {
     const int v = VoltageVertex(s, highest);
     return s.VoltageAt(I, (v & 1) ? s.Tmax : s.Tmin, (v & 2) ? s.aMax : s.aMin);
   };
-  const double V1max = extreme(z1, z1.Imax, true), V1min = extreme(z1, z1.Imin, false);
-  const double V2max = extreme(z2, z2.Imax, true), V2min = extreme(z2, z2.Imin, false);
+  return {extreme(z1, z1.Imin, false), extreme(z1, z1.Imax, true), extreme(z2, z2.Imin, false),
+          extreme(z2, z2.Imax, true)};
+}
+
+// Rг2 can only pass where the second cascade's current can sit in VD2's
+// window with both Zener voltages anywhere in their windows.
+std::vector<double> SecondCandidates(const ModelSpec& m, const SynthesisRequest& req) {
+  const Stabilizer& z2 = m.elements[1];
+  const CascadeVoltages v = CascadeVoltagesOf(m);
   const double t = req.tolPct / 100;
-  const double hi = (V1max - V2min) * 1000 / ((z2.Imin + m.design.IlMax) * (1 + t));
-  const double lo = std::max(1.0, (V1min - V2max) * 1000 / ((z2.Imax + m.design.IlMin) * (1 - t)));
+  const double hi = (v.V1max - v.V2min) * 1000 / ((z2.Imin + m.design.IlMax) * (1 + t));
+  const double lo = (v.V1min - v.V2max) * 1000 / ((z2.Imax + m.design.IlMin) * (1 - t));
   if (!(hi > 0)) return {};
   return SeriesValues(req.series, lo, hi);
 }
 
+// The largest smallest margin (share of its window) VD2 can have behind this
+// Rг2, whatever Rг1 and Uвх.ном: its least current is at most what VD1's
+// highest voltage drives through Rг2 at +tol, its greatest at least what
+// VD1's lowest drives at −tol.
+double SecondMarginBound(const ModelSpec& m, const SynthesisRequest& req, double r2) {
+  const Stabilizer& z2 = m.elements[1];
+  const CascadeVoltages v = CascadeVoltagesOf(m);
+  const double t = req.tolPct / 100;
+  const double least = (v.V1max - v.V2min) * 1000 / (r2 * (1 + t)) - m.design.IlMax;
+  const double greatest = (v.V1min - v.V2max) * 1000 / (r2 * (1 - t)) - m.design.IlMin;
+  return std::min(least - z2.Imin, z2.Imax - greatest) / (z2.Imax - z2.Imin);
+}
+
 enum class Next { Go, NextSecond, Stop };
 
-// Visits every set of standard values that can pass, in ascending Rг1 for
-// each Rг2, until `visit` says stop. Beyond a Rг1 whose least Uвх.ном is
+// The first index in [lo, hi) where a monotonic predicate (false, then true)
+// holds, or hi; searched outwards from `hint` (the answer for a neighbouring
+// Rг2, which moves little), then by bisection.
+template <class Pred>
+size_t FirstTrue(size_t lo, size_t hi, size_t hint, Pred pred) {
+  if (lo >= hi) return hi;
+  hint = std::clamp(hint, lo, hi - 1);
+  size_t f = lo, t = hi;  // pred(f − 1) is false (or f is lo), pred(t) is true (or t is hi)
+  if (pred(hint)) {
+    t = hint;
+    for (size_t step = 1; t > lo; step *= 2) {
+      const size_t at = t >= lo + step ? t - step : lo;
+      if (!pred(at)) {
+        f = at + 1;
+        break;
+      }
+      t = at;
+    }
+  } else {
+    f = hint + 1;
+    for (size_t step = 1; f < hi; step *= 2) {
+      const size_t at = std::min(hi - 1, f + step - 1);
+      if (pred(at)) {
+        t = at;
+        break;
+      }
+      f = at + 1;
+    }
+  }
+  while (f < t) {
+    const size_t mid = f + (t - f) / 2;
+    if (pred(mid)) t = mid;
+    else f = mid + 1;
+  }
+  return t;
+}
+
+// Visits every set of standard values whose band passes, in ascending Rг1
+// for each Rг2, until `visit` says stop. Beyond a Rг1 whose least Uвх.ном is
 // above the cap nothing passes: the least currents fall as Rг1 grows.
-template <class Visit>
-void Scan(const ModelSpec& m, const SynthesisRequest& req, Visit visit) {
+//
+// For the largest margin, the Rг2 whose bound on VD2's margin is highest go
+// first, and `row(Rг2)` may skip the rest once they cannot beat the best.
+template <class Visit, class Row>
+void Scan(const ModelSpec& m, const SynthesisRequest& req, Visit visit, Row row) {
   static thread_local std::vector<double> none{0};
-  const std::vector<double> seconds = IsTwo(m) ? SecondCandidates(m, req) : none;
-  const std::vector<double> firsts = SeriesValues(req.series, 1, 1e8);
+  std::vector<double> seconds = IsTwo(m) ? SecondCandidates(m, req) : none;
+  if (IsTwo(m) && req.objective == Objective::MaxMargin)
+    std::stable_sort(seconds.begin(), seconds.end(), [&](double a, double b) {
+      return SecondMarginBound(m, req, a) > SecondMarginBound(m, req, b);
+    });
+  const std::vector<double> firsts = SeriesValues(req.series, kLowestOhms, kHighestOhms);
   const double cap = Cap(m, req);
+  size_t endHint = firsts.size() / 2, beginHint = 0;
   for (double r2 : seconds) {
-    struct Eval {
-      std::vector<Resistor> r;
-      Constraints k;
-      UinInterval b;
-    };
-    auto eval = [&](size_t i) {
-      Eval e{Set(m, req, firsts[i], r2), {}, {}};
-      e.k = ConstraintsOf(m, e.r, MostWatts(req));
-      e.b = IntervalOf(m, e.k);
-      return e;
+    if (!row(r2)) continue;
+    std::vector<Resistor> r = Set(m, req, firsts[0], r2);
+    // The currents alone (no dissipation), for the searches along Rг1.
+    auto currents = [&](size_t i) {
+      r[0].ohms = firsts[i];
+      return ConstraintsOf(m, r, 0);
     };
     // The first Rг1 whose least Uвх.ном is above the cap.
-    size_t lo = 0, end = firsts.size();
-    while (lo < end) {
-      const size_t mid = (lo + end) / 2;
-      if (eval(mid).b.lo > cap) end = mid;
-      else lo = mid + 1;
-    }
+    const size_t end = FirstTrue(0, firsts.size(), endHint, [&](size_t i) { return IntervalOf(m, currents(i)).lo > cap; });
+    endHint = end;
     if (end == 0) continue;
-    // Along Rг1 the currents alone turn a set from failing to passing, or
-    // from passing to failing, at most once: for one cascade the difference
-    // of the band's ends is affine in Rг, and the second cascade only adds a
-    // load that barely moves with Rг1. Find the first that passes them.
-    auto currentsPass = [&](size_t i) {
-      Eval e = eval(i);
-      e.k.powerHi = kInf;
-      return Passes(req, IntervalOf(m, e.k), cap);
-    };
     size_t begin = 0;
-    if (!currentsPass(0)) {
+    if (IsTwo(m)) {
+      // Along Rг1 the window's currents alone turn a set from failing to
+      // passing at most once: for one cascade the difference of the band's
+      // ends is affine in Rг, and the second cascade only adds a load that
+      // barely moves with Rг1. The dissipation, which cuts the other end, is
+      // left out here. One resistor (the tube's strike and window may leave a
+      // middle interval) is simply walked.
+      auto currentsPass = [&](size_t i) { return Passes(req, IntervalOf(m, currents(i)), cap); };
+      // The most generous Rг1 first: most Rг2 of a refused request end here.
       if (!currentsPass(end - 1)) continue;
-      size_t a = 0, z = end - 1;  // a fails, z passes
-      while (z - a > 1) {
-        const size_t mid = (a + z) / 2;
-        (currentsPass(mid) ? z : a) = mid;
-      }
-      begin = z;
+      begin = FirstTrue(0, end - 1, beginHint, currentsPass);
+      beginHint = begin;
     }
-    // The dissipation of Rг1 passes over an interval of Rг1 inside these.
-    bool passed = false;
+    // Where the windows pass and the dissipation does not, its shortfall (the
+    // least Uвх.ном the windows need above the most Rг1 may take) falls, then
+    // rises with Rг1 (a current near the windows' times a growing Rг1 against
+    // the root of it): once it rises between two neighbours, no larger Rг1
+    // passes.
+    double shortfall = kInf;
     for (size_t i = begin; i < end; ++i) {
-      const Eval e = eval(i);
-      if (!Passes(req, e.b, cap)) {
-        if (passed) break;
+      r[0].ohms = firsts[i];
+      const Constraints k = ConstraintsOf(m, r, MostWatts(req));
+      const UinInterval b = IntervalOf(m, k);
+      if (!Passes(req, b, cap)) {
+        Constraints windows = k;
+        windows.powerHi = kInf;
+        const UinInterval w = IntervalOf(m, windows);
+        if (!IsTwo(m) || !Passes(req, w, cap)) {
+          shortfall = kInf;
+          continue;
+        }
+        const double now = w.lo - k.powerHi;
+        if (now > 0 && now > shortfall) break;
+        shortfall = now;
         continue;
       }
-      passed = true;
-      const Next n = visit(e.r, e.k, e.b);
+      shortfall = kInf;
+      const Next n = visit(r, k, b);
       if (n == Next::Stop) return;
       if (n == Next::NextSecond) break;
     }
@@ -263,8 +419,16 @@ std::vector<double> Thinned(std::vector<double> v, size_t most) {
 void DescribeRegion(const ModelSpec& m, const SynthesisRequest& req, Synthesis& s, double c1, double c2) {
   const double cap = Cap(m, req);
   if (!IsTwo(m)) {
-    for (double r1 : SeriesValues(req.series, c1 / 4, c1 * 4))
-      s.bands.push_back({r1, IntervalOf(m, ConstraintsOf(m, Set(m, req, r1, 0), MostWatts(req)))});
+    auto band = [&](double r1) { return IntervalOf(m, ConstraintsOf(m, Set(m, req, r1, 0), MostWatts(req))); };
+    for (double r1 : SeriesValues(req.series, c1 / 4, c1 * 4)) s.bands.push_back({r1, band(r1)});
+    if (s.bands.empty()) return;
+    // Whether the band runs on past the values plotted: the neighbour beyond
+    // each end of the plotted range passes too.
+    const std::vector<double> all = SeriesValues(req.series, kLowestOhms, kHighestOhms);
+    const auto first = std::lower_bound(all.begin(), all.end(), s.bands.front().ohms);
+    const auto last = std::upper_bound(all.begin(), all.end(), s.bands.back().ohms);
+    s.bandsContinueLow = first != all.begin() && band(*(first - 1)).exists;
+    s.bandsContinueHigh = last != all.end() && band(*last).exists;
     return;
   }
   s.mapR1 = Thinned(SeriesValues(req.series, c1 / 3, c1 * 3), 40);
@@ -275,17 +439,20 @@ void DescribeRegion(const ModelSpec& m, const SynthesisRequest& req, Synthesis& 
 }
 
 // The limit found by bisection between a value that fails (`bad`) and one
-// that passes (`good`); none when even `good` fails.
+// that passes (`good`), to the precision the answer is worded with: within
+// `tol` of the limit (a share of it when `relative`); none when even `good`
+// fails. Each step runs a whole scan, so no step is spent beyond that.
 template <class Apply>
-std::optional<double> Relax(const ModelSpec& m, const SynthesisRequest& req, double bad, double good, Apply apply) {
+std::optional<double> Relax(const ModelSpec& m, const SynthesisRequest& req, double bad, double good, double tol,
+                            bool relative, Apply apply) {
   auto feasible = [&](double x) {
     ModelSpec t = m;
     apply(t, x);
     return AnyFeasible(t, req);
   };
   if (!feasible(good)) return std::nullopt;
-  for (int i = 0; i < 30; ++i) {
-    const double mid = 0.5 * (bad + good);
+  for (int i = 0; i < 60 && std::fabs(good - bad) > (relative ? tol * std::fabs(good) : tol); ++i) {
+    const double mid = relative && bad > 0 ? std::sqrt(bad * good) : 0.5 * (bad + good);
     (feasible(mid) ? good : bad) = mid;
   }
   return good;
@@ -296,11 +463,11 @@ std::vector<Binding> BindingLimits(const ModelSpec& m, const SynthesisRequest& r
   const bool two = IsTwo(m);
   for (size_t e = 0; e < m.elements.size(); ++e) {
     const double now = m.elements[e].Imax;
-    if (auto x = Relax(m, req, now, now * 100, [e](ModelSpec& t, double v) { t.elements[e].Imax = v; }))
+    if (auto x = Relax(m, req, now, now * 100, 1e-4, true, [e](ModelSpec& t, double v) { t.elements[e].Imax = v; }))
       out.push_back({two ? (e == 0 ? "Iст1.макс" : "Iст2.макс") : "Iст.макс", m.elements[e].name, now, *x, 0, 0, "мА"});
   }
   if (m.design.dRise > 0)
-    if (auto x = Relax(m, req, m.design.dRise, 0, [](ModelSpec& t, double v) { t.design.dRise = v; }))
+    if (auto x = Relax(m, req, m.design.dRise, 0, 1e-4, false, [](ModelSpec& t, double v) { t.design.dRise = v; }))
       out.push_back({"δпов", "", m.design.dRise * 100, *x * 100, 0, 0, "%"});
   if (m.design.circuit != Circuit::Tube) {
     auto narrow = [&m](ModelSpec& t, double share) {
@@ -311,7 +478,7 @@ std::vector<Binding> BindingLimits(const ModelSpec& m, const SynthesisRequest& r
         z.Tmax = o.Tnom + share * (o.Tmax - o.Tnom);
       }
     };
-    if (auto x = Relax(m, req, 1, 0, narrow)) {
+    if (auto x = Relax(m, req, 1, 0, 1e-3, false, narrow)) {
       ModelSpec t = m;
       narrow(t, *x);
       out.push_back({"T", m.elements[0].name, 1, *x, t.elements[0].Tmin, t.elements[0].Tmax, "°C"});
@@ -322,63 +489,58 @@ std::vector<Binding> BindingLimits(const ModelSpec& m, const SynthesisRequest& r
 
 }  // namespace
 
-std::vector<double> SeriesValues(Series s, double from, double to) {
-  const std::span<const int> decade = SeriesDecade(s);
-  const double unit = decade.front() == 10 ? 10.0 : 100.0;
-  std::vector<double> v;
-  for (int exp = 0; exp < 8; ++exp)
-    for (int mant : decade) {
-      const double x = std::round(mant * std::pow(10.0, exp) / unit * 1000.0) / 1000.0;
-      if (x >= from && x <= to) v.push_back(x);
-    }
-  if (1e8 >= from && 1e8 <= to) v.push_back(1e8);
-  return v;
-}
-
 UinInterval PassingUin(const ModelSpec& m, const std::vector<Resistor>& r, double derating) {
   return IntervalOf(m, ConstraintsOf(m, r, kPowerRatings.back() / derating));
 }
 
 bool AnyFeasible(const ModelSpec& m, const SynthesisRequest& req) {
   bool found = false;
-  Scan(m, req, [&](const auto&, const auto&, const auto&) {
-    found = true;
-    return Next::Stop;
-  });
+  Scan(
+      m, req,
+      [&](const std::vector<Resistor>& r, const Constraints& k, const UinInterval& b) {
+        if (!UinFor(m, req, r, k, b)) return Next::Go;
+        found = true;
+        return Next::Stop;
+      },
+      [](double) { return true; });
   return found;
 }
 
 Synthesis Synthesize(const ModelSpec& m, const SynthesisRequest& req) {
   Synthesis s;
-  const double cap = Cap(m, req);
   std::vector<Resistor> best;
   double bestScore = -kInf, bestUin = 0;
+  // The best the margin can be in a band: a set that cannot beat the best so
+  // far is not worth the exact check.
+  auto mayBeat = [&](const Constraints& k, const UinInterval& b) {
+    if (req.objective != Objective::MaxMargin) return true;
+    const double most = req.givenUin ? MarginAt(m, k, *req.givenUin)
+                                     : MarginAt(m, k, BestMarginUin(m, k, b.lo, std::min(b.hi, Cap(m, req))));
+    return most > bestScore;
+  };
   Scan(m, req, [&](const std::vector<Resistor>& r, const Constraints& k, const UinInterval& b) {
+    if (!mayBeat(k, b)) return Next::Go;
+    const std::optional<double> U = UinFor(m, req, r, k, b);
+    if (!U) return Next::Go;
     Next next = Next::Go;
-    double U = 0, score = 0;
-    if (req.givenUin) {
-      U = *req.givenUin;
-      if (req.objective == Objective::MaxMargin) {
-        score = MarginAt(m, k, U);
-      } else {
-        CornerPoint p;
-        p.Uin = U;
-        p.Il = m.design.IlMax;
-        for (size_t i = 0; i < r.size(); ++i) p.R[i] = r[i].ohms;
-        for (size_t i = 0; i < m.elements.size(); ++i) p.T[i] = m.elements[i].Tnom;
-        score = -SolveConducting(m, p).Iin;
-      }
+    double score = 0;
+    if (req.givenUin && req.objective == Objective::MinUin) {
+      CornerPoint p;
+      p.Uin = *U;
+      p.Il = m.design.IlMax;
+      for (size_t i = 0; i < r.size(); ++i) p.R[i] = r[i].ohms;
+      for (size_t i = 0; i < m.elements.size(); ++i) p.T[i] = m.elements[i].Tnom;
+      score = -SolveConducting(m, p).Iin;
     } else if (req.objective == Objective::MinUin) {
-      U = Settable(b.lo, b.lo, b.hi, true);
-      score = -U;
+      score = -*U;
       next = Next::NextSecond;  // a larger Rг1 needs a higher Uвх.ном
     } else {
-      const double hi = std::min(b.hi, cap);
-      U = Settable(BestMarginUin(m, k, b.lo, hi), b.lo, hi, false);
-      score = MarginAt(m, k, U);
+      score = MarginAt(m, k, *U);
     }
-    if (score > bestScore) bestScore = score, best = r, bestUin = U;
+    if (score > bestScore) bestScore = score, best = r, bestUin = *U;
     return next;
+  }, [&](double r2) {
+    return !IsTwo(m) || req.objective != Objective::MaxMargin || SecondMarginBound(m, req, r2) > bestScore;
   });
 
   const double c1 = best.empty() ? m.design.exactR[0] : best[0].ohms;
@@ -389,6 +551,7 @@ Synthesis Synthesize(const ModelSpec& m, const SynthesisRequest& req) {
     return s;
   }
   s.UinNom = bestUin;
+  s.band = IntervalOf(m, ConstraintsOf(m, best, MostWatts(req)));
   s.worst = WorstCaseOf(m, best, bestUin);
   s.feasible = s.worst.pass();
   s.smallestMargin = s.worst.smallestMargin();

@@ -38,9 +38,6 @@ UinInterval PassingUin(const ModelSpec& m, const std::vector<Resistor>& r, doubl
 // The vertex where element e has its least (`least`) or greatest current.
 Corner WorstVertex(const ModelSpec& m, size_t e, bool least);
 
-// The values of a series between two resistances, ascending (1 Ω … 100 MΩ).
-std::vector<double> SeriesValues(Series s, double from, double to);
-
 struct ChosenResistor {
   Resistor resistor;
   double watts = 0;               // worst dissipation
@@ -81,7 +78,9 @@ struct Synthesis {
   std::vector<ElementResult> elements;
   WorstCase worst;
   double smallestMargin = 0;  // share of the window
+  UinInterval band;            // of Uвх.ном, for the chosen resistors
   std::vector<UinBand> bands;  // one resistor
+  bool bandsContinueLow = false, bandsContinueHigh = false;  // the values just beyond `bands` pass too
   std::vector<double> mapR1, mapR2;
   std::vector<MapCell> map;    // two cascades: mapR1 × mapR2, row by row of Rг1
   std::vector<Binding> binding;  // when infeasible; may be empty when no relaxation found

@@ -116,20 +116,17 @@ TextTable PowerTable(const ModelSpec& m, const SynthesisRequest& req, const Synt
 }
 
 // The supply, the margin, the efficiency and the load voltage of the design.
-TextTable SummaryTable(const ModelSpec& m, const SynthesisRequest& req, const Synthesis& s,
-                       const std::vector<Resistor>& set, std::string_view sep) {
+TextTable SummaryTable(const ModelSpec& m, const SynthesisRequest& req, const Synthesis& s, std::string_view sep) {
   TextTable summary;
   summary.title = "Итог";
   summary.header = {"Величина", "Значение"};
-  summary.rows.push_back({{"Uвх.ном", VoltsFigure(s.UinNom, sep) + " В" + (req.givenUin ? " (задано)" : " (подобрано)") +
+  summary.rows.push_back({{"Uвх.ном", VoltsInside(s.UinNom, s.band.lo, s.band.hi, sep) + " В" + (req.givenUin ? " (задано)" : " (подобрано)") +
                                           ", питание от " + Number((1 - m.design.dDrop) * s.UinNom, 2, sep) + " до " +
                                           Number((1 + m.design.dRise) * s.UinNom, 2, sep) + " В"},
                           std::nullopt});
-  const UinInterval band = PassingUin(m, set, req.derating);
-  if (band.exists)
+  if (s.band.exists)
     summary.rows.push_back(
-        {{"Uвх.ном, при котором годны эти резисторы", Number(band.lo, 2, sep) + "…" + Number(band.hi, 2, sep) + " В"},
-         std::nullopt});
+        {{"Uвх.ном, при котором годны эти резисторы", RangeText({true, s.band.lo, s.band.hi}, sep)}, std::nullopt});
   summary.rows.push_back({{"Наименьший запас", Number(100 * s.smallestMargin, 1, sep) + " % окна тока элемента"},
                           s.smallestMargin >= 0});
   summary.rows.push_back({{"КПД при Uвх.ном, Iн.макс, номинальных резисторах и Tном",
@@ -153,9 +150,31 @@ SynthesisText DescribeSynthesis(const ModelSpec& m, const SynthesisRequest& req,
   std::vector<Resistor> set;
   for (const ChosenResistor& r : s.resistors) set.push_back(r.resistor);
   SynthesisText t;
-  t.headline = "Подобран проект, годный во всех углах: Uвх.ном = " + VoltsFigure(s.UinNom, sep) + " В" +
+  t.headline = "Подобран проект, годный во всех углах: Uвх.ном = " + VoltsInside(s.UinNom, s.band.lo, s.band.hi, sep) + " В" +
                (req.givenUin ? " (задано)" : "") + ", " + SetText(set, sep) + " " + SeriesText(req, sep) + ".";
-  t.tables = {CurrentsTable(s, sep), PowerTable(m, req, s, set, sep), SummaryTable(m, req, s, set, sep)};
+  t.tables = {CurrentsTable(s, sep), PowerTable(m, req, s, set, sep), SummaryTable(m, req, s, sep)};
+  return t;
+}
+
+CornerProofText DescribeCornerProof(const CornerProof& p, std::string_view sep) {
+  CornerProofText t;
+  t.pass = p.pass();
+  t.headline = std::string("ngspice, ") + std::to_string(p.corners) + " углов (питание, нагрузка, допуски резисторов, " +
+               "температуры): " + (t.pass ? "годен во всех углах" : "не годен") + " с учётом неопределённости модели.";
+  for (const CornerProofElement& e : p.elements) {
+    // One digit more than the tables: the uncertainty is often below their last.
+    const int n = CurrentDecimals(e.allowedMax) + 1;
+    const double window = e.allowedMax - e.allowedMin;
+    auto margin = [&](double mA) {
+      return Number(mA, n, sep) + " мА (" + Number(window > 0 ? 100 * mA / window : 0, 1, sep) + " %)";
+    };
+    std::string line = e.name + ": " + Number(e.min, n, sep) + "…" + Number(e.max, n, sep) + " мА при окне " +
+                       Number(e.allowedMin, n, sep) + "…" + Number(e.allowedMax, n, sep) + " мА; запас снизу " +
+                       margin(e.marginLow()) + ", сверху " + margin(e.marginHigh()) + "; неопределённость модели ±" +
+                       Number(e.uncertainty, n, sep) + " мА — " + (e.pass() ? "годен" : "не годен");
+    if (e.clamped) line += " (ngspice дал ток больше, чем может дать источник: расчёт не сошёлся)";
+    t.lines.push_back(line + ".");
+  }
   return t;
 }
 
@@ -185,22 +204,29 @@ RegionPlot RegionPlotOf(const ModelSpec& m, const SynthesisRequest& req, const S
   p.bandName = "все углы проходят";
   if (!s.bands.empty()) p.xFrom = s.bands.front().ohms / scale, p.xTo = s.bands.back().ohms / scale;
   std::vector<RegionBandPoint> run;
-  for (const UinBand& b : s.bands) {
+  bool fromFirst = false;
+  auto close = [&](bool toLast) {
+    p.runs.push_back(run);
+    p.runContinues.emplace_back(fromFirst && s.bandsContinueLow, toLast && s.bandsContinueHigh);
+    run.clear();
+  };
+  for (size_t i = 0; i < s.bands.size(); ++i) {
+    const UinBand& b = s.bands[i];
     if (b.band.exists) {
+      if (run.empty()) fromFirst = i == 0;
       run.push_back({b.ohms / scale, b.band.lo, b.band.hi});
     } else if (!run.empty()) {
-      p.runs.push_back(run);
-      run.clear();
+      close(false);
     }
   }
-  if (!run.empty()) p.runs.push_back(run);
+  if (!run.empty()) close(true);
   if (req.givenUin) {
     p.limit = *req.givenUin;
     p.limitName = "заданное Uвх.ном";
   }
   if (s.feasible) {
     p.choice = RegionPoint{s.resistors[0].resistor.ohms / scale, s.UinNom};
-    p.choiceName = "выбрано: " + Ohms(s.resistors[0].resistor.ohms, sep) + ", " + VoltsFigure(s.UinNom, sep) + " В";
+    p.choiceName = "выбрано: " + Ohms(s.resistors[0].resistor.ohms, sep) + ", " + VoltsInside(s.UinNom, s.band.lo, s.band.hi, sep) + " В";
   }
   return p;
 }

@@ -5,9 +5,11 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "calc/kind.h"
+#include "design/corner_simulation.h"
 #include "design/synthesis.h"
 #include "numbers/text_table.h"
 
@@ -30,6 +32,16 @@ struct SynthesisText {
 SynthesisText DescribeSynthesis(const ModelSpec& m, const SynthesisRequest& req, const Synthesis& s,
                                 std::string_view sep);
 
+// The verdict of ngspice on the chosen design at every vertex of its box:
+// one sentence, then a line per element with its simulated extremes, its
+// margins in mA and % of the window, and the model's uncertainty.
+struct CornerProofText {
+  std::string headline;
+  std::vector<std::string> lines;
+  bool pass = false;
+};
+CornerProofText DescribeCornerProof(const CornerProof& p, std::string_view sep);
+
 // The feasible region. One resistor: Uвх.ном (V) against Rг (Ω, or kΩ for
 // the tube as the axis title says), the passing
 // band of each value of the series as a vertical stroke, runs of neighbours
@@ -46,6 +58,9 @@ struct RegionPlot {
   std::string title, xTitle, yTitle;
   double xFrom = 0, xTo = 0;  // the values looked at
   std::vector<std::vector<RegionBandPoint>> runs;  // one resistor, in the x axis' unit
+  // Per run: whether the passing values go on beyond the plotted range to
+  // the left or right (the run's end there is no limit).
+  std::vector<std::pair<bool, bool>> runContinues;
   std::string bandName;
   std::optional<double> limit;  // V: the given Uвх.ном
   std::string limitName;

@@ -11,14 +11,30 @@
 namespace velmora::design {
 namespace {
 
-// Rounding that never widens a range: the ends move inwards.
-double Inward(double v, bool up) {
-  const double scaled = v * 100;
+// Rounding to `decimals` that never widens a range: the ends move inwards.
+double Inward(double v, bool up, int decimals = 2) {
+  const double scale = std::pow(10.0, decimals);
+  const double scaled = v * scale;
   const double r = up ? std::ceil(scaled - 1e-7) : std::floor(scaled + 1e-7);
-  return r / 100;
+  return r / scale;
 }
 
 }  // namespace
+
+int VoltsInsideDecimals(double volts, double lo, double hi) {
+  const double hundredths = volts * 100;
+  int decimals = std::fabs(hundredths - std::round(hundredths)) < 1e-6 ? 2 : 3;
+  for (; decimals < 6; ++decimals) {
+    const double scale = std::pow(10.0, decimals);
+    const double shown = std::round(volts * scale) / scale;
+    if (!(volts >= lo && volts <= hi) || (shown >= lo && shown <= hi)) break;
+  }
+  return decimals;
+}
+
+std::string VoltsInside(double volts, double lo, double hi, std::string_view sep) {
+  return Number(volts, VoltsInsideDecimals(volts, lo, hi), sep);
+}
 
 std::optional<double> ReadOhms(const std::string& text, std::string_view sep) {
   const ReadResult read = ReadFieldValue(text, sep);
@@ -54,13 +70,11 @@ std::string VerdictText(const CurrentSpan& s, std::string_view sep) {
 
 std::string RangeText(const UinRange& r, std::string_view sep) {
   if (!r.exists) return "нет: ни при каком Uвх.ном";
-  double lo = Inward(r.lo, true), hi = Inward(r.hi, false);
-  if (lo > hi) {  // narrower than the last digit shown
-    lo = r.lo;
-    hi = r.hi;
-    return Number(lo, 3, sep) + "…" + Number(hi, 3, sep) + " В";
+  // Narrower than the last digit shown: one digit more, still inwards.
+  for (int decimals = 2;; ++decimals) {
+    const double lo = Inward(r.lo, true, decimals), hi = Inward(r.hi, false, decimals);
+    if (lo <= hi || decimals == 6) return Number(lo, decimals, sep) + "…" + Number(hi, decimals, sep) + " В";
   }
-  return Number(lo, 2, sep) + "…" + Number(hi, 2, sep) + " В";
 }
 
 std::string RatingText(const ResistorDissipation& r, std::string_view sep) {

@@ -38,6 +38,11 @@ std::string SpanText(const CurrentSpan& s, std::string_view sep);
 // named when both fail).
 std::string VerdictText(const CurrentSpan& s, std::string_view sep);
 
+// A voltage chosen inside lo…hi, with as many decimals (two or three as
+// VoltsFigure, more for a narrower band) as keep the figure shown inside it.
+std::string VoltsInside(double volts, double lo, double hi, std::string_view sep);
+int VoltsInsideDecimals(double volts, double lo, double hi);
+
 // "27,06…27,27 В" (the ends rounded inwards) or the statement that there is none.
 std::string RangeText(const UinRange& r, std::string_view sep);
 

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
 #include <nlohmann/json.hpp>
 #include <ostream>
 #include <vector>
@@ -13,6 +15,7 @@
 #include "design/corner_simulation.h"
 #include "design/operating_point.h"
 #include "design/series.h"
+#include "design/texts.h"
 #include "files/design_file.h"
 #include "numbers/messages.h"
 #include "report/report_file.h"
@@ -107,13 +110,42 @@ design::Series SeriesOf(const std::string& name) {
   throw BadField{"series"};
 }
 
+// A figure as the window shows it, rounded to its decimals: the number in
+// the answer reads as the text does.
+double Shown(double v, int decimals) {
+  const double scale = std::pow(10.0, decimals);
+  return std::round(v * scale) / scale;
+}
+
+// A quantity the calculation holds in single precision, as it was typed:
+// its shortest decimal form, without the tail of the binary fraction.
+double AsTyped(double v) {
+  char buf[32];
+  const auto written = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
+  double d = v;
+  std::from_chars(buf, written.ptr, d);
+  return d;
+}
+
 json CornerJson(const design::ElementResult& e) {
+  const int n = design::CurrentDecimals(e.extremes.allowedMax);
   return {{"name", e.extremes.name},
-          {"min_ma", e.extremes.min},
-          {"max_ma", e.extremes.max},
+          {"min_ma", Shown(e.extremes.min, n)},
+          {"max_ma", Shown(e.extremes.max, n)},
           {"min_corner", e.minCorner},
           {"max_corner", e.maxCorner},
-          {"window_ma", {e.extremes.allowedMin, e.extremes.allowedMax}}};
+          {"window_ma", {AsTyped(e.extremes.allowedMin), AsTyped(e.extremes.allowedMax)}}};
+}
+
+json BindingJson(const design::Binding& b) {
+  json x = {{"limit", b.limit}, {"now", AsTyped(b.now)}, {"unit", b.unit}};
+  // The needed figure to the digits the window words it with.
+  if (b.limit == "T")
+    x["needed"] = Shown(b.needed, 2), x["t_min_c"] = Shown(b.lowT, 1), x["t_max_c"] = Shown(b.highT, 1);
+  else
+    x["needed"] = Shown(b.needed, b.unit == "%" ? 1 : design::CurrentDecimals(b.now));
+  if (!b.element.empty()) x["element"] = b.element;
+  return x;
 }
 
 json SynthesisJson(const BatchJob& job, const design::Synthesis& s) {
@@ -124,44 +156,53 @@ json SynthesisJson(const BatchJob& job, const design::Synthesis& s) {
             {"feasible", s.feasible}};
   if (!s.feasible) {
     json binding = json::array();
-    for (const design::Binding& b : s.binding) {
-      json x = {{"limit", b.limit}, {"now", b.now}, {"needed", b.needed}, {"unit", b.unit}};
-      if (!b.element.empty()) x["element"] = b.element;
-      if (b.limit == "T") x["t_min_c"] = b.lowT, x["t_max_c"] = b.highT;
-      binding.push_back(x);
-    }
+    for (const design::Binding& b : s.binding) binding.push_back(BindingJson(b));
     j["binding"] = binding;
     return j;
   }
-  j["uin_nom_v"] = s.UinNom;
+  j["uin_nom_v"] = Shown(s.UinNom, design::VoltsInsideDecimals(s.UinNom, s.band.lo, s.band.hi));
   json resistors = json::array();
   for (const design::ChosenResistor& r : s.resistors)
     resistors.push_back({{"name", r.resistor.name},
                          {"ohms", r.resistor.ohms},
                          {"tolerance_pct", r.resistor.tolPct},
-                         {"power_w", r.watts},
+                         {"power_w", Shown(r.watts, r.watts < 1 ? 3 : 2)},
                          {"rating_w", r.rating ? json(*r.rating) : json(nullptr)},
                          {"power_corner", r.corner}});
   j["resistors"] = resistors;
   json elements = json::array();
   for (const design::ElementResult& e : s.elements) elements.push_back(CornerJson(e));
   j["elements"] = elements;
-  j["load_voltage_v"] = {s.worst.UlMin, s.worst.UlMax};
-  j["smallest_margin_pct"] = s.smallestMargin * 100;
-  j["efficiency_pct"] = s.worst.efficiencyNom;
+  j["load_voltage_v"] = {Shown(s.worst.UlMin, 3), Shown(s.worst.UlMax, 3)};
+  j["smallest_margin_pct"] = Shown(s.smallestMargin * 100, 1);
+  j["efficiency_pct"] = Shown(s.worst.efficiencyNom, 1);
   return j;
 }
 
+// The chosen design simulated at every vertex of its own box (the tolerance
+// ends of its resistors included) and judged against each window with the
+// model's stated uncertainty.
 json SimulationJson(const design::ModelSpec& m, const design::Synthesis& s) {
   std::vector<design::Resistor> r;
   for (const design::ChosenResistor& x : s.resistors) r.push_back(x.resistor);
   std::string failure;
   const auto corners = design::SimulateCorners({{&m, r, s.UinNom}}, &failure);
   if (!corners) return {{"error", Message(msg::BATCH_SIMULATION_FAILED, failure)}};
+  const design::CornerProof proof = design::ProveCorners(m, r, s.UinNom, corners->front());
   json elements = json::array();
-  for (const design::SimulatedExtremes& e : design::ExtremesOf(m, corners->front()))
-    elements.push_back({{"name", e.name}, {"min_ma", e.min}, {"max_ma", e.max}});
-  return {{"corners", corners->front().size()}, {"elements", elements}};
+  for (const design::CornerProofElement& e : proof.elements) {
+    // Two more digits than the window's: the uncertainty is often below its last one.
+    const int n = design::CurrentDecimals(e.allowedMax) + 2;
+    json x = {{"name", e.name},
+              {"min_ma", Shown(e.min, n)},
+              {"max_ma", Shown(e.max, n)},
+              {"window_ma", {AsTyped(e.allowedMin), AsTyped(e.allowedMax)}},
+              {"uncertainty_ma", Shown(e.uncertainty, n)},
+              {"holds", e.pass()}};
+    if (e.clamped) x["clamped"] = true;
+    elements.push_back(x);
+  }
+  return {{"corners", proof.corners}, {"holds", proof.pass()}, {"elements", elements}};
 }
 
 const char* CircuitKey(CalculationKind kind) {
@@ -455,7 +496,12 @@ int RunBatch(const std::string& inPath, const std::optional<std::string>& outPat
   const auto simulation = answerJson.find("simulation");
   const bool simulationFailed = simulation != answerJson.end() && simulation->contains("error");
   if (simulationFailed) err << simulation->at("error").get<std::string>() << "\n";
-  const int done = simulationFailed ? 3 : 0;
+  // Data the calculation refuses are an answer, not a bad file: it is written
+  // with the calculation's message, which goes to the standard error too.
+  const json& calculation = answerJson.at("calculation");
+  const bool refused = calculation.contains("message");
+  if (refused) err << calculation.at("message").get<std::string>() << "\n";
+  const int done = simulationFailed ? 3 : refused ? 4 : 0;
   if (!outPath) {
     // A full disk or a closed output shows only when the bytes are flushed.
     out << answer << std::flush;

@@ -8,7 +8,6 @@
 #include <variant>
 
 #include "calc/design.h"
-#include "design/texts.h"
 #include "numbers/number_text.h"
 
 namespace velmora::spice {
@@ -173,15 +172,6 @@ void UseResistances(Design& d, double Rg1, std::optional<double> Rg2) {
   d.standardResistors = true;
 }
 
-void UseSynthesis(Design& d, double UinNom, double Rg1, std::optional<double> Rg2) {
-  const double low = d.UinMin / d.UinNom, high = d.UinMax / d.UinNom;
-  d.UinNom = UinNom;
-  d.UinMin = low * UinNom;
-  d.UinMax = high * UinNom;
-  UseResistances(d, Rg1, Rg2);
-  d.synthesized = true;
-}
-
 std::string ResistancesText(const Design& d, std::string_view sep) {
   if (d.zeners.size() == 2)
     return "Rг1 = " + PreciseOhms(d.Rg1, sep) + ", Rг2 = " + PreciseOhms(d.Rg2, sep);
@@ -189,9 +179,6 @@ std::string ResistancesText(const Design& d, std::string_view sep) {
 }
 
 std::string ResistancesSource(const Design& d, std::string_view sep) {
-  if (d.synthesized)
-    return "Моделируется подобранный проект: Uвх.ном = " + VoltsFigure(d.UinNom, sep) + " В, " +
-           ResistancesText(d, sep) + ".";
   const bool uinGiven = !LoadVoltageGiven(d.kind);
   std::string voltages;
   if (d.zeners.size() == 2) voltages = "Uст1 = " + FiveDigits(d.zeners[0].Uz, sep) + " В";

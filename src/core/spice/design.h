@@ -73,7 +73,6 @@ struct Design {
   double Rg1 = 0;                             // Ω, Rг (Rг1 of two cascades)
   double Rg2 = 0;                             // Ω, Rг2; 0 without a second cascade
   bool standardResistors = false;             // Rg1, Rg2 are the standard values chosen in the design check
-  bool synthesized = false;                   // Uвх.ном, Rg1, Rg2 are the ones the synthesis chose
   std::vector<ZenerModel> zeners;             // VD1 [, VD2]; empty for the tube
   std::optional<TubeModel> tube;
   // The load voltage the design promises: the computed Uн.мин and Uн.макс of
@@ -100,10 +99,6 @@ Outcome<Design> DesignFromFields(CalculationKind kind, const FieldReader& fieldT
 // Replaces the ballast resistors by chosen (standard) values; the element
 // models keep the working points of the computed design.
 void UseResistances(Design& d, double Rg1, std::optional<double> Rg2);
-
-// The synthesized design: its Uвх.ном (the supply's fall and rise kept as
-// fractions) and its standard resistors.
-void UseSynthesis(Design& d, double UinNom, double Rg1, std::optional<double> Rg2);
 
 // "Rг = 1 кОм" or "Rг1 = 820 Ом, Rг2 = 1,8 кОм": the ballast as simulated.
 std::string ResistancesText(const Design& d, std::string_view decimalSeparator);

@@ -140,8 +140,7 @@ void WriteSupplyAndLoad(std::string& s, const Design& d) {
   Line(s, "Vin in 0 DC " + N(d.UinNom));
   const bool two = d.zeners.size() == 2;
   Line(s, "* Ballast resistor" + std::string(two ? "s Rg1, Rg2: " : " Rg: ") +
-              (d.synthesized ? std::string(two ? "standard values" : "a standard value") + " chosen by the synthesis."
-               : d.standardResistors ? std::string(two ? "standard values" : "a standard value") +
+              (d.standardResistors ? std::string(two ? "standard values" : "a standard value") +
                                          " chosen in the design check."
                                    : std::string(two ? "the computed values" : "the computed value") +
                                          ", not rounded to a standard series."));

@@ -103,7 +103,6 @@ TBase_window::TBase_window(Platform& platform, QWidget* parent) : QMainWindow(pa
   statusBar()->setObjectName("Base_window_StatusBar1");
   BuildMenu();
   MenuItem("Design_check")->setEnabled(false);
-  MenuItem("Design_synthesis")->setEnabled(false);
   MenuItem("Standard_editing_keys")->setCheckable(true);
   MenuItem("Standard_editing_keys")->setChecked(ProgramSettings()->value(kEditingKeysSetting, false).toBool());
   UseEditingKeys(MenuItem("Standard_editing_keys")->isChecked());
@@ -296,7 +295,6 @@ void TBase_window::ResetResults() {
   for (velmora::ResultLabel l : velmora::kAllResultLabels) SetCaption(Control(Q(ControlName(l))), "0");
   SetCaption(Control("LabelFlag"), "0");
   MenuItem("Design_check")->setEnabled(false);
-  MenuItem("Design_synthesis")->setEnabled(false);
   if (designCheck_) designCheck_->MarkResultsChanged();
   if (synthesis_) synthesis_->MarkResultsChanged();
   checkChoices_.reset();
@@ -339,7 +337,6 @@ void TBase_window::RunCalculation(velmora::CalculationKind kind) {
   }
   SetCaption(Control("LabelFlag"), QString(QChar(velmora::FlagDigit(kind))));
   MenuItem("Design_check")->setEnabled(true);
-  MenuItem("Design_synthesis")->setEnabled(true);
 }
 
 // The inputs and results as text, for a message or a lab notebook.
@@ -399,7 +396,11 @@ void TBase_window::Design_checkClick() {
 
 // --- Synthesis --------------------------------------------------------------
 
+// The synthesis starts from the design on screen: with none calculated yet,
+// Ctrl+G runs the calculation whose layout is on screen first, and its
+// message says what stops it.
 void TBase_window::Design_synthesisClick() {
+  if (FormOnScreen().kind == velmora::CalculationKind::None) RunCalculation(layoutOnScreen_);
   const velmora::FormState form = FormOnScreen();
   if (form.kind == velmora::CalculationKind::None) return;
   QString failure;
@@ -418,7 +419,6 @@ void TBase_window::Design_synthesisClick() {
   if (synthesis_) synthesis_->close();
   synthesis_ = view;
   synthesis_->onCheck = [this] { Synthesis_to_design_checkClick(); };
-  synthesis_->onSimulate = [this] { Synthesis_to_simulationClick(); };
   synthesis_->show();
 }
 
@@ -429,16 +429,6 @@ void TBase_window::Synthesis_to_design_checkClick() {
   Design_checkClick();
   if (designCheck_) designCheck_->SelectSynthesis(*chosen);
   files_->Refresh();
-}
-
-void TBase_window::Synthesis_to_simulationClick() {
-  if (!synthesis_ || synthesis_->ResultsChanged()) return;
-  const auto chosen = synthesis_->Chosen();
-  auto design = DesignOnScreenForSpice();
-  if (!chosen || !design) return;
-  velmora::spice::UseSynthesis(*design, chosen->UinNom, chosen->ohms[0],
-                               chosen->ohms.size() > 1 ? std::optional<double>(chosen->ohms[1]) : std::nullopt);
-  StartSimulation(*design);
 }
 
 void TBase_window::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick() {

@@ -1,6 +1,7 @@
 // Settings, window geometry, window keys and verdict colours.
 #include "shared/window_settings.h"
 
+#include <QApplication>
 #include <QGuiApplication>
 #include <QKeySequence>
 #include <QPalette>
@@ -108,7 +109,14 @@ void KeepOnScreen(QWidget* window) {
 
 void InstallWindowKeys(QWidget* window, const QString& helpPage) {
   auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), window);
-  QObject::connect(esc, &QShortcut::activated, window, &QWidget::close);
+  // With a drop-down list open, Esc is the list's: it closes only the list.
+  QObject::connect(esc, &QShortcut::activated, window, [window] {
+    if (QWidget* popup = QApplication::activePopupWidget()) {
+      popup->close();
+      return;
+    }
+    window->close();
+  });
   auto* f1 = new QShortcut(QKeySequence(Qt::Key_F1), window);
   QObject::connect(f1, &QShortcut::activated, window, [helpPage] { OpenHelpPage(helpPage); });
 }

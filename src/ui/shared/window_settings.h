@@ -38,7 +38,7 @@ void KeepGeometry(QWidget* window, const QString& key, QSize preferred);
 // axis where it fits; a window that lies within it stays where it is.
 void KeepOnScreen(QWidget* window);
 
-// Esc closes a secondary window; F1 in it opens `helpPage` of the help.
+// Esc closes a secondary window (an open drop-down list first); F1 in it opens `helpPage` of the help.
 void InstallWindowKeys(QWidget* window, const QString& helpPage);
 // The main window opens help pages (the help window is its child); the
 // secondary windows reach it through this.

@@ -44,8 +44,8 @@ class SynthesisView : public QWidget {
   // The inputs of the main window changed: the window says so and stops.
   virtual void MarkResultsChanged() = 0;
   virtual bool ResultsChanged() const = 0;
-  // The buttons that take the design on: to the design check, to ngspice.
-  std::function<void()> onCheck, onSimulate;
+  // The button that takes the design on to the design check.
+  std::function<void()> onCheck;
 };
 
 // The synthesis of the calculation run on the fields; null when the

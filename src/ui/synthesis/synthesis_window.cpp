@@ -32,6 +32,7 @@
 #include "shared/design_controls.h"
 #include "shared/schematics.h"
 #include "shared/window_settings.h"
+#include "synthesis/corner_proof_label.h"
 
 namespace {
 
@@ -127,13 +128,17 @@ RegionAxes AddRegionAxes(QChart* chart, const d::RegionPlot& plot, const PlotExt
 const QColor kPassGreen(40, 160, 70);
 
 // For each run of resistances, the band of supply voltages it passes at;
-// one legend entry for them all.
+// one legend entry for them all. A run whose values go on beyond the
+// plotted range runs off the plot's edge there: its end is no limit.
 void AddPassingBands(const RegionAxes& a, const d::RegionPlot& plot, const PlotExtent& e) {
   bool named = false;
-  for (const auto& run : plot.runs) {
+  for (size_t k = 0; k < plot.runs.size(); ++k) {
+    const auto& run = plot.runs[k];
     std::vector<QPointF> lo, hi;
+    if (plot.runContinues[k].first) lo.emplace_back(a.x->min(), run.front().lo), hi.emplace_back(a.x->min(), run.front().hi);
     for (const d::RegionBandPoint& p : run) lo.emplace_back(p.ohms, p.lo), hi.emplace_back(p.ohms, p.hi);
-    if (run.size() == 1) {  // a lone value: a stroke a little wide
+    if (plot.runContinues[k].second) lo.emplace_back(a.x->max(), run.back().lo), hi.emplace_back(a.x->max(), run.back().hi);
+    if (lo.size() == 1) {  // a lone value: a stroke a little wide
       const double w = (e.x1 - e.x0) * 0.004;
       lo = {{lo[0].x() - w, lo[0].y()}, {lo[0].x() + w, lo[0].y()}};
       hi = {{hi[0].x() - w, hi[0].y()}, {hi[0].x() + w, hi[0].y()}};
@@ -205,6 +210,8 @@ SynthesisWindow::SynthesisWindow(Platform& /*platform*/, CalculationKind kind, c
   lv->setContentsMargins(0, 0, 0, 0);
   lv->addWidget(BuildResultColumn(), 1);
   lv->addLayout(BuildButtons());
+  proof_ = new CornerProofLabel(leftColumn);
+  lv->addWidget(proof_);
   split->addWidget(leftColumn);
   chart_ = new ChartPanel(split);
   chart_->setMinimumWidth(kChartNarrowest);
@@ -304,7 +311,7 @@ QLayout* SynthesisWindow::BuildButtons() {
   toCheck_->setToolTip("Открыть проверку проекта с подобранными номиналами, допуском и Uвх.ном");
   toSimulation_ = new QPushButton("Моделировать в SPICE", body_);
   toSimulation_->setObjectName("To_simulation");
-  toSimulation_->setToolTip("Моделировать подобранный проект в ngspice");
+  toSimulation_->setToolTip("Моделировать подобранный проект в ngspice во всех углах, с допусками резисторов");
   connect(toCheck_, &QPushButton::clicked, this, [this] { To_design_checkClick(); });
   connect(toSimulation_, &QPushButton::clicked, this, [this] { To_simulationClick(); });
   buttons->addWidget(toCheck_);
@@ -348,6 +355,7 @@ void SynthesisWindow::Recompute() {
                            tolerance_->currentData().toDouble(), derating_->value(),
                            static_cast<d::Objective>(objective_->currentData().toInt()));
   result_ = d::Synthesize(model_, request_);
+  if (proof_) proof_->Clear();
   text_ = d::DescribeSynthesis(model_, request_, result_, sep);
   plot_ = d::RegionPlotOf(model_, request_, result_, sep);
   ShowTables();
@@ -440,8 +448,13 @@ void SynthesisWindow::To_design_checkClick() {
   if (!stale_ && result_.feasible && onCheck) onCheck();
 }
 
+// ngspice judges the chosen design at the corners of its own box, with the
+// model's stated uncertainty: the same corners the synthesis held it to.
 void SynthesisWindow::To_simulationClick() {
-  if (!stale_ && result_.feasible && onSimulate) onSimulate();
+  if (stale_ || !result_.feasible) return;
+  std::vector<d::Resistor> set;
+  for (const d::ChosenResistor& r : result_.resistors) set.push_back(r.resistor);
+  proof_->Start(model_, set, result_.UinNom);
 }
 
 SynthesisView* NewSynthesisWindow(Platform& platform, CalculationKind kind, const velmora::FieldReader& fieldText,

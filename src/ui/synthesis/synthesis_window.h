@@ -16,6 +16,7 @@
 
 class QChart;
 class ChartPanel;
+class CornerProofLabel;
 class QComboBox;
 class QDoubleSpinBox;
 class QGroupBox;
@@ -56,6 +57,7 @@ class SynthesisWindow : public SynthesisView {
   QTableWidget* Table(int i) const { return tables_.value(i); }
   QPushButton* CheckButton() const { return toCheck_; }
   QPushButton* SimulateButton() const { return toSimulation_; }
+  CornerProofLabel* SimulationVerdict() const { return proof_; }
   ChartPanel* Chart() const { return chart_; }
   const velmora::design::ModelSpec& Model() const { return model_; }
   const velmora::design::SynthesisRequest& Request() const { return request_; }
@@ -99,5 +101,6 @@ class SynthesisWindow : public SynthesisView {
   QPushButton* toCheck_ = nullptr;
   QPushButton* toSimulation_ = nullptr;
   ChartPanel* chart_ = nullptr;
+  CornerProofLabel* proof_ = nullptr;
   QWidget* body_ = nullptr;
 };
