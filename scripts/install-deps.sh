@@ -16,6 +16,8 @@ packages=(
   dpkg-dev file lintian appstream xdotool
   libstemmer-dev
   locales
+  libmpfr-dev
+  g++-aarch64-linux-gnu qemu-user
 )
 
 missing=()

@@ -3,6 +3,7 @@
 # configuration (scripts/build.sh). Then the same sources again with Clang in
 # build-clang/, warnings as errors, and its tests: the code stays standard
 # C++ that both compilers take alike (sanitizer and fuzzing builds use Clang).
+# Last, the core's tests again with the software extended type.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -16,3 +17,11 @@ cmake -S . -B build-clang -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" -DCMAKE_CXX_COM
       -DVELMORA_WARNINGS_AS_ERRORS=ON -DVELMORA_BUILD_BENCHMARKS=ON
 cmake --build build-clang -j "$(nproc)"
 ctest --test-dir build-clang --output-on-failure -j "$(nproc)" -LE package
+
+# The core again with the software extended type, which processors without
+# the x87 format compute with: its tests, the locale runs and the frozen
+# digests must give the same bytes.
+cmake -S . -B build-soft -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BUILD_UI=OFF -DVELMORA_SOFT_EXTENDED=ON "$@"
+cmake --build build-soft -j "$(nproc)"
+ctest --test-dir build-soft --output-on-failure -j "$(nproc)" -LE privileged
+

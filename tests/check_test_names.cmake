@@ -1,8 +1,8 @@
 # Every test case has a readable name that is the same on every build: a
 # parameterised case without a name generator is listed by its index (and
 # would reach ctest as a dump of the parameter's bytes). Run as
-#   cmake -DEXE=<gtest program> -P check_test_names.cmake
-execute_process(COMMAND ${EXE} --gtest_list_tests OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
+#   cmake -DEXE=<gtest program> [-DEMULATOR=<runner of a cross-built program>] -P check_test_names.cmake
+execute_process(COMMAND ${EMULATOR} ${EXE} --gtest_list_tests OUTPUT_VARIABLE listing RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "${EXE} --gtest_list_tests failed: ${rc}")
 endif()

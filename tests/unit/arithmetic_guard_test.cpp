@@ -10,10 +10,10 @@ namespace {
 TEST(ArithmeticGuardTest, FaultsAreRaisedNotPassedOn) {
   EXPECT_THROW(Div(1, 0), ArithmeticFault);
   EXPECT_THROW(Div(0, 0), ArithmeticFault);
-  EXPECT_THROW(Store(1e39L), ArithmeticFault);
+  EXPECT_THROW(Store(ext(1e39)), ArithmeticFault);
   EXPECT_THROW(Store(-kFloatOverflow), ArithmeticFault);
-  EXPECT_NO_THROW(Store(3.4028234e38L));
-  EXPECT_EQ(Store(1e-50L), 0.0L);  // underflow is not a fault
+  EXPECT_NO_THROW(Store(ext(3.4028234e38)));
+  EXPECT_EQ(Store(ext(1e-50)), ext(0));  // underflow is not a fault
 }
 
 }  // namespace

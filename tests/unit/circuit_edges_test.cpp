@@ -27,8 +27,8 @@ TEST(OneCascadeTest, ShareJustBelowOnePercentIsNone) {
   const Texts a = Patched(base, {{F::Tc1Min, "-0,02"}, {F::T1Min, "-10"}, {F::T1Nom, "40"}});
   const Texts b = Patched(base, {{F::Tc1Min, "0"}});
   EXPECT_EQ(RunCommand(K::OneCascadeUout, a).labels, RunCommand(K::OneCascadeUout, b).labels);
-  EXPECT_EQ(TemperatureShare(-0.02f, 50), 0.0L);
-  EXPECT_EQ(TemperatureShare(0.08f, 20), static_cast<long double>(0.01f));
+  EXPECT_EQ(TemperatureShare(-0.02f, 50), ext(0));
+  EXPECT_EQ(TemperatureShare(0.08f, 20), static_cast<ext>(0.01f));
 }
 
 // Кстаб.ном of exactly 1 fails. With fall and rise of 25 %, Iн 1 mA and
@@ -57,10 +57,10 @@ TEST(OneCascadeTest, LimitsAreInclusive) {
 // A share below one percent is none, and a negative coefficient gives a
 // positive share.
 TEST(TwoCascadeTest, TemperatureShares) {
-  EXPECT_EQ(TemperatureShare(-0.07f, 14), 0.0L);
-  EXPECT_EQ(TemperatureShare(-0.07f, 65), static_cast<long double>(0.04f));
-  EXPECT_EQ(TemperatureShare(-0.095f, 60), static_cast<long double>(0.05f));
-  EXPECT_EQ(TemperatureShare(0.05f, 5), 0.0L);
+  EXPECT_EQ(TemperatureShare(-0.07f, 14), ext(0));
+  EXPECT_EQ(TemperatureShare(-0.07f, 65), static_cast<ext>(0.04f));
+  EXPECT_EQ(TemperatureShare(-0.095f, 60), static_cast<ext>(0.05f));
+  EXPECT_EQ(TemperatureShare(0.05f, 5), ext(0));
 }
 
 // With fall and rise of 25 % and these currents every quantity up to the

@@ -192,12 +192,15 @@ TEST(FormatFixedTest, MatchesTheExactExpansionOfRandomFloats) {
 }
 
 // What ReadFieldValue must give for a text with a point: strtold in "C",
-// then single precision.
+// then single precision. The oracle only where strtold reads the x87 format.
+bool StrtoldIsX87() { return std::numeric_limits<long double>::digits == 64; }
+
 ReadResult OracleRead(const std::string& pointText) {
   errno = 0;
   const long double v = strtold_l(pointText.c_str(), nullptr, CLocale());
   if (errno == ERANGE && std::isinf(v)) return {ReadStatus::NotANumber, 0.0f};
-  if (std::fabs(v) >= kFloatOverflow) return {ReadStatus::OutOfRange, 0.0f};
+  constexpr long double kLeastOverflowingFloat = 0x1.ffffffp+127;  // 2^128 − 2^103
+  if (std::fabs(v) >= kLeastOverflowingFloat) return {ReadStatus::OutOfRange, 0.0f};
   return {ReadStatus::Ok, static_cast<float>(v)};
 }
 
@@ -214,6 +217,7 @@ void ExpectReadsLikeStrtold(const std::string& pointText) {
 }
 
 TEST(ReadFieldValueTest, MatchesStrtoldOnRandomTexts) {
+  if (!StrtoldIsX87()) GTEST_SKIP() << "strtold does not read the x87 format here";
   std::mt19937 gen(4932);
   std::uniform_int_distribution<int> digit(0, 9), length(1, 30), coin(0, 9);
   std::uniform_int_distribution<int> smallExp(-60, 60), hugeExp(-5100, 5100);
@@ -237,6 +241,7 @@ TEST(ReadFieldValueTest, MatchesStrtoldOnRandomTexts) {
 // Texts next to the midpoints between neighbouring floats, where rounding
 // twice (to extended, then to single) must give what it gives in strtold.
 TEST(ReadFieldValueTest, MatchesStrtoldNearHalfwayPoints) {
+  if (!StrtoldIsX87()) GTEST_SKIP() << "strtold does not read the x87 format here";
   std::mt19937 gen(38);
   std::uniform_int_distribution<std::uint32_t> bits(0, 0x7F7FFFFEu);
   std::uniform_int_distribution<int> digits(9, 28), nudge(-2, 2);

@@ -103,7 +103,7 @@ const OneCascadeDescriptorT& OneCascadeDescriptor() {
       }),
       // The first field as Uвх.ном:
       {Read(msg::UIN_NONNUM), Above(1000, msg::UIN_BIG1000V), Negative(msg::UIN_NEG), Zero(msg::UIN_ZERO_a),
-       Below(0.5L, msg::UIN_LOW05V_a)}};
+       Below(0.5, msg::UIN_LOW05V_a)}};
   return d;
 }
 

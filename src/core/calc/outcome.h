@@ -27,7 +27,7 @@ CalcOutcome<Result> Guarded(F&& body) {
 // cut toward zero to whole percent and taken without sign.
 inline ext TemperatureShare(ext coefficient, ext span) {
   const ext percent = kHundredth * coefficient * span * 100;
-  return Store(std::fabs(std::trunc(percent)) * kHundredth);
+  return Store(Abs(Trunc(percent)) * kHundredth);
 }
 
 }  // namespace velmora

@@ -182,7 +182,7 @@ const TwoCascadeDescriptorT& TwoCascadeDescriptor() {
       }),
       // The first field as Uвх.ном:
       {Read(msg::UIN_NONNUM), Above(2000, msg::UIN_BIG2000V), Negative(msg::UIN_NEG), Zero(msg::UIN_ZERO_b),
-       Below(0.5L, msg::UIN_LOW05V_b)}};
+       Below(0.5, msg::UIN_LOW05V_b)}};
   return d;
 }
 

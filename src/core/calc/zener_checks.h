@@ -46,7 +46,7 @@ std::vector<FieldRow<Input>> LoadAndSupplyRows(CheckStep loadVoltageLimit) {
   return {
       {Field::Unom, &Input::Unom, "Uн.ном", "В", hint::kUout,
        {Read(msg::UOUT_NONNUM), loadVoltageLimit, Negative(msg::UOUT_NEG), Zero(msg::UOUT_ZERO),
-        Below(0.5L, msg::UOUT_LOW05V)}},
+        Below(0.5, msg::UOUT_LOW05V)}},
       {Field::IlMin, &Input::IlMin, "Iн.мин", "мА", hint::kIlMin, kLoadMin},
       {Field::IlMax, &Input::IlMax, "Iн.макс", "мА", hint::kIlMax, kLoadMax},
       {Field::Drop, &Input::dropPct, "δпон", "%", hint::kDrop, kDrop},

@@ -13,7 +13,7 @@ namespace {
 // The drift of a Zener voltage over the temperature span, as a fraction,
 // not cut to whole percent: the check wants the real extremes.
 double DriftShare(float coefficient, float from, float to) {
-  return double(std::fabs(ext(coefficient) * (ext(to) - ext(from))) * kHundredth);
+  return double(Abs(ext(coefficient) * (ext(to) - ext(from))) * kHundredth);
 }
 
 Element Zener(std::string_view name, double U, float Imin, float Imax, float Tmin, float Tnom, float Tmax,

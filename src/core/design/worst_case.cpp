@@ -145,14 +145,14 @@ std::optional<double> SecondCascadeCurrent(const Operating& op, double rg2) {
 
 RatedVerdict RatedPower::verdict() const {
   if (!rated) return RatedVerdict::Unknown;
-  if (static_cast<long double>(watts) * derating <= *rated) return RatedVerdict::WithMargin;
+  if (ext(watts) * derating <= *rated) return RatedVerdict::WithMargin;
   if (watts <= *rated) return RatedVerdict::NoMargin;
   return RatedVerdict::Exceeded;
 }
 
 std::optional<double> RatedPower::ratio() const {
   if (!rated || !(watts > 0)) return std::nullopt;
-  return static_cast<double>(static_cast<long double>(*rated) / watts);
+  return static_cast<double>(ext(*rated) / watts);
 }
 
 }  // namespace velmora::design

@@ -8,8 +8,6 @@
 // overflow and no invalid operation other than 0/0 can arise.
 #pragma once
 
-#include <cmath>
-
 #include "numbers/numbers.h"
 
 namespace velmora {
@@ -25,7 +23,7 @@ inline ext Div(ext a, ext b) {
 // Rounds a formula's value to the single precision of a stored quantity and
 // hands it back widened (exactly), so later formulas use the stored value.
 inline ext Store(ext x) {
-  if (std::isnan(x) || std::fabs(x) >= kFloatOverflow) throw ArithmeticFault{};
+  if (IsNan(x) || Abs(x) >= kFloatOverflow) throw ArithmeticFault{};
   return static_cast<ext>(static_cast<float>(x));
 }
 

@@ -18,8 +18,8 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-// The grammar is checked here; the digits are converted by std::from_chars,
-// which never consults the process locale (the GUI sets LC_NUMERIC from the
+// The grammar is checked here; the digits are converted by ReadExtended
+// (std::from_chars or its software twin), which never consults the process locale (the GUI sets LC_NUMERIC from the
 // environment, and a Russian one would expect a comma).
 ReadResult ReadFieldValue(std::string_view text, std::string_view sep) {
   if (text.size() > kLongestFieldText) return {ReadStatus::NotANumber, 0.0f};
@@ -75,7 +75,7 @@ ReadResult ReadFieldValue(std::string_view text, std::string_view sep) {
   if (i != s.size()) return {ReadStatus::NotANumber, 0.0f};
 
   ext v = 0;
-  const auto [end, ec] = std::from_chars(normal.data(), normal.data() + normal.size(), v);
+  const auto [end, ec] = ReadExtended(normal.data(), normal.data() + normal.size(), v);
   if (ec == std::errc::result_out_of_range) {
     // Only the extremes are out of range: a leading digit at 10^0 or above
     // means beyond the extended range (not a number); below, the number
@@ -84,7 +84,7 @@ ReadResult ReadFieldValue(std::string_view text, std::string_view sep) {
     return {ReadStatus::Ok, negative ? -0.0f : 0.0f};
   }
   if (ec != std::errc() || end != normal.data() + normal.size()) return {ReadStatus::NotANumber, 0.0f};
-  if (std::fabs(v) >= kFloatOverflow) return {ReadStatus::OutOfRange, 0.0f};
+  if (Abs(v) >= kFloatOverflow) return {ReadStatus::OutOfRange, 0.0f};
   return {ReadStatus::Ok, static_cast<float>(v)};
 }
 
@@ -92,11 +92,11 @@ float RoundToDecimals(float x, int decimals) {
   const ext xe = x;
   switch (decimals) {
     case 0:
-      return StoreFloat(std::floor(static_cast<double>(xe + 0.5L)));
+      return StoreFloat(std::floor(static_cast<double>(xe + 0.5)));
     case 1:
-      return StoreFloat(static_cast<ext>(std::floor(static_cast<double>(xe * 10 + 0.5L))) * kTenth);
+      return StoreFloat(static_cast<ext>(std::floor(static_cast<double>(xe * 10 + 0.5))) * kTenth);
     default:
-      return StoreFloat(static_cast<ext>(std::floor(static_cast<double>(xe * 100 + 0.5L))) * kHundredth);
+      return StoreFloat(static_cast<ext>(std::floor(static_cast<double>(xe * 100 + 0.5))) * kHundredth);
   }
 }
 
