@@ -458,16 +458,19 @@ std::optional<double> Relax(const ModelSpec& m, const SynthesisRequest& req, dou
   return good;
 }
 
-std::vector<Binding> BindingLimits(const ModelSpec& m, const SynthesisRequest& req) {
+// Whether anything passes is the objective's no matter: the limits are
+// found with one search order, so that both objectives name the same.
+std::vector<Binding> BindingLimits(const ModelSpec& m, SynthesisRequest req) {
+  req.objective = Objective::MinUin;
   std::vector<Binding> out;
   const bool two = IsTwo(m);
   for (size_t e = 0; e < m.elements.size(); ++e) {
     const double now = m.elements[e].Imax;
-    if (auto x = Relax(m, req, now, now * 100, 1e-4, true, [e](ModelSpec& t, double v) { t.elements[e].Imax = v; }))
+    if (auto x = Relax(m, req, now, now * 100, 2e-5, true, [e](ModelSpec& t, double v) { t.elements[e].Imax = v; }))
       out.push_back({two ? (e == 0 ? "Iст1.макс" : "Iст2.макс") : "Iст.макс", m.elements[e].name, now, *x, 0, 0, "мА"});
   }
   if (m.design.dRise > 0)
-    if (auto x = Relax(m, req, m.design.dRise, 0, 1e-4, false, [](ModelSpec& t, double v) { t.design.dRise = v; }))
+    if (auto x = Relax(m, req, m.design.dRise, 0, 1e-5, false, [](ModelSpec& t, double v) { t.design.dRise = v; }))
       out.push_back({"δпов", "", m.design.dRise * 100, *x * 100, 0, 0, "%"});
   if (m.design.circuit != Circuit::Tube) {
     auto narrow = [&m](ModelSpec& t, double share) {
@@ -478,7 +481,7 @@ std::vector<Binding> BindingLimits(const ModelSpec& m, const SynthesisRequest& r
         z.Tmax = o.Tnom + share * (o.Tmax - o.Tnom);
       }
     };
-    if (auto x = Relax(m, req, 1, 0, 1e-3, false, narrow)) {
+    if (auto x = Relax(m, req, 1, 0, 1e-4, false, narrow)) {
       ModelSpec t = m;
       narrow(t, *x);
       out.push_back({"T", m.elements[0].name, 1, *x, t.elements[0].Tmin, t.elements[0].Tmax, "°C"});
