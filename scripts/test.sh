@@ -25,3 +25,6 @@ cmake -S . -B build-soft -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BUILD_UI=OF
 cmake --build build-soft -j "$(nproc)"
 ctest --test-dir build-soft --output-on-failure -j "$(nproc)" -LE privileged
 
+
+# And cross-built for ARM64, run under qemu.
+scripts/test-arm64.sh

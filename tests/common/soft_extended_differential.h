@@ -166,50 +166,51 @@ inline SoftExtended SoftOp(Operation op, SoftExtended a, SoftExtended b) {
   }
 }
 
-// Compares one pair of operands under `op`; the mismatch's text, or empty.
-inline std::string CheckOne(Operation op, SoftExtended a, SoftExtended b) {
+// Whether the software type gives the unit's result for one pair of
+// operands under `op` (cheap: the run calls it 10^8 times per operation).
+inline bool Agrees(Operation op, SoftExtended a, SoftExtended b) {
   const long double ha = ToHardware(a), hb = ToHardware(b);
-  std::ostringstream why;
   switch (op) {
-    case Operation::Compare: {
-      const bool hard[] = {ha == hb, ha < hb, ha <= hb, ha > hb, ha >= hb, ha != hb};
-      const bool soft[] = {a == b, a < b, a <= b, a > b, a >= b, a != b};
-      for (int i = 0; i < 6; ++i)
-        if (hard[i] != soft[i]) why << "comparison " << i << " of " << BitsText(a) << " and " << BitsText(b);
-      break;
-    }
-    case Operation::ToFloat: {
-      const auto hard = std::bit_cast<std::uint32_t>(static_cast<float>(ha));
-      const auto soft = std::bit_cast<std::uint32_t>(static_cast<float>(a));
-      if (hard != soft) why << "float of " << BitsText(a) << ": " << std::hex << soft << " not " << hard;
-      break;
-    }
-    case Operation::ToDouble: {
-      const auto hard = std::bit_cast<std::uint64_t>(static_cast<double>(ha));
-      const auto soft = std::bit_cast<std::uint64_t>(static_cast<double>(a));
-      if (hard != soft) why << "double of " << BitsText(a) << ": " << std::hex << soft << " not " << hard;
-      break;
-    }
+    case Operation::Compare:
+      return (ha == hb) == (a == b) && (ha < hb) == (a < b) && (ha <= hb) == (a <= b) && (ha > hb) == (a > b) &&
+             (ha >= hb) == (a >= b) && (ha != hb) == (a != b);
+    case Operation::ToFloat:
+      return std::bit_cast<std::uint32_t>(static_cast<float>(ha)) == std::bit_cast<std::uint32_t>(static_cast<float>(a));
+    case Operation::ToDouble:
+      return std::bit_cast<std::uint64_t>(static_cast<double>(ha)) ==
+             std::bit_cast<std::uint64_t>(static_cast<double>(a));
     case Operation::Widen: {
-      // The operand's own bits read as a float, a double and an integer.
+      // The operands' own bits read as a float, a double and integers.
       const auto f = std::bit_cast<float>(static_cast<std::uint32_t>(a.Significand()));
       const auto d = std::bit_cast<double>(a.Significand());
       const auto i = static_cast<std::int64_t>(a.Significand() ^ b.Significand()) >> (b.Significand() % 64);
       const auto n = static_cast<std::int32_t>(b.Significand());
-      if (!SameBits(SoftExtended(f), FromHardware(static_cast<long double>(f))) ||
-          !SameBits(SoftExtended(d), FromHardware(static_cast<long double>(d))) ||
-          !SameBits(SoftExtended(i), FromHardware(static_cast<long double>(i))) ||
-          !SameBits(SoftExtended(n), FromHardware(static_cast<long double>(n))))
-        why << "widening " << std::hex << a.Significand() << " / " << i << " / " << n;
+      return SameBits(SoftExtended(f), FromHardware(static_cast<long double>(f))) &&
+             SameBits(SoftExtended(d), FromHardware(static_cast<long double>(d))) &&
+             SameBits(SoftExtended(i), FromHardware(static_cast<long double>(i))) &&
+             SameBits(SoftExtended(n), FromHardware(static_cast<long double>(n)));
+    }
+    default: return SameBits(FromHardware(HardwareOp(op, ha, hb)), SoftOp(op, a, b));
+  }
+}
+
+// The mismatch's text, or empty.
+inline std::string CheckOne(Operation op, SoftExtended a, SoftExtended b) {
+  if (Agrees(op, a, b)) return "";
+  std::ostringstream why;
+  why << OperationName(op) << " of " << BitsText(a) << " and " << BitsText(b);
+  switch (op) {
+    case Operation::Compare:
+    case Operation::Widen: break;
+    case Operation::ToFloat:
+      why << ": " << static_cast<float>(a) << " not " << static_cast<float>(ToHardware(a));
       break;
-    }
-    default: {
-      const SoftExtended hard = FromHardware(HardwareOp(op, ha, hb));
-      const SoftExtended soft = SoftOp(op, a, b);
-      if (!SameBits(hard, soft))
-        why << OperationName(op) << " of " << BitsText(a) << " and " << BitsText(b) << ": " << BitsText(soft)
-            << " not " << BitsText(hard);
-    }
+    case Operation::ToDouble:
+      why << ": " << static_cast<double>(a) << " not " << static_cast<double>(ToHardware(a));
+      break;
+    default:
+      why << ": " << BitsText(SoftOp(op, a, b)) << " not "
+          << BitsText(FromHardware(HardwareOp(op, ToHardware(a), ToHardware(b))));
   }
   return why.str();
 }
@@ -220,9 +221,8 @@ inline DifferentialRun RunRandom(Operation op, std::uint64_t count, std::uint64_
   for (std::uint64_t i = 0; i < count; ++i) {
     const SoftExtended a = source.Any();
     const SoftExtended b = source.Near(a);
-    const std::string why = CheckOne(op, a, b);
     ++run.checked;
-    if (!why.empty() && run.mismatched++ == 0) run.first = why;
+    if (!Agrees(op, a, b) && run.mismatched++ == 0) run.first = CheckOne(op, a, b);
   }
   return run;
 }
