@@ -25,6 +25,5 @@ cmake -S . -B build-soft -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BUILD_UI=OF
 cmake --build build-soft -j "$(nproc)"
 ctest --test-dir build-soft --output-on-failure -j "$(nproc)" -LE privileged
 
-
-# And cross-built for ARM64, run under qemu.
-scripts/test-arm64.sh
+# The ARM64 cross build (scripts/test-arm64.sh) runs on its own for now: its
+# emulated simulations are too slow for this command's time.
