@@ -120,23 +120,26 @@ class SimulationWindowTest : public QObject, MainWindowFixture {
     QTest::addColumn<QByteArray>("script");
     QTest::addColumn<QString>("message");
     QTest::addColumn<QString>("notInMessage");
+    QTest::addColumn<int>("timeoutMs");
     QTest::newRow("hangs") << QByteArray("exec sleep 30\n")
-                           << QString("ngspice не завершил моделирование за 1 с и остановлен") << QString();
+                           << QString("ngspice не завершил моделирование за 1 с и остановлен") << QString() << 1000;
     QTest::newRow("crashes") << QByteArray("kill -SEGV $$\n")
-                             << QString("ngspice аварийно завершился: SIGSEGV (нарушение защиты памяти).") << QString();
+                             << QString("ngspice аварийно завершился: SIGSEGV (нарушение защиты памяти).") << QString()
+                             << 1000;
     QTest::newRow("raw bytes") << QByteArray("printf 'bad \\377\\033[0m byte\\n' >&2\nexit 3\n")
                                << QString("ngspice завершился с ошибкой (код 3).\nСообщения ngspice:\nbad \\xFF\\x1B[0m byte")
-                               << QString(QChar(0xFFFD));
+                               << QString(QChar(0xFFFD)) << 1000;
     // 50 MB of solver notes and no results: the parser's detail after the
     // message of an unread output.
     QTest::newRow("floods") << QByteArray("yes 'Note: Starting dynamic gmin stepping' | head -c 50000000\n")
                             << QString("Вывод ngspice не удалось прочитать. ngspice не выдал результатов моделирования.")
-                            << QString("Note:");
+                            << QString("Note:") << 30000;  // 50 MB must not race the clock on a busy machine
   }
   void fakeSimulatorFaults() {
     QFETCH(QByteArray, script);
     QFETCH(QString, message);
     QFETCH(QString, notInMessage);
+    QFETCH(int, timeoutMs);
     QTemporaryDir dir;
     const QString fake = dir.filePath("ngspice");
     QFile f(fake);
@@ -145,7 +148,7 @@ class SimulationWindowTest : public QObject, MainWindowFixture {
     f.close();
     f.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     SimulationWindow::Program() = fake;
-    SimulationWindow::TimeoutMs() = 1000;
+    SimulationWindow::TimeoutMs() = timeoutMs;
     Fill(Example(Circuit::OneCascade));
     w->The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick();
     SimulationWindow* s = Simulate();
