@@ -20,19 +20,25 @@ ModelSpec ExampleModel(CalculationKind kind, const std::vector<ExampleField>& fi
   return *ModelOfFields(kind, test::ExampleReader(fields), ",");
 }
 
-void Run(benchmark::State& state, CalculationKind kind, const std::vector<ExampleField>& fields) {
-  const ModelSpec m = ExampleModel(kind, fields);
+// Times one synthesis of `m` over E192 at ±tolPct %, the objective chosen by
+// the benchmark's argument (odd: largest margin); labels what it found.
+void Time(benchmark::State& state, const ModelSpec& m, double tolPct, bool maxMargin) {
   SynthesisRequest req;
   req.series = Series::E192;
-  req.tolPct = 1;
-  req.objective = state.range(0) ? Objective::MaxMargin : Objective::MinUin;
+  req.tolPct = tolPct;
+  req.objective = maxMargin ? Objective::MaxMargin : Objective::MinUin;
   bool feasible = false;
   for (auto _ : state) {
     const Synthesis s = Synthesize(m, req);
     feasible = s.feasible;
     benchmark::DoNotOptimize(s.UinNom);
+    benchmark::DoNotOptimize(s.binding.data());
   }
   state.SetLabel(feasible ? "feasible" : "infeasible");
+}
+
+void Run(benchmark::State& state, CalculationKind kind, const std::vector<ExampleField>& fields) {
+  Time(state, ExampleModel(kind, fields), 1, state.range(0) != 0);
 }
 
 void OneCascade(benchmark::State& s) { Run(s, CalculationKind::OneCascadeUout, OneCascadeExample()); }
@@ -69,34 +75,12 @@ ModelSpec RandomTwoCascade(unsigned seed) {
 }
 
 void RandomTwoCascadeRequest(benchmark::State& state) {
-  const ModelSpec m = RandomTwoCascade(unsigned(100 + state.range(0)));
-  SynthesisRequest req;
-  req.series = Series::E192;
-  req.tolPct = 5;
-  req.objective = state.range(0) % 2 ? Objective::MaxMargin : Objective::MinUin;
-  bool feasible = false;
-  for (auto _ : state) {
-    const Synthesis s = Synthesize(m, req);
-    feasible = s.feasible;
-    benchmark::DoNotOptimize(s.binding.data());
-  }
-  state.SetLabel(feasible ? "feasible" : "infeasible");
+  Time(state, RandomTwoCascade(unsigned(100 + state.range(0))), 5, state.range(0) % 2 != 0);
 }
 
 // The two-cascade example at E192 ±5 %: nothing passes.
 void TwoCascadeInfeasible(benchmark::State& state) {
-  const ModelSpec m = ExampleModel(CalculationKind::TwoCascadeUout, TwoCascadeExample());
-  SynthesisRequest req;
-  req.series = Series::E192;
-  req.tolPct = 5;
-  req.objective = state.range(0) ? Objective::MaxMargin : Objective::MinUin;
-  bool feasible = false;
-  for (auto _ : state) {
-    const Synthesis s = Synthesize(m, req);
-    feasible = s.feasible;
-    benchmark::DoNotOptimize(s.binding.data());
-  }
-  state.SetLabel(feasible ? "feasible" : "infeasible");
+  Time(state, ExampleModel(CalculationKind::TwoCascadeUout, TwoCascadeExample()), 5, state.range(0) != 0);
 }
 
 BENCHMARK(OneCascade)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
