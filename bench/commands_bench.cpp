@@ -20,14 +20,14 @@ FieldTexts FromExample(const std::vector<velmora::ExampleField>& data, const Fie
   return velmora::test::ExampleTexts(data, ",", patch);
 }
 
-void RunCommand(benchmark::State& state, const velmora::CalculationCommand& command, const FieldTexts& texts) {
+void RunCommand(benchmark::State& state, velmora::CalculationKind kind, const FieldTexts& texts) {
   const auto fieldText = velmora::test::FieldReader(texts);
-  if (!velmora::RunCalculationCommand(command, fieldText, ",").ok()) {
+  if (!velmora::RunCalculationCommand(kind, fieldText, ",").ok()) {
     state.SkipWithError("the example does not pass the checks");
     return;
   }
   for (auto _ : state) {
-    auto result = velmora::RunCalculationCommand(command, fieldText, ",");
+    auto result = velmora::RunCalculationCommand(kind, fieldText, ",");
     benchmark::DoNotOptimize(result);
   }
 }
@@ -35,21 +35,24 @@ void RunCommand(benchmark::State& state, const velmora::CalculationCommand& comm
 // Worked examples: the shipped data sets, and for the input-voltage-given
 // problems an input voltage the circuit can work from.
 void OneCascadeUout(benchmark::State& s) {
-  RunCommand(s, velmora::OneCascadeUoutCommand(), FromExample(velmora::OneCascadeExample()));
+  RunCommand(s, velmora::CalculationKind::OneCascadeUout, FromExample(velmora::OneCascadeExample()));
 }
 void OneCascadeUin(benchmark::State& s) {
-  RunCommand(s, velmora::OneCascadeUinCommand(),
+  RunCommand(s, velmora::CalculationKind::OneCascadeUin,
              FromExample(velmora::OneCascadeExample(), {{velmora::Field::Unom, "26"}}));
 }
 void TwoCascadeUout(benchmark::State& s) {
-  RunCommand(s, velmora::TwoCascadeUoutCommand(), FromExample(velmora::TwoCascadeExample()));
+  RunCommand(s, velmora::CalculationKind::TwoCascadeUout, FromExample(velmora::TwoCascadeExample()));
 }
 void TwoCascadeUin(benchmark::State& s) {
-  RunCommand(s, velmora::TwoCascadeUinCommand(), FromExample(velmora::TwoCascadeExample()));
+  RunCommand(s, velmora::CalculationKind::TwoCascadeUin, FromExample(velmora::TwoCascadeExample()));
 }
-void TubeUout(benchmark::State& s) { RunCommand(s, velmora::TubeUoutCommand(), FromExample(velmora::TubeExample())); }
+void TubeUout(benchmark::State& s) {
+  RunCommand(s, velmora::CalculationKind::TubeUout, FromExample(velmora::TubeExample()));
+}
 void TubeUin(benchmark::State& s) {
-  RunCommand(s, velmora::TubeUinCommand(), FromExample(velmora::TubeExample(), {{velmora::Field::Unom, "1000"}}));
+  RunCommand(s, velmora::CalculationKind::TubeUin,
+             FromExample(velmora::TubeExample(), {{velmora::Field::Unom, "1000"}}));
 }
 
 BENCHMARK(OneCascadeUout);

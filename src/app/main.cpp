@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "main_window/Unit_Base_window.h"
-#include "files/batch.h"
+#include "batch.h"
 #include "main_window/form.h"
 #include "main_window/menu_bar_style.h"
 #include "numbers/messages.h"

@@ -9,7 +9,7 @@
 #include <sstream>
 
 #include "circuit_cases.h"
-#include "files/batch.h"
+#include "batch.h"
 #include "temp_dir.h"
 
 namespace velmora::files {

@@ -20,13 +20,11 @@ struct Run {
 
 inline Run RunCommand(CalculationKind kind, const Texts& texts, const std::string& sep = ",") {
   Run run;
-  const auto result = RunCalculationCommand(
-      CalculationCommand{kind},
-      [&](Field f) {
-        run.reads.push_back(f);
-        return TextOf(texts, f);
-      },
-      sep);
+  const velmora::FieldReader reader = [&](Field f) {
+    run.reads.push_back(f);
+    return TextOf(texts, f);
+  };
+  const auto result = RunCalculationCommand(kind, reader, sep);
   run.failure = std::string(result.failure);
   if (result.ok())
     for (const LabelText& l : *result.result) run.labels[std::string(ControlName(l.label))] = l.text;

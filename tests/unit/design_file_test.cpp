@@ -10,7 +10,7 @@
 #include "calc/examples.h"
 #include "design/operating_point.h"
 #include "design/series.h"
-#include "files/batch.h"
+#include "batch.h"
 #include "files/design_file.h"
 #include "temp_dir.h"
 

@@ -38,8 +38,8 @@ TEST(MessagesTest, QuotedTextsAreExact) {
 }
 
 TEST(MessagesTest, EveryPlannedCheckHasItsText) {
-  for (const CalculationCommand* c : AllCalculationCommands())
-    for (const CheckStep& s : CheckPlanOf(c->kind)) EXPECT_TRUE(HasMessage(s.message)) << s.message;
+  for (const CalculationKind kind : kAllCalculationKinds)
+    for (const CheckStep& s : CheckPlanOf(kind)) EXPECT_TRUE(HasMessage(s.message)) << s.message;
 }
 
 }  // namespace

@@ -39,15 +39,15 @@ std::string RandomText(std::mt19937& rng, Field field) {
 
 TEST(RobustnessTest, RandomInputsGiveFiniteResultsOrAMessage) {
   std::mt19937 rng(20261215);
-  for (const CalculationCommand* cmd : AllCalculationCommands()) {
+  for (const CalculationKind kind : kAllCalculationKinds) {
     int shown = 0;
     for (int i = 0; i < 20000; ++i) {
       test::Texts texts;
       for (Field f : kAllFields) texts[f] = RandomText(rng, f);
       // The tube reads the field of VD1's minimum coefficient as its ignition voltage.
-      if (CircuitOf(cmd->kind) == Circuit::Tube)
+      if (CircuitOf(kind) == Circuit::Tube)
         texts[Field::TubeIgnition] = std::to_string(std::uniform_int_distribution<int>(1, 3000)(rng));
-      const test::Run run = test::RunCommand(cmd->kind, texts, ".");
+      const test::Run run = test::RunCommand(kind, texts, ".");
       if (!run.failure.empty()) {
         ASSERT_TRUE(HasMessage(run.failure)) << run.failure;
         continue;
@@ -56,7 +56,7 @@ TEST(RobustnessTest, RandomInputsGiveFiniteResultsOrAMessage) {
       for (const auto& [label, text] : run.labels)
         ASSERT_EQ(text.find_first_of("naif"), std::string::npos) << label << " = " << text;
     }
-    EXPECT_GT(shown, 0) << "calculation " << static_cast<int>(cmd->kind) << ": no random input got through";
+    EXPECT_GT(shown, 0) << "calculation " << static_cast<int>(kind) << ": no random input got through";
   }
 }
 

@@ -7,7 +7,7 @@
 #include <cmath>
 #include <random>
 
-#include "design/corner_simulation.h"
+#include "spice/corner_simulation.h"
 #include "design/synthesis.h"
 #include "random_inputs.h"
 #include "synthesis_oracle.h"

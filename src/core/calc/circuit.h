@@ -13,7 +13,7 @@
 
 #include "calc/field.h"
 #include "calc/kind.h"
-#include "numbers/input_checks.h"
+#include "calc/input_checks.h"
 #include "numbers/numbers.h"
 #include "numbers/number_text.h"
 

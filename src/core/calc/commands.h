@@ -13,17 +13,6 @@
 
 namespace velmora {
 
-struct CalculationCommand {
-  CalculationKind kind;  // recorded in LabelFlag on success
-};
-
-const CalculationCommand& OneCascadeUoutCommand();
-const CalculationCommand& OneCascadeUinCommand();
-const CalculationCommand& TwoCascadeUoutCommand();
-const CalculationCommand& TwoCascadeUinCommand();
-const CalculationCommand& TubeUoutCommand();
-const CalculationCommand& TubeUinCommand();
-
 struct LabelText {
   ResultLabel label;
   std::string text;  // the caption, formatted with the locale's separator
@@ -31,11 +20,7 @@ struct LabelText {
 
 // Reads and checks the fields (`fieldText` is not called after the first
 // failed check), computes, rounds and formats.
-Outcome<std::vector<LabelText>> RunCalculationCommand(const CalculationCommand& command,
-                                                      const FieldReader& fieldText,
+Outcome<std::vector<LabelText>> RunCalculationCommand(CalculationKind kind, const FieldReader& fieldText,
                                                       std::string_view decimalSeparator);
-
-// Every command, in menu order.
-std::vector<const CalculationCommand*> AllCalculationCommands();
 
 }  // namespace velmora

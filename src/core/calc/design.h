@@ -12,7 +12,7 @@
 
 #include "calc/kind.h"
 #include "calc/solved.h"
-#include "numbers/input_checks.h"
+#include "calc/input_checks.h"
 
 namespace velmora {
 

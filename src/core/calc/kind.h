@@ -3,6 +3,7 @@
 // else names it by this type.
 #pragma once
 
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -17,6 +18,11 @@ enum class CalculationKind : int {
   TubeUout = 5,
   TubeUin = 6,
 };
+
+// The six, in the order of the menu.
+inline constexpr std::array<CalculationKind, 6> kAllCalculationKinds = {
+    CalculationKind::OneCascadeUout, CalculationKind::OneCascadeUin, CalculationKind::TwoCascadeUout,
+    CalculationKind::TwoCascadeUin,  CalculationKind::TubeUout,      CalculationKind::TubeUin};
 
 enum class Circuit { OneCascade, TwoCascade, Tube };
 

@@ -15,7 +15,7 @@ namespace velmora {
 namespace {
 
 using Result = TOneCascadeResult;
-using Out = CalcOutcome<Result>;
+using Out = Outcome<Result>;
 
 // Both directions: the given nominal voltage fixes the other one through the
 // balance of currents; from Uвх.макс on the formulas are the same.
@@ -111,11 +111,11 @@ Outcome<SolvedOneCascade> SolveCircuit(const TOneCascadeInput& in, Given given) 
   return SolvedFrom(in, given, Calculate(in, given));
 }
 
-CalcOutcome<TOneCascadeResult> CalculateOneCascadeUout(const TOneCascadeInput& in) {
+Outcome<TOneCascadeResult> CalculateOneCascadeUout(const TOneCascadeInput& in) {
   return Rounded(OneCascadeDescriptor(), Calculate(in, Given::LoadVoltage));
 }
 
-CalcOutcome<TOneCascadeResult> CalculateOneCascadeUin(const TOneCascadeInput& in) {
+Outcome<TOneCascadeResult> CalculateOneCascadeUin(const TOneCascadeInput& in) {
   return Rounded(OneCascadeDescriptor(), Calculate(in, Given::InputVoltage));
 }
 

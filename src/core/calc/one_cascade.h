@@ -37,8 +37,8 @@ struct TOneCascadeResult {
   float Kst;      // 0 decimals
 };
 
-CalcOutcome<TOneCascadeResult> CalculateOneCascadeUout(const TOneCascadeInput& in);
-CalcOutcome<TOneCascadeResult> CalculateOneCascadeUin(const TOneCascadeInput& in);
+Outcome<TOneCascadeResult> CalculateOneCascadeUout(const TOneCascadeInput& in);
+Outcome<TOneCascadeResult> CalculateOneCascadeUin(const TOneCascadeInput& in);
 // The results before rounding: SolveCircuit (calc/solved.h).
 
 using OneCascadeDescriptorT = CircuitDescriptor<TOneCascadeInput, TOneCascadeResult>;

@@ -10,16 +10,13 @@
 
 namespace velmora {
 
-template <class Result>
-using CalcOutcome = Outcome<Result>;
-
 // Runs a computation body, turning any arithmetic fault into GEN.CALCFAIL.
 template <class Result, class F>
-CalcOutcome<Result> Guarded(F&& body) {
+Outcome<Result> Guarded(F&& body) {
   try {
     return body();
   } catch (const ArithmeticFault&) {
-    return CalcOutcome<Result>::Fail(msg::GEN_CALCFAIL);
+    return Outcome<Result>::Fail(msg::GEN_CALCFAIL);
   }
 }
 

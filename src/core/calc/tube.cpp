@@ -13,7 +13,7 @@ namespace velmora {
 namespace {
 
 using Result = TTubeResult;
-using Out = CalcOutcome<Result>;
+using Out = Outcome<Result>;
 
 // What differs between the two directions besides the given voltage.
 struct Direction {
@@ -126,11 +126,11 @@ Outcome<SolvedTube> SolveCircuit(const TTubeInput& in, Given given) {
   return SolvedFrom(in, given, Calculate(in, given == Given::LoadVoltage ? kLoadVoltageGiven : kInputVoltageGiven));
 }
 
-CalcOutcome<TTubeResult> CalculateTubeUout(const TTubeInput& in) {
+Outcome<TTubeResult> CalculateTubeUout(const TTubeInput& in) {
   return Rounded(TubeDescriptor(), Calculate(in, kLoadVoltageGiven));
 }
 
-CalcOutcome<TTubeResult> CalculateTubeUin(const TTubeInput& in) {
+Outcome<TTubeResult> CalculateTubeUin(const TTubeInput& in) {
   return Rounded(TubeDescriptor(), Calculate(in, kInputVoltageGiven));
 }
 

@@ -27,8 +27,8 @@ struct TTubeResult {
   float Kst;     // 0 decimals
 };
 
-CalcOutcome<TTubeResult> CalculateTubeUout(const TTubeInput& in);
-CalcOutcome<TTubeResult> CalculateTubeUin(const TTubeInput& in);
+Outcome<TTubeResult> CalculateTubeUout(const TTubeInput& in);
+Outcome<TTubeResult> CalculateTubeUin(const TTubeInput& in);
 // The results before rounding: SolveCircuit (calc/solved.h).
 
 using TubeDescriptorT = CircuitDescriptor<TTubeInput, TTubeResult>;

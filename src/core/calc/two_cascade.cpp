@@ -15,7 +15,7 @@ namespace velmora {
 namespace {
 
 using Result = TTwoCascadeResult;
-using Out = CalcOutcome<Result>;
+using Out = Outcome<Result>;
 
 constexpr ext kSeventyPercent = static_cast<ext>(0.7);
 
@@ -190,11 +190,11 @@ Outcome<SolvedTwoCascade> SolveCircuit(const TTwoCascadeInput& in, Given given) 
   return SolvedFrom(in, given, Calculate(in, given == Given::LoadVoltage ? kLoadVoltageGiven : kInputVoltageGiven));
 }
 
-CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUout(const TTwoCascadeInput& in) {
+Outcome<TTwoCascadeResult> CalculateTwoCascadeUout(const TTwoCascadeInput& in) {
   return Rounded(TwoCascadeDescriptor(), Calculate(in, kLoadVoltageGiven));
 }
 
-CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUin(const TTwoCascadeInput& in) {
+Outcome<TTwoCascadeResult> CalculateTwoCascadeUin(const TTwoCascadeInput& in) {
   return Rounded(TwoCascadeDescriptor(), Calculate(in, kInputVoltageGiven));
 }
 

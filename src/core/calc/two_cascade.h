@@ -32,8 +32,8 @@ struct TTwoCascadeResult {
   float Kst;      // 0 decimals
 };
 
-CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUout(const TTwoCascadeInput& in);
-CalcOutcome<TTwoCascadeResult> CalculateTwoCascadeUin(const TTwoCascadeInput& in);
+Outcome<TTwoCascadeResult> CalculateTwoCascadeUout(const TTwoCascadeInput& in);
+Outcome<TTwoCascadeResult> CalculateTwoCascadeUin(const TTwoCascadeInput& in);
 // The results before rounding: SolveCircuit (calc/solved.h).
 
 using TwoCascadeDescriptorT = CircuitDescriptor<TTwoCascadeInput, TTwoCascadeResult>;

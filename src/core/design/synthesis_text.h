@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "calc/kind.h"
-#include "design/corner_simulation.h"
 #include "design/synthesis.h"
 #include "numbers/text_table.h"
 
@@ -31,16 +30,6 @@ struct SynthesisText {
 
 SynthesisText DescribeSynthesis(const ModelSpec& m, const SynthesisRequest& req, const Synthesis& s,
                                 std::string_view sep);
-
-// The verdict of ngspice on the chosen design at every vertex of its box:
-// one sentence, then a line per element with its simulated extremes, its
-// margins in mA and % of the window, and the model's uncertainty.
-struct CornerProofText {
-  std::string headline;
-  std::vector<std::string> lines;
-  bool pass = false;
-};
-CornerProofText DescribeCornerProof(const CornerProof& p, std::string_view sep);
 
 // The feasible region. One resistor: Uвх.ном (V) against Rг (Ω, or kΩ for
 // the tube as the axis title says), the passing

@@ -1,4 +1,4 @@
-// Design files of the window: the batch job's format (see batch.h), read by
+// Design files of the window: the batch job's format (see job.h), read by
 // the same reader, with messages that speak of a project file.
 #pragma once
 
@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "calc/form_state.h"
-#include "files/batch.h"
+#include "files/job.h"
 
 namespace velmora::files {
 

@@ -16,24 +16,10 @@
 #include <functional>
 
 #include "numbers/text_table.h"
+#include "shared/sheet_parts.h"
 
 class QPainter;
 class QSizeF;
-
-// The pixels of a plot's picture in the HTML sheet.
-inline constexpr QSize kSheetPlotSize(1000, 620);
-
-struct SheetPlot {
-  QString title;
-  QImage image;  // for the HTML sheet
-  std::function<void(QPainter&, const QSizeF&)> paint;  // draws the plot at a size, for the PDF
-};
-
-struct SheetTable {
-  QString title;
-  QStringList header;
-  QList<QStringList> rows;
-};
 
 // A table of the core as the sheet prints it (the verdicts' colours are the
 // window's).

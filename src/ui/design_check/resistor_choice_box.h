@@ -11,7 +11,7 @@
 
 #include "design/operating_point.h"
 #include "design/series.h"
-#include "files/batch.h"
+#include "files/job.h"
 #include "numbers/text_table.h"
 
 class QComboBox;

@@ -325,7 +325,7 @@ void TBase_window::RunCalculation(velmora::CalculationKind kind) {
   ApplyLayout(LayoutOf(kind));
   SetLayoutOnScreen(kind);
   const velmora::FormState form = FormOnScreen();
-  const auto shown = velmora::RunCalculationCommand({kind}, form.Reader(), form.decimalSeparator);
+  const auto shown = velmora::RunCalculationCommand(kind, form.Reader(), form.decimalSeparator);
   if (!shown.ok()) {
     ShowMessage(Q(MessageText(shown.failure)));
     return;

@@ -15,11 +15,11 @@
 #include "calc/form_state.h"
 #include "spice/design.h"
 #include "calc/kind.h"
-#include "files/batch.h"
+#include "files/job.h"
 #include "parts/apply.h"
 #include "main_window/layouts.h"
 #include "shared/schematics.h"
-#include "synthesis/synthesis_view.h"
+#include "shared/synthesis_view.h"
 
 class QAction;
 class QLabel;

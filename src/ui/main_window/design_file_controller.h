@@ -10,7 +10,7 @@
 #include <functional>
 #include <string>
 
-#include "files/batch.h"
+#include "files/job.h"
 
 class QMainWindow;
 class QMenu;

@@ -17,8 +17,8 @@
 #include "calc/kind.h"
 #include "design/curves.h"
 #include "calc/design.h"
-#include "files/batch.h"
-#include "synthesis/synthesis_view.h"
+#include "files/job.h"
+#include "shared/synthesis_view.h"
 #include "spice/design.h"
 #include "spice/output.h"
 

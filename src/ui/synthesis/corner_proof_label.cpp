@@ -7,9 +7,8 @@
 #include <QPointer>
 #include <memory>
 
-#include "design/corner_simulation.h"
-#include "design/synthesis_text.h"
 #include "shared/window_settings.h"
+#include "spice/corner_proof_text.h"
 
 namespace d = velmora::design;
 

@@ -1,8 +1,8 @@
 // The ngspice verdict on a synthesized design, shown under its buttons: the
 // design is simulated at every vertex of its own box (supply, load, each
 // resistor at both ends of its tolerance, the temperatures) in a worker
-// thread, and the core judges and words the result (design/corner_simulation.h,
-// design/synthesis_text.h).
+// thread, and the core judges and words the result (spice/corner_simulation.h,
+// spice/corner_proof_text.h).
 #pragma once
 
 #include <QLabel>

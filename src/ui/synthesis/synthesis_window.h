@@ -12,7 +12,7 @@
 #include "design/model.h"
 #include "design/synthesis.h"
 #include "design/synthesis_text.h"
-#include "synthesis/synthesis_view.h"
+#include "shared/synthesis_view.h"
 
 class QChart;
 class ChartPanel;

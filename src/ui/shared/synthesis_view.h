@@ -17,7 +17,7 @@
 #include "calc/field.h"
 #include "calc/kind.h"
 #include "design/series.h"
-#include "design_check/design_sheet.h"
+#include "shared/sheet_parts.h"
 
 class Platform;
 

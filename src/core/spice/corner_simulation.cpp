@@ -1,5 +1,5 @@
 // Simulation of a design at every corner of the box (see corner_simulation.h).
-#include "design/corner_simulation.h"
+#include "spice/corner_simulation.h"
 
 #include <unistd.h>
 

@@ -1,5 +1,5 @@
 // Runs a check plan against the field texts (see input_checks.h).
-#include "numbers/input_checks.h"
+#include "calc/input_checks.h"
 #include "numbers/messages.h"
 
 namespace velmora {

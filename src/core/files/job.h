@@ -1,8 +1,7 @@
-// The batch command: a job file in JSON names a circuit, which voltage is
-// given, the field texts as typed (keyed by the symbols the window shows) and
-// what the synthesis should aim for; the answer in JSON holds the
-// calculation's labels (or its message), the synthesized design (or the
-// limits that bind) and, on request, the design simulated at every corner.
+// A job of the batch command, which is also the window's design file: in
+// JSON it names a circuit, which voltage is given, the field texts as typed
+// (keyed by the symbols the window shows) and what the synthesis should aim
+// for.
 //
 // Job:
 //   {"circuit": "one_cascade" | "two_cascade" | "tube",
@@ -26,7 +25,6 @@
 #pragma once
 
 #include <cstddef>
-#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
@@ -98,23 +96,5 @@ BatchJob JobOf(CalculationKind kind, std::map<Field, std::string> texts, std::st
 
 // The fields of a calculation, in the order of its descriptor.
 std::vector<Field> JobFields(CalculationKind kind);
-
-struct BatchParse {
-  std::optional<BatchJob> job;
-  std::string error;  // for the user, Russian; empty when job is set
-};
-
-BatchParse ParseBatchJob(std::string_view json);
-
-// The answer, UTF-8 JSON ending in a line feed. With `simulate` the design is
-// run in ngspice at every corner.
-std::string RunBatchJob(const BatchJob& job, bool simulate);
-
-// The whole command: reads `inPath`, writes the answer to `outPath` (through
-// the replacing writer) or to `out`. A bad file or field: the message on
-// `err`, exit code 2, nothing written; an output that cannot be written:
-// exit code 1.
-int RunBatch(const std::string& inPath, const std::optional<std::string>& outPath, bool simulate, std::ostream& out,
-             std::ostream& err);
 
 }  // namespace velmora::files

@@ -1,24 +1,13 @@
-// The batch command (see batch.h).
-#include "files/batch.h"
-
-#include <sys/stat.h>
+// Jobs of the batch command and design files of the window (see job.h).
+#include "files/job.h"
 
 #include <algorithm>
-#include <charconv>
-#include <cmath>
 #include <nlohmann/json.hpp>
-#include <ostream>
 #include <vector>
 
 #include "calc/circuits.h"
-#include "calc/commands.h"
-#include "design/corner_simulation.h"
-#include "design/operating_point.h"
 #include "design/series.h"
-#include "design/texts.h"
-#include "files/design_file.h"
-#include "numbers/messages.h"
-#include "report/report_file.h"
+#include "design/operating_point.h"
 
 namespace velmora::files {
 namespace {
@@ -45,19 +34,6 @@ std::vector<Symbol> SymbolsOf(CalculationKind kind) {
   return VisitCircuit(CircuitOf(kind), [inputGiven](const auto& d) { return SymbolsOf(d, inputGiven); });
 }
 
-// The symbol of a result label.
-template <class D>
-std::string LabelSymbol(const D& d, ResultLabel label, bool inputGiven) {
-  for (const auto& row : d.results)
-    if (row.label == label) return inputGiven && row.label == ResultLabel::L1 ? "Uн.ном" : std::string(row.symbol);
-  return std::string(ControlName(label));
-}
-
-std::string LabelSymbol(CalculationKind kind, ResultLabel label) {
-  const bool inputGiven = !LoadVoltageGiven(kind);
-  return VisitCircuit(CircuitOf(kind), [label, inputGiven](const auto& d) { return LabelSymbol(d, label, inputGiven); });
-}
-
 struct BadField {
   std::string path;
 };
@@ -65,10 +41,6 @@ struct Refused {
   JobProblem problem;
   std::string detail;
 };
-
-std::string Message(MessageId id, std::string_view detail) {
-  return MessageText(id) + (detail.empty() ? "" : ": " + std::string(detail));
-}
 
 const json& Member(const json& o, const char* key) {
   const auto it = o.find(key);
@@ -108,101 +80,6 @@ design::Series SeriesOf(const std::string& name) {
   for (design::Series s : design::kAllSeries)
     if (design::SeriesName(s) == name) return s;
   throw BadField{"series"};
-}
-
-// A figure as the window shows it, rounded to its decimals: the number in
-// the answer reads as the text does.
-double Shown(double v, int decimals) {
-  const double scale = std::pow(10.0, decimals);
-  return std::round(v * scale) / scale;
-}
-
-// A quantity the calculation holds in single precision, as it was typed:
-// its shortest decimal form, without the tail of the binary fraction.
-double AsTyped(double v) {
-  char buf[32];
-  const auto written = std::to_chars(buf, buf + sizeof buf, static_cast<float>(v));
-  double d = v;
-  std::from_chars(buf, written.ptr, d);
-  return d;
-}
-
-json CornerJson(const design::ElementResult& e) {
-  const int n = design::CurrentDecimals(e.extremes.allowedMax);
-  return {{"name", e.extremes.name},
-          {"min_ma", Shown(e.extremes.min, n)},
-          {"max_ma", Shown(e.extremes.max, n)},
-          {"min_corner", e.minCorner},
-          {"max_corner", e.maxCorner},
-          {"window_ma", {AsTyped(e.extremes.allowedMin), AsTyped(e.extremes.allowedMax)}}};
-}
-
-json BindingJson(const design::Binding& b) {
-  json x = {{"limit", b.limit}, {"now", AsTyped(b.now)}, {"unit", b.unit}};
-  // The needed figure to the digits the window words it with.
-  if (b.limit == "T")
-    x["needed"] = Shown(b.needed, 2), x["t_min_c"] = Shown(b.lowT, 1), x["t_max_c"] = Shown(b.highT, 1);
-  else
-    x["needed"] = Shown(b.needed, b.unit == "%" ? 1 : design::CurrentDecimals(b.now));
-  if (!b.element.empty()) x["element"] = b.element;
-  return x;
-}
-
-json SynthesisJson(const BatchJob& job, const design::Synthesis& s) {
-  json j = {{"series", std::string(design::SeriesName(job.request.series))},
-            {"tolerance_pct", job.request.tolPct},
-            {"derating", job.request.derating},
-            {"objective", job.objectiveKey},
-            {"feasible", s.feasible}};
-  if (!s.feasible) {
-    json binding = json::array();
-    for (const design::Binding& b : s.binding) binding.push_back(BindingJson(b));
-    j["binding"] = binding;
-    return j;
-  }
-  j["uin_nom_v"] = Shown(s.UinNom, design::VoltsInsideDecimals(s.UinNom, s.band.lo, s.band.hi));
-  json resistors = json::array();
-  for (const design::ChosenResistor& r : s.resistors)
-    resistors.push_back({{"name", r.resistor.name},
-                         {"ohms", r.resistor.ohms},
-                         {"tolerance_pct", r.resistor.tolPct},
-                         {"power_w", Shown(r.watts, r.watts < 1 ? 3 : 2)},
-                         {"rating_w", r.rating ? json(*r.rating) : json(nullptr)},
-                         {"power_corner", r.corner}});
-  j["resistors"] = resistors;
-  json elements = json::array();
-  for (const design::ElementResult& e : s.elements) elements.push_back(CornerJson(e));
-  j["elements"] = elements;
-  j["load_voltage_v"] = {Shown(s.worst.UlMin, 3), Shown(s.worst.UlMax, 3)};
-  j["smallest_margin_pct"] = Shown(s.smallestMargin * 100, 1);
-  j["efficiency_pct"] = Shown(s.worst.efficiencyNom, 1);
-  return j;
-}
-
-// The chosen design simulated at every vertex of its own box (the tolerance
-// ends of its resistors included) and judged against each window with the
-// model's stated uncertainty.
-json SimulationJson(const design::ModelSpec& m, const design::Synthesis& s) {
-  std::vector<design::Resistor> r;
-  for (const design::ChosenResistor& x : s.resistors) r.push_back(x.resistor);
-  std::string failure;
-  const auto corners = design::SimulateCorners({{&m, r, s.UinNom}}, &failure);
-  if (!corners) return {{"error", Message(msg::BATCH_SIMULATION_FAILED, failure)}};
-  const design::CornerProof proof = design::ProveCorners(m, r, s.UinNom, corners->front());
-  json elements = json::array();
-  for (const design::CornerProofElement& e : proof.elements) {
-    // Two more digits than the window's: the uncertainty is often below its last one.
-    const int n = design::CurrentDecimals(e.allowedMax) + 2;
-    json x = {{"name", e.name},
-              {"min_ma", Shown(e.min, n)},
-              {"max_ma", Shown(e.max, n)},
-              {"window_ma", {AsTyped(e.allowedMin), AsTyped(e.allowedMax)}},
-              {"uncertainty_ma", Shown(e.uncertainty, n)},
-              {"holds", e.pass()}};
-    if (e.clamped) x["clamped"] = true;
-    elements.push_back(x);
-  }
-  return {{"corners", proof.corners}, {"holds", proof.pass()}, {"elements", elements}};
 }
 
 const char* CircuitKey(CalculationKind kind) {
@@ -411,111 +288,6 @@ std::vector<Field> JobFields(CalculationKind kind) {
   std::vector<Field> out;
   for (const Symbol& s : SymbolsOf(kind)) out.push_back(s.field);
   return out;
-}
-
-// The batch tells an unknown circuit as any other bad field.
-BatchParse ParseBatchJob(std::string_view text) {
-  const JobRead read = ReadJob(text);
-  switch (read.problem) {
-    case JobProblem::None: return {read.job, {}};
-    case JobProblem::NotJson: return {std::nullopt, MessageText(msg::BATCH_NOT_JSON)};
-    case JobProblem::UnknownFormat: return {std::nullopt, Message(msg::BATCH_BAD_FIELD, "«format»")};
-    case JobProblem::UnknownCircuit: return {std::nullopt, Message(msg::BATCH_BAD_FIELD, "«circuit»")};
-    case JobProblem::UnknownKey: return {std::nullopt, Message(msg::JOB_UNKNOWN_KEY, "«" + read.detail + "»")};
-    case JobProblem::DuplicateKey: return {std::nullopt, Message(msg::JOB_DUPLICATE_KEY, "«" + read.detail + "»")};
-    case JobProblem::BadField: break;
-  }
-  return {std::nullopt, Message(msg::BATCH_BAD_FIELD, "«" + read.detail + "»")};
-}
-
-namespace {
-
-json AnswerOf(const BatchJob& job, bool simulate) {
-  const FieldReader fieldText = [&job](Field f) {
-    const auto it = job.texts.find(f);
-    return it == job.texts.end() ? std::string() : WithDecimalSeparator(it->second, job.decimalSeparator);
-  };
-  json out = {{"circuit", job.circuitKey}, {"given", job.givenKey}};
-  const CalculationCommand* command = nullptr;
-  for (const CalculationCommand* c : AllCalculationCommands())
-    if (c->kind == job.kind) command = c;
-  const auto labels = RunCalculationCommand(*command, fieldText, job.decimalSeparator);
-  if (!labels.ok()) {
-    out["calculation"] = {{"message_id", std::string(labels.failure)}, {"message", MessageText(labels.failure)}};
-    return out;
-  }
-  json shown = json::array();
-  for (const LabelText& l : *labels.result)
-    shown.push_back({{"label", std::string(ControlName(l.label))}, {"symbol", LabelSymbol(job.kind, l.label)}, {"text", l.text}});
-  out["calculation"] = {{"labels", shown}};
-
-  const Outcome<design::ModelSpec> model = design::ModelOfFields(job.kind, fieldText, job.decimalSeparator);
-  design::SynthesisRequest req = job.request;
-  if (!LoadVoltageGiven(job.kind)) req.givenUin = model.result->design.UinNom;
-  const design::Synthesis s = design::Synthesize(*model.result, req);
-  out["synthesis"] = SynthesisJson(job, s);
-  if (simulate && s.feasible) out["simulation"] = SimulationJson(*model.result, s);
-  return out;
-}
-
-}  // namespace
-
-std::string RunBatchJob(const BatchJob& job, bool simulate) { return AnswerOf(job, simulate).dump(2) + "\n"; }
-
-namespace {
-
-// The same file under whatever name, link or path: its device and inode.
-bool SameFile(const std::string& a, const std::string& b) {
-  struct stat sa {}, sb {};
-  return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-         sa.st_ino == sb.st_ino;
-}
-
-}  // namespace
-
-int RunBatch(const std::string& inPath, const std::optional<std::string>& outPath, bool simulate, std::ostream& out,
-             std::ostream& err) {
-  const FileBytes in = ReadRegularFile(inPath);
-  if (in.result != LoadResult::Ok) {
-    const std::string why = ReadRefusalText(in.result);
-    err << Message(msg::BATCH_FILE_UNREADABLE, inPath) << (why.empty() ? "" : ". " + why) << "\n";
-    return 2;
-  }
-  if (outPath && SameFile(inPath, *outPath)) {
-    err << Message(msg::BATCH_OUT_IS_INPUT, *outPath) << "\n";
-    return 2;
-  }
-  const BatchParse parsed = ParseBatchJob(in.bytes);
-  if (!parsed.job) {
-    err << parsed.error << " (" << inPath << ")\n";
-    return 2;
-  }
-  const json answerJson = AnswerOf(*parsed.job, simulate);
-  const std::string answer = answerJson.dump(2) + "\n";
-  // The answer is written all the same; a script sees the failure by the code.
-  const auto simulation = answerJson.find("simulation");
-  const bool simulationFailed = simulation != answerJson.end() && simulation->contains("error");
-  if (simulationFailed) err << simulation->at("error").get<std::string>() << "\n";
-  // Data the calculation refuses are an answer, not a bad file: it is written
-  // with the calculation's message, which goes to the standard error too.
-  const json& calculation = answerJson.at("calculation");
-  const bool refused = calculation.contains("message");
-  if (refused) err << calculation.at("message").get<std::string>() << "\n";
-  const int done = simulationFailed ? 3 : refused ? 4 : 0;
-  if (!outPath) {
-    // A full disk or a closed output shows only when the bytes are flushed.
-    out << answer << std::flush;
-    if (!out) {
-      err << MessageText(msg::BATCH_STDOUT_UNWRITABLE) << "\n";
-      return 1;
-    }
-    return done;
-  }
-  if (WriteFileReplacing(*outPath, answer) != SaveResult::Ok) {
-    err << Message(msg::BATCH_OUT_UNWRITABLE, *outPath) << "\n";
-    return 1;
-  }
-  return done;
 }
 
 }  // namespace velmora::files
