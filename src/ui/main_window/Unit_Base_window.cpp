@@ -2,48 +2,38 @@
 // formulas, report layout and example data come from the core.
 #include "main_window/Unit_Base_window.h"
 
-#include <algorithm>
-
 #include <QAction>
+#include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
-#include <QApplication>
-#include <QDir>
-#include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
 #include <QLocale>
-#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QStandardPaths>
-#include <QStatusBar>
 #include <QSettings>
-#include <QStyleFactory>
+#include <QStatusBar>
 
 #include "about/Unit_About_program.h"
-#include "calc/design.h"
-#include "shared/plot_windows.h"
-#include "spice/overlay.h"
-#include "spice/netlist.h"
-#include "parts_library/parts_library_dialog.h"
+#include "calc/calculation_info.h"
 #include "calc/examples.h"
 #include "files/design_file.h"
-#include "main_window/design_file_controller.h"
-#include "calc/calculation_info.h"
-#include "main_window/form.h"
 #include "help/help_window.h"
+#include "main_window/design_file_controller.h"
+#include "main_window/form.h"
+#include "main_window/help_opening.h"
 #include "main_window/main_menu.h"
-#include "main_window/menu_bar_style.h"
+#include "main_window/parts_library_controller.h"
+#include "main_window/plot_windows_controller.h"
 #include "numbers/messages.h"
-#include "shared/platform.h"
-#include "shared/web_link.h"
-#include "shared/window_settings.h"
 #include "report/report.h"
 #include "report/report_file.h"
+#include "shared/platform.h"
+#include "shared/plot_windows.h"
+#include "shared/web_link.h"
+#include "shared/window_settings.h"
 #include "velmora/config.h"
 
 // The message about a missing help file names it; both come from the build.
@@ -58,11 +48,6 @@ namespace msg = velmora::msg;
 
 QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-// Why the windows with plots cannot open, with the loader's reason.
-QString PlotsNotLoaded(const QString& reason) {
-  return Q(velmora::FillMessage(msg::PLOTS_NOT_LOADED, {{"reason", reason.toStdString()}}));
-}
-
 constexpr int kClientWidth = 665;
 constexpr int kClientHeight = 436;  // above the status bar
 constexpr int kStatusBarHeight = 19;
@@ -70,6 +55,13 @@ constexpr int kStatusBarHeight = 19;
 }  // namespace
 
 TBase_window::TBase_window(Platform& platform, QWidget* parent) : QMainWindow(parent), platform_(platform) {
+  plots_ = new PlotWindowsController(platform_, *this,
+                                     {[this] { return FormOnScreen(); }, [this] { RunCalculation(layoutOnScreen_); },
+                                      [this]() -> const velmora::parts::AppliedParts& { return parts_->Applied(); },
+                                      [this] { files_->Refresh(); }});
+  parts_ = new PartsLibraryController(
+      platform_, *this,
+      {[this](velmora::Field f) { return Edit(f); }, [this] { return layoutOnScreen_; }, [this] { ResetResults(); }});
   setObjectName("Base_window");
   SetHint(this, "Расчёт параметрического стабилизатора");
   setWindowIcon(ApplicationIcon());
@@ -83,12 +75,7 @@ TBase_window::TBase_window(Platform& platform, QWidget* parent) : QMainWindow(pa
 
   // Tab order follows the table's order numbers; every field resets the
   // results on any change of its text and lets the menu shortcuts through.
-  QList<QPair<int, QLineEdit*>> ordered;
-  for (const ControlRow& r : MainWindowControls())
-    if (r.kind == ControlKind::Edit) ordered.append({r.tabOrder, static_cast<QLineEdit*>(Control(r.name))});
-  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  QList<QLineEdit*> edits;
-  for (const auto& [order, edit] : ordered) edits.append(edit);
+  const QList<QLineEdit*> edits = EditsInTabOrder(controls_);
   for (int i = 0; i + 1 < edits.size(); ++i) setTabOrder(edits[i], edits[i + 1]);
   for (QLineEdit* e : edits) {
     connect(e, &QLineEdit::textChanged, this, &TBase_window::Edit1Change);
@@ -121,31 +108,13 @@ TBase_window::TBase_window(Platform& platform, QWidget* parent) : QMainWindow(pa
   edits.first()->setFocus();
   files_ = new DesignFileController(
       platform_, *this,
-      [this] { return velmora::files::JobOnScreen(layoutOnScreen_, FormOnScreen(), projectChoices_, checkChoices_); },
+      [this] {
+        return velmora::files::JobOnScreen(layoutOnScreen_, FormOnScreen(), projectChoices_, plots_->CheckChoices());
+      },
       [this](const velmora::files::BatchJob& job) { ShowDesign(job); }, *MenuItem("Recent_projects")->menu());
 }
 
-// A screen reader names each field by its row's caption, which changes with
-// the circuit, and its symbol, which tells the row's fields apart; the
-// field's own hint is its description.
-void TBase_window::NameFieldsByCaptions() {
-  for (velmora::Field f : velmora::kAllFields) {
-    const QString name = Q(ControlName(f));
-    const auto field = std::find_if(MainWindowControls().begin(), MainWindowControls().end(),
-                                    [&](const ControlRow& r) { return name == QLatin1String(r.name); });
-    for (const ControlRow& caption : MainWindowControls()) {
-      if (caption.kind != ControlKind::CaptionLabel || caption.y != field->y ||
-          QLatin1String(caption.parent) != QLatin1String(field->parent))
-        continue;
-      QLabel* label = Label(QString::fromUtf8(caption.name));
-      QLineEdit* edit = Edit(f);
-      // The row's first field is the one its caption's mnemonic reaches.
-      if (!label->buddy() || label->buddy()->x() > edit->x()) label->setBuddy(edit);
-      edit->setAccessibleName(Q(velmora::FieldAccessibleName(layoutOnScreen_, f, label->text().toStdString())));
-      edit->setAccessibleDescription(Hint(edit));
-    }
-  }
-}
+void TBase_window::NameFieldsByCaptions() { ::NameFieldsByCaptions(controls_, layoutOnScreen_); }
 
 // The six calculations and the clearing either keep their keys of old
 // (Ctrl+A...F, Del) or leave the editing keys to the fields.
@@ -172,43 +141,8 @@ void TBase_window::Standard_editing_keysClick() {
 }
 
 void TBase_window::BuildMenu() {
-  QMenuBar* bar = menuBar();
-  bar->setObjectName("Base_window_MainMenu1");
-  // The program sets this style for the whole application at start; a window
-  // made without it (as in the tests) gets one of its own.
-  if (!dynamic_cast<MenuBarGlyphStyle*>(QApplication::style())) {
-    auto* style = new MenuBarGlyphStyle(QStyleFactory::create(QApplication::style()->name()));
-    style->setParent(this);
-    bar->setStyle(style);
-  }
-
-  QHash<QString, QMenu*> menus;
-  for (const MenuRow& row : MenuRows()) {
-    const QString name = QString::fromUtf8(row.name);
-    const QString parentName = QString::fromUtf8(row.parent);
-    QMenu* parentMenu = menus.value(parentName);
-    QAction* action = nullptr;
-    if (row.caption == "-") {
-      action = parentMenu->addSeparator();
-    } else if (!row.handler) {
-      QMenu* menu = parentMenu ? parentMenu->addMenu(row.caption)
-                               : bar->addMenu(row.caption);
-      menu->setObjectName(name);
-      menu->setToolTipsVisible(false);
-      menus.insert(name, menu);
-      action = menu->menuAction();
-    } else {
-      action = parentMenu->addAction(row.caption);
-      action->setShortcut(row.shortcut);
-      action->setShortcutContext(Qt::WindowShortcut);
-      connect(action, &QAction::triggered, this, [this, h = row.handler] { RunCommand(h); });
-    }
-    action->setObjectName(name);
-    if (row.glyph != Glyph::None) action->setIcon(MenuGlyph(row.glyph));
-    action->setStatusTip(row.hint);
-    action->setIconVisibleInMenu(true);
-    menu_.insert(name, action);
-  }
+  menuBar()->setObjectName("Base_window_MainMenu1");
+  menu_ = BuildMainMenu(*menuBar(), [this](void (TBase_window::*handler)()) { RunCommand(handler); });
 }
 
 QWidget* TBase_window::Control(const QString& name) const { return controls_.value(name); }
@@ -269,7 +203,7 @@ void TBase_window::ShowMessage(const QString& text) { platform_.ShowMessage(this
 void TBase_window::Edit1Change() {
   ResetResults();
   const velmora::FormState form = FormOnScreen();
-  applied_.Revalidate(form.Reader());
+  parts_->Revalidate(form.Reader());
   if (files_) files_->Refresh();
 }
 
@@ -287,7 +221,7 @@ velmora::FormState TBase_window::FormOnScreen() const {
 void TBase_window::SetLayoutOnScreen(velmora::CalculationKind kind) {
   layoutOnScreen_ = kind;
   NameFieldsByCaptions();
-  if (library_) library_->SetCircuitOnScreen(velmora::CircuitOf(kind));
+  parts_->SetCircuitOnScreen(velmora::CircuitOf(kind));
 }
 
 void TBase_window::ResetResults() {
@@ -295,9 +229,7 @@ void TBase_window::ResetResults() {
   for (velmora::ResultLabel l : velmora::kAllResultLabels) SetCaption(Control(Q(ControlName(l))), "0");
   SetCaption(Control("LabelFlag"), "0");
   MenuItem("Design_check")->setEnabled(false);
-  if (designCheck_) designCheck_->MarkResultsChanged();
-  if (synthesis_) synthesis_->MarkResultsChanged();
-  checkChoices_.reset();
+  plots_->ResultsReset();
 }
 
 void TBase_window::ApplyLayout(const Layout& layout) {
@@ -344,92 +276,16 @@ void TBase_window::Copy_resultsClick() {
   QGuiApplication::clipboard()->setText(Q(velmora::ClipboardText(layoutOnScreen_, FormOnScreen())));
 }
 
-// --- Design check -----------------------------------------------------------
+// --- Windows with plots -----------------------------------------------------
 
-namespace {
-// The report's items as rows of the design sheet.
-QList<QStringList> SheetRows(const std::vector<velmora::ReportItem>& items) {
-  QList<QStringList> rows;
-  for (const velmora::ReportItem& i : items) rows.append({Q(i.label), Q(i.value)});
-  return rows;
-}
-}  // namespace
-
-DesignCheckView* TBase_window::DesignCheckOnScreen() const { return designCheck_.data(); }
-
-// Opens the check of the design on screen in a window of its own; an older
-// check window gives way to it.
-void TBase_window::Design_checkClick() {
-  const velmora::FormState form = FormOnScreen();
-  if (form.kind == velmora::CalculationKind::None) return;
-  const velmora::Outcome<velmora::SolvedDesign> design =
-      velmora::DesignOnScreen(form.kind, form.Reader(), form.decimalSeparator);
-  if (!design) {
-    ShowMessage(Q(MessageText(design.failure)));
-    return;
-  }
-  QString failure;
-  const PlotWindowFactories* windows = PlotWindows(&failure);
-  if (!windows) {
-    ShowMessage(PlotsNotLoaded(failure));
-    return;
-  }
-  if (designCheck_) designCheck_->close();
-  designCheck_ = windows->designCheck(platform_, *design, SheetRows(velmora::ReportInputs(form)),
-                                      SheetRows(velmora::ReportResults(form)), this);
-  QList<DesignCheckView::RatedPart> parts;
-  for (const velmora::parts::AppliedPart& a : applied_.All())
-    parts.append({Q(velmora::parts::ElementName(a.element)), Q(a.part.name),
-                  a.part.pmax ? std::optional<double>(*a.part.pmax) : std::nullopt});
-  designCheck_->SetRatedParts(parts);
-  if (checkChoices_) designCheck_->ApplyChoices(*checkChoices_);
-  checkChoices_ = designCheck_->Choices();
-  designCheck_->onChoicesChanged = [this] {
-    if (designCheck_ && !designCheck_->ResultsChanged()) checkChoices_ = designCheck_->Choices();
-    files_->Refresh();
-  };
-  // A synthesis of this very design goes into the design sheet.
-  if (synthesis_ && !synthesis_->ResultsChanged())
-    if (const auto chosen = synthesis_->Chosen()) designCheck_->AttachSynthesis(*chosen);
-  designCheck_->show();
-}
-
-// --- Synthesis --------------------------------------------------------------
-
-// The synthesis starts from the design on screen: with none calculated yet,
-// Ctrl+G runs the calculation whose layout is on screen first, and its
-// message says what stops it.
-void TBase_window::Design_synthesisClick() {
-  if (FormOnScreen().kind == velmora::CalculationKind::None) RunCalculation(layoutOnScreen_);
-  const velmora::FormState form = FormOnScreen();
-  if (form.kind == velmora::CalculationKind::None) return;
-  QString failure;
-  const PlotWindowFactories* windows = PlotWindows(&failure);
-  if (!windows) {
-    ShowMessage(PlotsNotLoaded(failure));
-    return;
-  }
-  std::string refusal;
-  SynthesisView* view = windows->synthesis(
-      platform_, form.kind, form.Reader(), form.decimalSeparator, &refusal, this);
-  if (!view) {
-    ShowMessage(Q(refusal));
-    return;
-  }
-  if (synthesis_) synthesis_->close();
-  synthesis_ = view;
-  synthesis_->onCheck = [this] { Synthesis_to_design_checkClick(); };
-  synthesis_->show();
-}
-
-void TBase_window::Synthesis_to_design_checkClick() {
-  if (!synthesis_ || synthesis_->ResultsChanged()) return;
-  const auto chosen = synthesis_->Chosen();
-  if (!chosen) return;
-  Design_checkClick();
-  if (designCheck_) designCheck_->SelectSynthesis(*chosen);
-  files_->Refresh();
-}
+DesignCheckView* TBase_window::DesignCheckOnScreen() const { return plots_->DesignCheck(); }
+SynthesisView* TBase_window::SynthesisOnScreen() const { return plots_->Synthesis(); }
+SimulationView* TBase_window::SimulationOnScreen() const { return plots_->Simulation(); }
+void TBase_window::Design_checkClick() { plots_->OpenDesignCheck(); }
+void TBase_window::Design_synthesisClick() { plots_->OpenSynthesis(); }
+void TBase_window::Synthesis_to_design_checkClick() { plots_->SynthesisToDesignCheck(); }
+void TBase_window::Export_for_SPICEClick() { plots_->ExportNetlist(); }
+void TBase_window::Simulation_in_SPICEClick() { plots_->Simulate(); }
 
 void TBase_window::The_one_cascade_stabilizer_on_a_stabilitron_it_is_set_Uout_nomClick() {
   RunCalculation(velmora::CalculationKind::OneCascadeUout);
@@ -511,85 +367,19 @@ void TBase_window::ShowDesign(const velmora::files::BatchJob& job) {
   projectChoices_ = job.request;
   if (job.calculated) {
     // A check window open on the earlier design turns to this one.
-    const bool checkWasOpen = designCheck_ && designCheck_->isVisible();
+    const bool checkWasOpen = plots_->DesignCheck() && plots_->DesignCheck()->isVisible();
     RunCalculation(job.kind);
     if (job.check && MenuItem("Design_check")->isEnabled()) {
-      checkChoices_ = job.check;
-      for (velmora::files::CheckedResistor& r : checkChoices_->resistors)
+      velmora::files::CheckChoices choices = *job.check;
+      for (velmora::files::CheckedResistor& r : choices.resistors)
         r.value = velmora::files::WithDecimalSeparator(r.value, sep);
+      plots_->SetCheckChoices(choices);
     }
     if (checkWasOpen) Design_checkClick();
   } else {
     ApplyLayout(LayoutOf(job.kind));
     SetLayoutOnScreen(job.kind);
   }
-}
-
-// --- Simulation -------------------------------------------------------------
-
-velmora::Outcome<velmora::spice::Design> TBase_window::DesignOnScreenForSpice() {
-  const velmora::FormState form = FormOnScreen();
-  velmora::Outcome<velmora::spice::Design> design;  // nothing calculated: no design, no failure
-  if (form.kind != velmora::CalculationKind::None)
-    design = velmora::spice::DesignFromFields(form.kind, form.Reader(), form.decimalSeparator);
-  if (!design) {
-    ShowMessage(Q(MessageText(msg::SIM_NOTHING_CALCULATED)));
-    return design;
-  }
-  // The standard resistors chosen in an open check of this very design are
-  // what would be built, so they are what is simulated.
-  if (designCheck_ && !designCheck_->ResultsChanged() && designCheck_->Kind() == design->kind) {
-    const std::vector<double> r = designCheck_->ChosenResistances();
-    if (r.size() == (design->zeners.size() == 2 ? 2u : 1u))
-      velmora::spice::UseResistances(*design, r[0], r.size() > 1 ? std::optional<double>(r[1]) : std::nullopt);
-  }
-  return design;
-}
-
-// The simulated points over the plots of the open check of the same design.
-void TBase_window::OverlaySimulation(const SimulationView& simulation) {
-  const velmora::spice::Design& design = simulation.SimulatedDesign();
-  if (!simulation.Data() || !designCheck_ || designCheck_->ResultsChanged() || designCheck_->Kind() != design.kind)
-    return;
-  designCheck_->ClearOverlays();
-  // The legend is narrow: the resistances simulated are named in the
-  // simulation window, and they are the ones chosen here when it started.
-  for (const velmora::spice::PlotOverlay& o : velmora::spice::DesignOverlays(design, *simulation.Data(), "ngspice")) {
-    QList<QPointF> points;
-    for (const velmora::design::Point& p : o.points) points.append(QPointF(p.x, p.y));
-    designCheck_->AddOverlay(o.plot, Q(o.name), points);
-  }
-}
-
-void TBase_window::Export_for_SPICEClick() {
-  const auto design = DesignOnScreenForSpice();
-  if (!design) return;
-  const Platform::SaveRequest request{"Экспорт схемы для SPICE", "Velmora.cir", "cir",
-                                      {"Схемы SPICE (*.cir)", "Все файлы (*.*)"}};
-  const QString fileName = platform_.ChooseSaveFile(this, request).path;
-  if (fileName.isEmpty()) return;
-  WriteFileOrSay(platform_, this, fileName, QByteArray::fromStdString(velmora::spice::WriteNetlist(*design)));
-}
-
-SimulationView* TBase_window::SimulationOnScreen() const { return simulation_.data(); }
-
-void TBase_window::Simulation_in_SPICEClick() {
-  if (const auto design = DesignOnScreenForSpice()) StartSimulation(*design);
-}
-
-void TBase_window::StartSimulation(const velmora::spice::Design& design) {
-  QString failure;
-  const PlotWindowFactories* windows = PlotWindows(&failure);
-  if (!windows) {
-    ShowMessage(PlotsNotLoaded(failure));
-    return;
-  }
-  delete simulation_.data();
-  simulation_ = windows->simulation(platform_, design, this);
-  simulation_->onFinished = [this, sim = simulation_.data()] { OverlaySimulation(*sim); };
-  simulation_->setAttribute(Qt::WA_DeleteOnClose);
-  simulation_->show();
-  simulation_->Start();
 }
 
 // --- Clearing and examples --------------------------------------------------
@@ -625,49 +415,8 @@ void TBase_window::Example_for_the_stabilizer_on_a_lampClick() { ShowExample(vel
 
 // --- Help, web links, About -------------------------------------------------
 
-namespace {
-
-// Beside the executable first (the build tree, a folder carried around), then
-// the installed data folder; by full path, whatever the working folder. Empty
-// when neither has the file.
-QString FindHelpFile() {
-  const QDir programDir(QCoreApplication::applicationDirPath());
-  const QString name = Q(velmora::config::kHelpFileName);
-  for (const QString& folder : {programDir.path(), programDir.filePath(Q(velmora::config::kDataDirFromProgram))}) {
-    const QString path = QDir::cleanPath(QDir(folder).absoluteFilePath(name));
-    if (QFileInfo(path).isFile()) return path;
-  }
-  return {};
-}
-
-}  // namespace
-
 void TBase_window::File_of_the_informationClick() { OpenHelp({}); }
-
-void TBase_window::OpenHelp(const QString& page) {
-  // By full path: the working folder stays as it was, so save dialogs are
-  // not led into the program's own folder.
-  const QString path = FindHelpFile();
-  if (path.isEmpty()) {
-    ShowMessage(Q(MessageText(msg::HELP_NOT_FOUND)));
-    return;
-  }
-  // Help opens in the program's own window: many desktops have no program
-  // associated with compiled help files.
-  if (!help_) {
-    auto archive = ChmArchive::Open(path);
-    if (!archive) {
-      ShowMessage(Q(MessageText(msg::HELP_UNREADABLE)));
-      return;
-    }
-    help_ = new HelpWindow(platform_, std::move(archive), this);
-  }
-  if (!page.isEmpty()) help_->ShowPage(page);
-  help_->show();
-  help_->raise();
-  help_->activateWindow();
-}
-
+void TBase_window::OpenHelp(const QString& page) { ShowHelp(platform_, *this, help_, page); }
 HelpWindow* TBase_window::HelpOnScreen() const { return help_; }
 
 void TBase_window::To_visit_a_siteClick() { OpenWebAddress(platform_, this, QUrl(Q(velmora::config::kSiteUrl))); }
@@ -682,44 +431,9 @@ void TBase_window::About_the_programClick() {
 
 // --- Parts library ------------------------------------------------------------
 
-void TBase_window::Library_of_componentsClick() {
-  if (!library_) {
-    const QString userFile =
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/parts.csv");
-    library_ = new PartsLibraryDialog(platform_, userFile, this);
-    library_->SetApplyHandler([this](const velmora::parts::Part& part, velmora::parts::Element element) {
-      ApplyPart(part, element);
-    });
-  }
-  library_->SetCircuitOnScreen(velmora::CircuitOf(layoutOnScreen_));
-  library_->show();
-  library_->raise();
-  library_->activateWindow();
-}
-
-// Like an example, a part asks before it replaces what the user typed; the
-// fields it has no value for keep their texts and are named afterwards.
+void TBase_window::Library_of_componentsClick() { parts_->Open(); }
 void TBase_window::ApplyPart(const velmora::parts::Part& part, velmora::parts::Element element) {
-  const QString sep = DecimalSeparator();
-  const velmora::parts::ApplyPlan plan = velmora::parts::PlanApply(part, layoutOnScreen_, element, sep.toStdString());
-  QWidget* parent = library_ && library_->isVisible() ? static_cast<QWidget*>(library_) : this;
-  if (!plan.refusal.empty()) {
-    platform_.ShowMessage(parent, Q(velmora::kApplicationTitle), Q(plan.refusal));
-    return;
-  }
-  if (plan.writes.empty()) {
-    platform_.ShowMessage(parent, Q(velmora::kApplicationTitle),
-                          Q(velmora::parts::ApplySummary(part, element, plan)));
-    return;
-  }
-  const velmora::parts::Replacement replaced = velmora::parts::ReplacedBy(
-      plan, [this](velmora::Field f) { return Edit(f)->text().toStdString(); }, sep.toStdString());
-  if (replaced.ask && !platform_.AskYesNo(parent, Q(velmora::kAttentionCaption),
-                                          Q(velmora::parts::ReplaceQuestion(part, element, replaced.symbols))))
-    return;
-  for (const velmora::parts::FieldWrite& w : plan.writes) Edit(w.field)->setText(Q(w.text));
-  ResetResults();
-  applied_.Record(element, part, plan);
-  if (const std::string summary = velmora::parts::ApplySummary(part, element, plan); !summary.empty())
-    platform_.ShowMessage(parent, Q(velmora::kApplicationTitle), Q(summary));
+  parts_->Apply(part, element);
 }
+PartsLibraryDialog* TBase_window::PartsLibrary() const { return parts_->Dialog(); }
+const velmora::parts::AppliedParts& TBase_window::AppliedParts() const { return parts_->Applied(); }

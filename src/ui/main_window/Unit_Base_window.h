@@ -29,6 +29,8 @@ class PartsLibraryDialog;
 class HelpWindow;
 class DesignCheckView;
 class DesignFileController;
+class PartsLibraryController;
+class PlotWindowsController;
 class SimulationView;
 
 class TBase_window : public QMainWindow {
@@ -75,7 +77,7 @@ class TBase_window : public QMainWindow {
   // into the simulation.
   void Synthesis_to_design_checkClick();
   // The synthesis window now open, if any.
-  SynthesisView* SynthesisOnScreen() const { return synthesis_.data(); }
+  SynthesisView* SynthesisOnScreen() const;
   void Standard_editing_keysClick();
   // Opens the help window on `page` (its start page when empty).
   void OpenHelp(const QString& page);
@@ -87,8 +89,8 @@ class TBase_window : public QMainWindow {
   // The parts library window (created by its first opening), and the part
   // applied to each element while the fields still hold its data: the design
   // check compares that part's rated power with the dissipation.
-  PartsLibraryDialog* PartsLibrary() const { return library_; }
-  const velmora::parts::AppliedParts& AppliedParts() const { return applied_; }
+  PartsLibraryDialog* PartsLibrary() const;
+  const velmora::parts::AppliedParts& AppliedParts() const;
   // Fills the fields of `element` in the circuit on screen from `part`.
   void ApplyPart(const velmora::parts::Part& part, velmora::parts::Element element);
   // The layout the fields are in (the start is the one-cascade field set).
@@ -117,12 +119,6 @@ class TBase_window : public QMainWindow {
   void BuildMenu();
   void ApplyLayout(const Layout& layout);
   void ResetResults();
-  // The design whose results are on screen, for the simulator; a message and
-  // no design when no calculation is shown (the failure of its checks or its
-  // calculation, empty when nothing was calculated).
-  velmora::Outcome<velmora::spice::Design> DesignOnScreenForSpice();
-  void OverlaySimulation(const SimulationView& simulation);
-  void StartSimulation(const velmora::spice::Design& design);
   void RunCalculation(velmora::CalculationKind kind);
   void ShowExample(velmora::Circuit circuit);
   void ShowMessage(const QString& text);
@@ -138,18 +134,12 @@ class TBase_window : public QMainWindow {
   QHash<QString, QWidget*> controls_;
   QHash<QString, QAction*> menu_;
   velmora::CalculationKind layoutOnScreen_ = velmora::CalculationKind::OneCascadeUout;
-  velmora::parts::AppliedParts applied_;
-  PartsLibraryDialog* library_ = nullptr;
   QPointer<HelpWindow> help_;
-  QPointer<DesignCheckView> designCheck_;
   // The synthesis choices of the design file last opened, written back on saving.
   velmora::design::SynthesisRequest projectChoices_;
-  // The design check's choices for the calculation on screen: those of the
-  // design file it came from, then the check window's as they change; gone
-  // with the results.
-  std::optional<velmora::files::CheckChoices> checkChoices_;
   DesignFileController* files_ = nullptr;
-  QPointer<SynthesisView> synthesis_;
+  PlotWindowsController* plots_ = nullptr;
+  PartsLibraryController* parts_ = nullptr;
 
  public:
   // The simulation window of the last Ctrl+M, while it is open.
@@ -159,7 +149,4 @@ class TBase_window : public QMainWindow {
   // Runs a menu command; whatever it throws ends in the general error
   // message, never in the event loop.
   void RunCommand(void (TBase_window::*handler)());
-
-  // Cleared by Qt when the window goes, also while this one is being destroyed.
-  QPointer<SimulationView> simulation_;
 };

@@ -7,6 +7,8 @@
 #include <QLineEdit>
 #include <QPainter>
 
+#include <algorithm>
+
 #include "calc/calculation_info.h"
 #include "numbers/numbers.h"
 #include "shared/schematics.h"
@@ -307,4 +309,33 @@ QHash<QString, QWidget*> BuildControls(QWidget* client, const QList<ControlRow>&
     byName.insert(w->objectName(), w);
   }
   return byName;
+}
+
+QList<QLineEdit*> EditsInTabOrder(const QHash<QString, QWidget*>& controls) {
+  QList<QPair<int, QLineEdit*>> ordered;
+  for (const ControlRow& r : MainWindowControls())
+    if (r.kind == ControlKind::Edit) ordered.append({r.tabOrder, static_cast<QLineEdit*>(controls.value(r.name))});
+  std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  QList<QLineEdit*> edits;
+  for (const auto& [order, edit] : ordered) edits.append(edit);
+  return edits;
+}
+
+void NameFieldsByCaptions(const QHash<QString, QWidget*>& controls, velmora::CalculationKind kind) {
+  for (velmora::Field f : velmora::kAllFields) {
+    const QString name = QString::fromStdString(ControlName(f));
+    const auto field = std::find_if(MainWindowControls().begin(), MainWindowControls().end(),
+                                    [&](const ControlRow& r) { return name == QLatin1String(r.name); });
+    for (const ControlRow& caption : MainWindowControls()) {
+      if (caption.kind != ControlKind::CaptionLabel || caption.y != field->y ||
+          QLatin1String(caption.parent) != QLatin1String(field->parent))
+        continue;
+      auto* label = qobject_cast<QLabel*>(controls.value(QString::fromUtf8(caption.name)));
+      auto* edit = static_cast<QLineEdit*>(controls.value(name));
+      if (!label->buddy() || label->buddy()->x() > edit->x()) label->setBuddy(edit);
+      edit->setAccessibleName(
+          QString::fromStdString(velmora::FieldAccessibleName(kind, f, label->text().toStdString())));
+      edit->setAccessibleDescription(Hint(edit));
+    }
+  }
 }

@@ -4,8 +4,13 @@
 
 #include <QFont>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QWidget>
+
+#include "calc/kind.h"
+
+class QLineEdit;
 
 enum class ControlKind {
   Group,         // group box
@@ -47,3 +52,12 @@ QFont WindowFont();
 
 // Creates the controls of the table inside `client`; returns them by name.
 QHash<QString, QWidget*> BuildControls(QWidget* client, const QList<ControlRow>& rows);
+
+// The input fields among `controls`, in the table's tab order.
+QList<QLineEdit*> EditsInTabOrder(const QHash<QString, QWidget*>& controls);
+
+// A screen reader names each field by its row's caption, which changes with
+// the circuit, and its symbol in a calculation of `kind`, which tells the
+// row's fields apart; the field's own hint is its description. The row's
+// first field is the one its caption's mnemonic reaches.
+void NameFieldsByCaptions(const QHash<QString, QWidget*>& controls, velmora::CalculationKind kind);

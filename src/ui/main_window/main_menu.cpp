@@ -1,10 +1,17 @@
 // The main window's menu table (see main_menu.h).
 #include "main_window/main_menu.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QStyleFactory>
+
 #include <string_view>
 
 #include "calc/calculation_info.h"
 #include "main_window/Unit_Base_window.h"
+#include "main_window/menu_bar_style.h"
 
 namespace {
 
@@ -99,4 +106,43 @@ const QList<MenuRow>& MenuRows() {
        Glyph::Question, &W::About_the_programClick},
   };
   return rows;
+}
+
+QHash<QString, QAction*> BuildMainMenu(QMenuBar& bar, const std::function<void(void (TBase_window::*)())>& run) {
+  // The program sets this style for the whole application at start; a window
+  // made without it (as in the tests) gets one of its own.
+  if (!dynamic_cast<MenuBarGlyphStyle*>(QApplication::style())) {
+    auto* style = new MenuBarGlyphStyle(QStyleFactory::create(QApplication::style()->name()));
+    style->setParent(&bar);
+    bar.setStyle(style);
+  }
+
+  QHash<QString, QAction*> items;
+  QHash<QString, QMenu*> menus;
+  for (const MenuRow& row : MenuRows()) {
+    const QString name = QString::fromUtf8(row.name);
+    const QString parentName = QString::fromUtf8(row.parent);
+    QMenu* parentMenu = menus.value(parentName);
+    QAction* action = nullptr;
+    if (row.caption == "-") {
+      action = parentMenu->addSeparator();
+    } else if (!row.handler) {
+      QMenu* menu = parentMenu ? parentMenu->addMenu(row.caption) : bar.addMenu(row.caption);
+      menu->setObjectName(name);
+      menu->setToolTipsVisible(false);
+      menus.insert(name, menu);
+      action = menu->menuAction();
+    } else {
+      action = parentMenu->addAction(row.caption);
+      action->setShortcut(row.shortcut);
+      action->setShortcutContext(Qt::WindowShortcut);
+      QObject::connect(action, &QAction::triggered, &bar, [run, h = row.handler] { run(h); });
+    }
+    action->setObjectName(name);
+    if (row.glyph != Glyph::None) action->setIcon(MenuGlyph(row.glyph));
+    action->setStatusTip(row.hint);
+    action->setIconVisibleInMenu(true);
+    items.insert(name, action);
+  }
+  return items;
 }

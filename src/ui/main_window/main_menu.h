@@ -3,12 +3,17 @@
 // and the examples' texts and keys are the core's.
 #pragma once
 
+#include <QHash>
 #include <QKeySequence>
 #include <QList>
 #include <QString>
 
+#include <functional>
+
 #include "shared/schematics.h"
 
+class QAction;
+class QMenuBar;
 class TBase_window;
 
 struct MenuRow {
@@ -23,3 +28,7 @@ struct MenuRow {
 
 // The main menu, in order.
 const QList<MenuRow>& MenuRows();
+
+// Fills `bar` with MenuRows(); a command runs through `run`. The items by
+// their names.
+QHash<QString, QAction*> BuildMainMenu(QMenuBar& bar, const std::function<void(void (TBase_window::*)())>& run);
