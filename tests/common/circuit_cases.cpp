@@ -248,11 +248,11 @@ const std::vector<CheckCase> kTubeChecks = {
 
 const std::vector<CircuitCases>& AllCircuitCases() {
   static const std::vector<CircuitCases> all = {
-      {"OneCascade", Circuit::OneCascade, ExampleTexts(OneCascadeExample(), "."), 10, ".a", kOneCascadeExamples,
+      {"OneCascade", Circuit::OneCascade, ExampleTexts(OneCascadeExample(), "."), ".a", kOneCascadeExamples,
        kOneCascadeFailures, kOneCascadeChecks},
-      {"TwoCascade", Circuit::TwoCascade, ExampleTexts(TwoCascadeExample(), "."), 13, ".b", kTwoCascadeExamples,
+      {"TwoCascade", Circuit::TwoCascade, ExampleTexts(TwoCascadeExample(), "."), ".b", kTwoCascadeExamples,
        kTwoCascadeFailures, kTwoCascadeChecks},
-      {"Tube", Circuit::Tube, kTubeWorked, 9, ".b", kTubeExamples, kTubeFailures, kTubeChecks},
+      {"Tube", Circuit::Tube, kTubeWorked, ".b", kTubeExamples, kTubeFailures, kTubeChecks},
   };
   return all;
 }

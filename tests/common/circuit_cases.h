@@ -55,12 +55,17 @@ struct CircuitCases {
   const char* name;
   Circuit circuit;
   Texts base;                 // written with a point
-  size_t labelCount;          // labels a successful calculation shows
   const char* variantSuffix;  // of UIN.ZERO and UIN.LOW05V in this circuit's messages
   std::vector<ExampleCase> examples;
   std::vector<FailureCase> failures;
   std::vector<CheckCase> checks;  // every check of the plan, in order
 };
+
+// The calculation of a circuit in one direction.
+inline CalculationKind KindOf(Circuit c, bool inputGiven) {
+  const int first = 1 + 2 * static_cast<int>(c);
+  return static_cast<CalculationKind>(first + (inputGiven ? 1 : 0));
+}
 
 // In the order of `Circuit`.
 const std::vector<CircuitCases>& AllCircuitCases();

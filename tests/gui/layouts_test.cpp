@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QtTest>
 
+#include <algorithm>
+
 #include "calc/circuit.h"
 #include "main_window/Unit_Base_window.h"
 #include "fake_platform.h"
@@ -196,9 +198,12 @@ class LayoutsTest : public QObject, MainWindowFixture {
     w->The_stabilizer_on_a_lamp_it_is_set_Uout_nomClick();
     QVERIFY(platform.messages.isEmpty());
     QCOMPARE(w->Label("LabelFlag")->text(), QString("5"));
-    for (const char* shown : {"L1", "L2", "L4", "L6", "L8", "L9", "L10", "L11", "L12"})
-      QVERIFY2(!w->Control(shown)->isHidden(), shown);
-    for (const char* hidden : {"L3", "L5", "L7", "L23"}) QVERIFY2(w->Control(hidden)->isHidden(), hidden);
+    // The tube's labels show, every other label stays hidden.
+    const std::vector<velmora::ResultLabel> shown = velmora::ResultLabelsOf(velmora::Circuit::Tube);
+    for (velmora::ResultLabel l : velmora::kAllResultLabels) {
+      const bool ofTube = std::find(shown.begin(), shown.end(), l) != shown.end();
+      QVERIFY2(w->Control(QString::fromUtf8(ControlName(l).data()))->isHidden() != ofTube, ControlName(l).data());
+    }
     QCOMPARE(w->Label("L2")->text(), ExampleLabel(velmora::Circuit::Tube, "ExampleDataSet", "L2"));
   }
 

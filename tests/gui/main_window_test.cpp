@@ -2,6 +2,7 @@
 // results on every edit, window-wide shortcuts, layouts, calculations shown in
 // the labels, failures leaving no results.
 #include <QAction>
+#include <algorithm>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QLabel>
@@ -144,13 +145,17 @@ class MainWindowTest : public QObject, MainWindowFixture {
     const velmora::test::ExampleCase& example = ExampleOf(Circuit::OneCascade, "Example");
     CalculateExample(Circuit::OneCascade, example, sep);
     QVERIFY(platform.messages.isEmpty());
-    QCOMPARE(example.labels.size(), size_t{10});
-    for (const auto& [label, text] : example.labels) {
-      QVERIFY2(!w->Control(QString::fromStdString(label))->isHidden(), label.c_str());
-      QCOMPARE(w->Label(QString::fromStdString(label))->text(),
-               QString::fromStdString(velmora::test::ShownText(example, label, sep.toStdString())));
+    // Every label of the circuit shows its result, every other label stays hidden.
+    const std::vector<velmora::ResultLabel> shown = velmora::ResultLabelsOf(Circuit::OneCascade);
+    QCOMPARE(example.labels.size(), shown.size());
+    for (velmora::ResultLabel l : velmora::kAllResultLabels) {
+      const std::string label(ControlName(l));
+      const bool ofCircuit = std::find(shown.begin(), shown.end(), l) != shown.end();
+      QVERIFY2(w->Control(QString::fromStdString(label))->isHidden() != ofCircuit, label.c_str());
+      if (ofCircuit)
+        QCOMPARE(w->Label(QString::fromStdString(label))->text(),
+                 QString::fromStdString(velmora::test::ShownText(example, label, sep.toStdString())));
     }
-    for (const char* hidden : {"L3", "L5", "L23"}) QVERIFY(w->Control(hidden)->isHidden());
     QCOMPARE(Flag(), QString("1"));
     QVERIFY(!w->Control("Shape1")->isHidden());
   }

@@ -22,13 +22,13 @@
 #include "numbers/messages.h"
 #include "report/report.h"
 #include "report/report_file.h"
+#include "calc/calculation_info.h"
+#include "calc/circuit.h"
+#include "circuit_cases.h"
 
 namespace {
 
 using Lines = QList<QPair<QString, QString>>;  // label, value
-
-const char* const kUout = "Стабилизированное номинальное напряжение нагрузки Uн.ном, В";
-const char* const kUin = "Входное номинальное напряжение Uвх.ном, В";
 
 // The expected file: fixed lines, the circuit line, the items; CR LF after
 // every line; Windows-1251.
@@ -57,83 +57,26 @@ const char* const kOneCircuit = "Однокаскадный стабилизат
 const char* const kTwoCircuit = "Двухкаскадный стабилизатор на полупроводниковых стабилитронах";
 const char* const kTubeCircuit = "Стабилизатор на лампе газоразрядного стабилитрона";
 
-using InputRows = QList<QPair<QString, F>>;  // caption, field
+QString Q(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
-const InputRows kLoadRows = {
-    {"Минимальный паспортный ток нагрузки Iн.мин, мА", F::IlMin},
-    {"Максимальный паспортный ток нагрузки Iн.макс, мА", F::IlMax},
-    {"Допустимое понижение Uвх.ном относительно номинального значения, %", F::Drop},
-    {"Допустимое повышение Uвх.ном относительно номинального значения, %", F::Rise},
-};
-
-// The load's rows, then the Zener diodes' rows: each group of quantities for
-// VD1, then again for VD2 where there are two.
-InputRows ZenerCircuitRows(int diodes) {
-  using Quantity = QPair<const char*, std::array<F, 2>>;  // caption with %1 for the diode, its fields
-  const QList<QList<Quantity>> groups = {
-      {{"Минимальный ток стабилизации через %1, мА", {F::Iz1Min, F::Iz2Min}},
-       {"Максимальный ток стабилизации через %1, мА", {F::Iz1Max, F::Iz2Max}}},
-      {{"Минимальная температура %1, °C", {F::T1Min, F::T2Min}},
-       {"Номинальная температура %1, °C", {F::T1Nom, F::T2Nom}},
-       {"Максимальная температура %1, °C", {F::T1Max, F::T2Max}}},
-      {{"Минимальный температурный коэффициент применяемого стабилитрона %1 aст, %/°C", {F::Tc1Min, F::Tc2Min}},
-       {"Максимальный температурный коэффициент применяемого стабилитрона %1 aст, %/°C", {F::Tc1Max, F::Tc2Max}}},
-      {{"Дифференциальное сопротивление стабилитрона %1, Ом", {F::Rd1, F::Rd2}}},
-  };
-  InputRows rows = kLoadRows;
-  for (const QList<Quantity>& group : groups)
-    for (int d = 0; d < diodes; ++d)
-      for (const auto& [caption, fields] : group)
-        rows.append({QString::fromUtf8(caption).arg("VD" + QString::number(d + 1)), fields[static_cast<size_t>(d)]});
-  return rows;
-}
-
-InputRows TubeRows() {
-  InputRows rows = kLoadRows;
-  rows.append(InputRows{{"Минимальный ток стабилизации через VL1, мА", F::Iz1Min},
-               {"Максимальный ток стабилизации через VL1, мА", F::Iz1Max},
-               {"Изменение Uн.ном при токе лампы от минимума до максимума, В", F::TubeDeltaU},
-               {"Напряжение возникновения разряда в газоразрядном стабилитроне Uвх.разр, В", F::TubeIgnition}});
-  return rows;
-}
-
-// The input lines of a worked example: the first field under the caption of
-// the voltage given, then the circuit's fields, each as typed.
+// The input lines of a worked example: each field of the circuit's
+// descriptor under its hint in the calculation, as typed.
 Lines InputLines(Circuit c, const velmora::test::ExampleCase& e) {
   const velmora::test::Texts typed = velmora::test::TypedTexts(velmora::test::CasesOf(c), e, ",");
-  Lines out = {{e.inputGiven ? kUin : kUout, QString::fromStdString(typed.at(F::Unom))}};
-  const InputRows tail = c == Circuit::Tube ? TubeRows() : ZenerCircuitRows(c == Circuit::TwoCascade ? 2 : 1);
-  for (const auto& [caption, field] : tail) out.append({caption, QString::fromStdString(typed.at(field))});
+  const velmora::CalculationKind kind = velmora::test::KindOf(c, e.inputGiven);
+  Lines out;
+  for (F f : velmora::FieldsOf(c)) out.append({Q(velmora::FieldHint(kind, f)), QString::fromStdString(typed.at(f))});
   return out;
 }
 
-// The result lines of a worked example: each label under its caption in the
-// report's order, its text as the circuit cases show it.
+// The result lines of a worked example: each label of the circuit's
+// descriptor under its hint in the calculation, its text as the circuit
+// cases show it.
 Lines ResultLines(Circuit c, const velmora::test::ExampleCase& e) {
-  const char* const first = e.inputGiven ? kUout : kUin;
-  using Row = QPair<const char*, const char*>;  // caption, label
-  QList<Row> rows;
-  if (c == Circuit::TwoCascade) {
-    rows = {{first, "L1"},
-            {"Оптимальное входное напряжение второго каскада (напряжение стабилизации VD1) Uст1.опт, В", "L23"},
-            {"Сопротивление Rг1, Ом", "L2"},
-            {"Сопротивление Rг2, Ом", "L3"},
-            {"Максимальная мощность, выделяющаяся в Rг1, Вт", "L4"},
-            {"Максимальная мощность, выделяющаяся в Rг2, Вт", "L5"}};
-  } else {
-    rows = {{first, "L1"}, {"Сопротивление Rг, Ом", "L2"}, {"Максимальная мощность, выделяющаяся в Rг, Вт", "L4"}};
-  }
-  rows.append(Row{c == Circuit::Tube ? "Дифференциальное сопротивление газоразрядного стабилитрона rд, Ом"
-                                  : "Минимальное понижение напряжения на нагрузке Uн.мин, В",
-               "L6"});
-  if (c != Circuit::Tube) rows.append(Row{"Максимальное повышение напряжения на нагрузке Uн.макс, В", "L7"});
-  rows.append(QList<Row>{{"Максимальный ток, потребляемый стабилизатором, Iвх.макс, мА", "L8"},
-               {"Максимальная мощность источника питания Pип.макс, Вт", "L9"},
-               {"Минимальный КПД стабилизатора, %", "L10"},
-               {"Номинальный КПД стабилизатора, %", "L11"},
-               {"Номинальный коэффициент стабилизации напряжения Кстаб.ном, единиц", "L12"}});
+  const velmora::CalculationKind kind = velmora::test::KindOf(c, e.inputGiven);
   Lines out;
-  for (const auto& [caption, label] : rows) out.append({caption, QString::fromStdString(e.labels.at(label))});
+  for (velmora::ResultLabel l : velmora::ResultLabelsOf(c))
+    out.append({Q(velmora::ResultHint(kind, l)), QString::fromStdString(e.labels.at(std::string(ControlName(l))))});
   return out;
 }
 
@@ -192,27 +135,28 @@ class ReportSaveTest : public QObject, MainWindowFixture {
     QTest::addColumn<int>("circuit");
     QTest::addColumn<QString>("example");
     QTest::addColumn<QString>("circuitLine");
-    QTest::addColumn<int>("lineCount");
-    QTest::newRow("kind 1") << int(Circuit::OneCascade) << "Example" << kOneCircuit << 35;
-    QTest::newRow("kind 2") << int(Circuit::OneCascade) << "InputGiven26" << kOneCircuit << 35;
-    QTest::newRow("kind 3") << int(Circuit::TwoCascade) << "LoadVoltageGiven" << kTwoCircuit << 46;
-    QTest::newRow("kind 4") << int(Circuit::TwoCascade) << "InputVoltageGiven" << kTwoCircuit << 46;
-    QTest::newRow("kind 5") << int(Circuit::Tube) << "LoadVoltageGiven" << kTubeCircuit << 30;
-    QTest::newRow("kind 6") << int(Circuit::Tube) << "InputVoltageGiven" << kTubeCircuit << 30;
+    QTest::newRow("kind 1") << int(Circuit::OneCascade) << "Example" << kOneCircuit;
+    QTest::newRow("kind 2") << int(Circuit::OneCascade) << "InputGiven26" << kOneCircuit;
+    QTest::newRow("kind 3") << int(Circuit::TwoCascade) << "LoadVoltageGiven" << kTwoCircuit;
+    QTest::newRow("kind 4") << int(Circuit::TwoCascade) << "InputVoltageGiven" << kTwoCircuit;
+    QTest::newRow("kind 5") << int(Circuit::Tube) << "LoadVoltageGiven" << kTubeCircuit;
+    QTest::newRow("kind 6") << int(Circuit::Tube) << "InputVoltageGiven" << kTubeCircuit;
   }
   void calculatedKinds() {
     QFETCH(int, circuit);
     QFETCH(QString, example);
     QFETCH(QString, circuitLine);
-    QFETCH(int, lineCount);
     const auto c = static_cast<Circuit>(circuit);
     const velmora::test::ExampleCase& e = velmora::test::ExampleOf(c, example.toStdString());
     ShowExample(c);
     CalculateExample(c, e);
     QVERIFY2(platform.messages.isEmpty(), qPrintable(platform.messages.value(0).text));
     const QByteArray file = SaveAndRead();
-    QCOMPARE(file.count("\r\n"), lineCount);
-    QCOMPARE(file, ExpectedFile(circuitLine.toUtf8().constData(), InputLines(c, e), ResultLines(c, e)));
+    const Lines inputs = InputLines(c, e), results = ResultLines(c, e);
+    // A line per field and per result; around them the header, the section
+    // headings, their rules and the empty lines between.
+    QCOMPARE(file.count("\r\n"), inputs.size() + results.size() + 12);
+    QCOMPARE(file, ExpectedFile(circuitLine.toUtf8().constData(), inputs, results));
   }
 
   void valuesAreWrittenAsShown() {

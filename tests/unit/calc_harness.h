@@ -31,12 +31,6 @@ inline Run RunCommand(CalculationKind kind, const Texts& texts, const std::strin
   return run;
 }
 
-// The calculation of a circuit in one direction.
-inline CalculationKind KindOf(Circuit c, bool inputGiven) {
-  const int first = 1 + 2 * static_cast<int>(c);
-  return static_cast<CalculationKind>(first + (inputGiven ? 1 : 0));
-}
-
 // The fields a plan reads up to and including the step that fails with `id`.
 inline std::vector<Field> ReadsUntil(const CheckPlan& plan, const std::string& id) {
   std::vector<Field> reads;

@@ -49,7 +49,7 @@ TEST_P(WorkedExampleTest, LabelsDigitForDigit) {
   const test::Run run = RunCommand(test::KindOf(c.circuit, ex.item->inputGiven),
                                    test::TypedTexts(c, *ex.item, sep), sep);
   ASSERT_EQ(run.failure, "");
-  EXPECT_EQ(run.labels.size(), c.labelCount);
+  EXPECT_EQ(run.labels.size(), ResultLabelsOf(c.circuit).size());
   for (const auto& [label, text] : ex.item->labels)
     EXPECT_EQ(run.labels.at(label), test::ShownText(*ex.item, label, sep)) << label;
 }

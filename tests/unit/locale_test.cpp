@@ -36,7 +36,7 @@ const std::vector<Worked>& WorkedExamples() {
     std::vector<Worked> all;
     for (const test::CircuitCases& c : test::AllCircuitCases())
       for (const test::ExampleCase& e : c.examples)
-        if (e.labels.size() == c.labelCount)
+        if (e.labels.size() == ResultLabelsOf(c.circuit).size())
           all.push_back({test::KindOf(c.circuit, e.inputGiven), test::Patched(c.base, e.texts), e.labels});
     return all;
   }();

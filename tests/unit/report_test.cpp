@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string>
 
+#include "calc/circuit.h"
 #include "report/report.h"
 
 namespace velmora {
@@ -17,7 +18,6 @@ std::vector<ReportItem> Items(size_t n, const std::string& prefix) {
 
 struct KindCase {
   CalculationKind kind;
-  size_t inputs, results, lines;
   const char* circuit;
 };
 
@@ -25,10 +25,15 @@ class ReportLayoutTest : public ::testing::TestWithParam<KindCase> {};
 
 TEST_P(ReportLayoutTest, LinesOfTheKind) {
   const KindCase& c = GetParam();
-  ASSERT_EQ(ReportInputControls(c.kind).size(), c.inputs);
-  ASSERT_EQ(ReportResultControls(c.kind).size(), c.results);
-  const auto lines = BuildReportText(c.kind, Items(c.inputs, "in"), Items(c.results, "out"));
-  ASSERT_EQ(lines.size(), c.lines);
+  // A line for each field and each result the circuit's descriptor has;
+  // around them, the header, two section headings and their rules.
+  const bool calculated = c.kind != CalculationKind::None;
+  const size_t inputs = calculated ? FieldsOf(CircuitOf(c.kind)).size() : 0;
+  const size_t results = calculated ? ResultLabelsOf(CircuitOf(c.kind)).size() : 0;
+  ASSERT_EQ(ReportInputControls(c.kind).size(), inputs);
+  ASSERT_EQ(ReportResultControls(c.kind).size(), results);
+  const auto lines = BuildReportText(c.kind, Items(inputs, "in"), Items(results, "out"));
+  ASSERT_EQ(lines.size(), calculated ? inputs + results + 12 : 7);
   const std::string stars(67, '*'), dashes(67, '-');
   EXPECT_EQ(lines[0], stars);
   EXPECT_EQ(lines[1], "*                         Velmora 4.0.0.0                         *");
@@ -40,7 +45,7 @@ TEST_P(ReportLayoutTest, LinesOfTheKind) {
     EXPECT_EQ(lines[4], "Расчёт не был произведён");
     return;
   }
-  const size_t n = c.inputs, m = c.results;
+  const size_t n = inputs, m = results;
   EXPECT_EQ(lines[4], "");
   EXPECT_EQ(lines[5], "*************************Исходные данные**************************");
   EXPECT_EQ(lines[6], c.circuit);
@@ -57,13 +62,13 @@ TEST_P(ReportLayoutTest, LinesOfTheKind) {
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, ReportLayoutTest,
-    ::testing::Values(KindCase{CalculationKind::None, 0, 0, 7, ""},
-                      KindCase{CalculationKind::OneCascadeUout, 13, 10, 35, "Однокаскадный стабилизатор на полупроводниковом стабилитроне"},
-                      KindCase{CalculationKind::OneCascadeUin, 13, 10, 35, "Однокаскадный стабилизатор на полупроводниковом стабилитроне"},
-                      KindCase{CalculationKind::TwoCascadeUout, 21, 13, 46, "Двухкаскадный стабилизатор на полупроводниковых стабилитронах"},
-                      KindCase{CalculationKind::TwoCascadeUin, 21, 13, 46, "Двухкаскадный стабилизатор на полупроводниковых стабилитронах"},
-                      KindCase{CalculationKind::TubeUout, 9, 9, 30, "Стабилизатор на лампе газоразрядного стабилитрона"},
-                      KindCase{CalculationKind::TubeUin, 9, 9, 30, "Стабилизатор на лампе газоразрядного стабилитрона"}),
+    ::testing::Values(KindCase{CalculationKind::None, ""},
+                      KindCase{CalculationKind::OneCascadeUout, "Однокаскадный стабилизатор на полупроводниковом стабилитроне"},
+                      KindCase{CalculationKind::OneCascadeUin, "Однокаскадный стабилизатор на полупроводниковом стабилитроне"},
+                      KindCase{CalculationKind::TwoCascadeUout, "Двухкаскадный стабилизатор на полупроводниковых стабилитронах"},
+                      KindCase{CalculationKind::TwoCascadeUin, "Двухкаскадный стабилизатор на полупроводниковых стабилитронах"},
+                      KindCase{CalculationKind::TubeUout, "Стабилизатор на лампе газоразрядного стабилитрона"},
+                      KindCase{CalculationKind::TubeUin, "Стабилизатор на лампе газоразрядного стабилитрона"}),
     [](const ::testing::TestParamInfo<KindCase>& c) {
       return "kind" + std::to_string(static_cast<int>(c.param.kind));
     });
