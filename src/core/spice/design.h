@@ -13,6 +13,10 @@
 #include "calc/solved.h"
 #include "numbers/outcome.h"
 
+namespace velmora::design {
+struct Stabilizer;
+}
+
 namespace velmora::spice {
 
 // Thermal voltage kT/q at a temperature in °C.
@@ -83,6 +87,12 @@ struct Design {
   Circuit circuit() const { return CircuitOf(kind); }
   double IlMid() const { return 0.5 * (IlMin + IlMax); }
 };
+
+// The simulator's models of an element of the physical model: the same law,
+// the voltage at the reference current and the slope there, with the values
+// as the decimals the user typed.
+ZenerModel ZenerOf(const design::Stabilizer& z);
+TubeModel TubeOf(const design::Stabilizer& tube, double Uign);
 
 // Designs from the checked input and the unrounded solution of a calculation.
 Design DesignFrom(CalculationKind kind, const TOneCascadeInput& in, const SolvedOneCascade& s);

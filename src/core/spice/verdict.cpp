@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+#include "calc/calculation_info.h"
+
 namespace velmora::spice {
 
 Judgement WindowCheck::judgement() const {
@@ -124,7 +126,7 @@ Verdict Evaluate(const Design& d, const SimulationData& data) {
       cv.checks.push_back(std::move(w));
     };
     if (d.tube) {
-      add(Quantity::ElementCurrent, "VL1", Vector::I1, {d.tube->Imin, d.tube->Imax});
+      add(Quantity::ElementCurrent, std::string(InfoOf(d.circuit()).elements[0]), Vector::I1, {d.tube->Imin, d.tube->Imax});
     } else {
       for (std::size_t k = 0; k < d.zeners.size(); ++k)
         add(Quantity::ElementCurrent, d.zeners[k].name, k == 0 ? Vector::I1 : Vector::I2, {d.zeners[k].Imin, d.zeners[k].Imax});
