@@ -73,14 +73,8 @@ std::vector<spice::ZenerModel> AppendZeners(std::string& s, const ModelSpec& m) 
   std::vector<spice::ZenerModel> zeners;
   for (size_t k = 0; k < m.elements.size(); ++k) {
     const spice::ZenerModel z = spice::ZenerOf(m.elements[k]);
-    const std::string n = std::to_string(k + 1), node = (two && k == 0) ? "n1" : "out";
     Line(s, "* " + z.name + ": " + N(z.Uz) + " V at " + N(z.I0) + " A, rd " + N(z.rd) + " Ohm");
-    Line(s, "Vm" + n + " " + node + " k" + n + " 0");
-    Line(s, "D" + n + " 0 k" + n + " DZ" + n + " temp=" + N(z.Tnom));
-    // As the simulator's own models: a constant leakage, the part's drift
-    // its coefficient alone.
-    Line(s, ".model DZ" + n + " D(BV=" + N(z.BV) + " IBV=" + N(z.I0) + " NBV=" + N(z.NBV) + " RS=" + N(z.RS) +
-                " IS=1e-10 XTI=0 EG=0 TNOM=" + N(z.Tnom) + " TLEV=1 TCV=" + N(z.Tcv(z.tcMax)) + ")");
+    s += spice::ZenerCards(z, k, two);
     zeners.push_back(z);
   }
   return zeners;
