@@ -69,8 +69,9 @@ class SimulationWindowTest : public QObject, MainWindowFixture {
     const QStringList rows = Rows(s->Table());
     QCOMPARE(rows.size(), 10);  // five corners, current and load voltage each
     QCOMPARE(rows[0], QString("Tном | Ток VD1, мА | годен"));
-    // Half a millivolt below the promised Uн.мин, within the knee's uncertainty.
-    QCOMPARE(rows[1], QString("Tном | Напряжение нагрузки, В | на границе"));
+    // About 10 mV above the promised Uн.мин: the Zener holds Uн.ном in the
+    // middle of its window, where the design check's model holds it.
+    QCOMPARE(rows[1], QString("Tном | Напряжение нагрузки, В | годен"));
     QVERIFY2(s->Table()->item(1, 2)->text().contains(" (± 0,0"), qPrintable(s->Table()->item(1, 2)->text()));
     // The simulated extremes, in mA, within 3..20 mA.
     QVERIFY(s->Result()->corners[0].checks[0].pass());

@@ -71,7 +71,16 @@ struct Allowance {
   double voltage;  // V, beyond either end of the promised load voltage
 };
 
-inline Allowance AllowanceAt(const Design& d, double Iel, double Rth, double rd, double knee) {
+// The element holds its nominal voltage at its reference current I0, the
+// middle of its window; the calculation centres Uн.мин and Uн.макс on the
+// element at that voltage where it works at the nominal supply and the
+// middle of the load range (`nominal`, A). Between the two currents its line
+// rises by rд·(nominal − I0), and the load voltage with it, shared with Rth.
+inline double ReferenceShift(double nominal, double I0, double Rth, double rd) {
+  return rd * Rth / (rd + Rth) * std::fabs(nominal - I0);
+}
+
+inline Allowance AllowanceAt(const Design& d, double Iel, double Rth, double rd, double knee, double shift = 0) {
   // The design is simulated with the values as computed, not as shown, so
   // nothing is lost to the display's rounding: the values are floats, good
   // to a few parts in 10^7 (kFloat of the input current through Rг).
@@ -82,7 +91,7 @@ inline Allowance AllowanceAt(const Design& d, double Iel, double Rth, double rd,
   // range where the element sits at Uн.ном. Add the knee's drop and the
   // current allowance through rd.
   const double loadRegulation = rd * Rth / (rd + Rth) * (d.IlMax - d.IlMin) / 2;
-  const double voltage = loadRegulation + knee + rd * current + (kRelTol + kFloat) * d.UlNom;
+  const double voltage = loadRegulation + shift + knee + rd * current + (kRelTol + kFloat) * d.UlNom;
   return {current, voltage};
 }
 
@@ -105,7 +114,9 @@ inline void CheckPromises(const Design& d, const SimulationData& data) {
       if (d.zeners.size() == 1) {
         const ZenerModel& z = d.zeners[0];
         const double I = sd.at(Vector::I1)[i];
-        const Allowance a = AllowanceAt(d, I, d.Rg1, z.rd, KneeDrop(z, I));
+        const double nominal = (d.UinNom - d.UlNom) / d.Rg1 - d.IlMid();
+        const Allowance a =
+            AllowanceAt(d, I, d.Rg1, z.rd, KneeDrop(z, I), ReferenceShift(nominal, z.I0, d.Rg1, z.rd));
         EXPECT_GE(I, z.Imin - a.current) << where;
         EXPECT_LE(I, z.Imax + a.current) << where;
         EXPECT_GE(ul[i], d.UlLow - a.voltage) << where;
@@ -123,7 +134,13 @@ inline void CheckPromises(const Design& d, const SimulationData& data) {
       const double source = ul[i] + d.Rg2 * Ifeed + z1.rd * Ifeed;
       if (source < z1.Uz * d.UinMin / d.UinNom || source > z1.Uz * d.UinMax / d.UinNom) continue;
       // The second cascade's source is VD1 behind rд1, fed through Rг2.
-      const Allowance a = AllowanceAt(d, I2, d.Rg2 + z1.rd, z2.rd, KneeDrop(z2, I2));
+      // Both elements hold their voltages at their own reference currents:
+      // VD1's shift reaches the load through Rг2 and VD2 as a divider.
+      const double feed = (z1.Uz - d.UlNom) / d.Rg2;
+      const double nominal1 = (d.UinNom - z1.Uz) / d.Rg1 - feed;
+      const double shift1 = z1.rd * std::fabs(nominal1 - z1.I0) * z2.rd / (z2.rd + d.Rg2);
+      const Allowance a = AllowanceAt(d, I2, d.Rg2 + z1.rd, z2.rd, KneeDrop(z2, I2),
+                                      ReferenceShift(feed - d.IlMid(), z2.I0, d.Rg2 + z1.rd, z2.rd) + shift1);
       EXPECT_GE(I2, z2.Imin - a.current) << where;
       EXPECT_LE(I2, z2.Imax + a.current) << where;
       // The computed Uн.мин and Uн.макс divide the supply's swing by

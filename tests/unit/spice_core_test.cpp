@@ -8,6 +8,7 @@
 #include <set>
 
 #include "calc/examples.h"
+#include "design/model.h"
 #include "example_texts.h"
 #include "spice/netlist.h"
 #include "spice/overlay.h"
@@ -455,6 +456,40 @@ TEST(SpiceOverlays, TubeVoltageAgainstItsCurrent) {
     }
   EXPECT_EQ(tube, 2);
 }
+
+// The window's simulation and the design check's corners put each Zener's
+// knee at the same current, the model's reference current in the middle of
+// the window, and write the same diode: the examples' supplies swing
+// unevenly (−15 %, +10 %), so a knee placed where the element works at the
+// nominal supply would sit elsewhere.
+class OneZenerLaw : public testing::TestWithParam<test::KindExample> {};
+
+TEST_P(OneZenerLaw, BothNetlistsWriteTheModelsDiodes) {
+  const test::KindExample& c = GetParam();
+  const auto window = DesignFromFields(c.kind, test::ExampleReader(c.data()), ",");
+  const auto model = design::ModelOfFields(c.kind, test::ExampleReader(c.data()), ",");
+  ASSERT_TRUE(window);
+  ASSERT_TRUE(model);
+  ASSERT_EQ(window->zeners.size(), model->elements.size());
+  const std::string netlist = WriteNetlist(*window);
+  for (std::size_t k = 0; k < model->elements.size(); ++k) {
+    const design::Stabilizer& s = model->elements[k];
+    const ZenerModel& z = window->zeners[k];
+    EXPECT_NEAR(z.I0, (s.Imin + s.Imax) / 2 / 1000, 1e-9 * z.I0) << s.name;
+    EXPECT_NEAR(z.I0 * 1000, s.Iref, 1e-9 * s.Iref) << s.name;
+    EXPECT_NEAR(z.VoltageAt(z.I0, z.Tnom, 0), s.VoltageAt(s.Iref, s.Tnom, 0), 1e-6 * s.U) << s.name;
+    const std::string cards = ZenerCards(ZenerOf(s), k, window->zeners.size() > 1);
+    EXPECT_NE(netlist.find(cards), std::string::npos) << s.name << ":\n" << cards;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Spice, OneZenerLaw,
+    testing::Values(test::KindExample{"OneCascadeLoadGiven", CalculationKind::OneCascadeUout, &OneCascadeExample},
+                    test::KindExample{"OneCascadeInputGiven", CalculationKind::OneCascadeUin, &OneCascadeExample},
+                    test::KindExample{"TwoCascadeLoadGiven", CalculationKind::TwoCascadeUout, &TwoCascadeExample},
+                    test::KindExample{"TwoCascadeInputGiven", CalculationKind::TwoCascadeUin, &TwoCascadeExample}),
+    [](const testing::TestParamInfo<test::KindExample>& i) { return std::string(i.param.name); });
 
 }  // namespace
 }  // namespace velmora

@@ -108,11 +108,12 @@ TEST(SpiceTwoCascadeExample, MixedCoefficientsFeedVd2TheMost) {
   EXPECT_GT(mixed - shared, 0.5 * extra) << "mixed " << mixed << " A, shared " << shared << " A";
 }
 
-// The one-cascade example misses its promised Uн.мин at Tном by about a
-// millivolt, and only through the knee of the Zener model: on the straight
-// line rд of the calculation the same circuit stays inside. The verdict is
-// "на границе", and the uncertainty it states covers the other knee.
-TEST(SpiceOneCascadeExample, MissWithinTheKneeUncertaintyIsBorderline) {
+// The one-cascade example at Tном: with its Zener's reference current in the
+// middle of the window (as the design check's model has it), the load
+// voltage at the low end of the supply sits about 10 mV above the promised
+// Uн.мин, on the knee of the simulation and on the straight line rд of the
+// calculation alike; the verdict's other model is that straight line.
+TEST(SpiceOneCascadeExample, LoadVoltageHoldsAtTnomOnEitherKnee) {
   const auto d = ExampleDesignOf(CalculationKind::OneCascadeUout, OneCascadeExample());
   ASSERT_TRUE(d);
   const Outcome<SimulationData> parsed = SimulateAndRead(*d);
@@ -120,22 +121,25 @@ TEST(SpiceOneCascadeExample, MissWithinTheKneeUncertaintyIsBorderline) {
   const Verdict v = Evaluate(*d, *parsed);
   const WindowCheck& load = v.corners[0].checks[1];
   ASSERT_EQ(load.quantity, Quantity::LoadVoltage);
-  EXPECT_LT(load.marginLow(), 0);
-  EXPECT_EQ(load.judgement(), Judgement::Borderline);
+  EXPECT_GT(load.marginLow(), 0.005);
+  EXPECT_EQ(load.judgement(), Judgement::Pass);
   // The straight-line Zener by hand (no knee: the emission coefficient 0,
   // all of rд in series) at the point of the lowest simulated voltage.
   Design line = *d;
   line.zeners[0].NBV = 0;
   line.zeners[0].RS = line.zeners[0].rd;
+  int points = 0;
   for (const SweepData& sd : parsed->sweeps) {
     if (sd.sweep.corner != Corner::Nominal) continue;
     for (std::size_t i = 0; i < sd.at(Vector::Ul).size(); ++i) {
       if (sd.at(Vector::Ul)[i] != load.simulated.lo) continue;
       const test::HandPoint h = test::SolveByHand(line, Corner::Nominal, sd.at(Vector::Uin)[i], sd.at(Vector::Il)[i]);
-      EXPECT_GE(h.Ul, d->UlLow);                                  // inside on the straight line
+      EXPECT_GE(h.Ul, d->UlLow);                     // inside on the straight line
       EXPECT_NEAR(h.Ul, load.alternative.lo, 1e-5);  // the other model of the verdict is that one
+      ++points;
     }
   }
+  EXPECT_GT(points, 0);
 }
 
 // The tube example with a ballast of 1,1 MΩ chosen in the design check: the

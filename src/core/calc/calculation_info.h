@@ -15,6 +15,10 @@
 
 namespace velmora {
 
+// What holds the voltage: Zener diodes drift with temperature, the tube
+// burns on its line whatever the temperature and must strike first.
+enum class StabilizerKind { Zener, Tube };
+
 struct CircuitInfo {
   Circuit circuit;
   std::string_view name;        // "Однокаскадный стабилизатор на стабилитроне": the schematic's hint
@@ -22,8 +26,16 @@ struct CircuitInfo {
   std::string_view genitive;    // "однокаскадного стабилизатора": "в схеме …"
   std::string_view netlistName;  // in the netlist's comments, which stay ASCII
   std::string_view schematic;   // the picture's control on the main window
-  std::vector<std::string_view> elements;   // the stabilizing elements, as on the schematic
-  std::vector<std::string_view> resistors;  // the ballast resistors, as on the schematic
+  // The physical row: the stabilizing elements and the ballast resistors, as
+  // on the schematic, and how they are wired. Resistor k feeds element k: the
+  // first from the supply, each next one from the node its predecessor holds;
+  // the load hangs across the last element.
+  std::vector<std::string_view> elements;
+  std::vector<std::string_view> resistors;
+  StabilizerKind stabilizer;
+  // A second cascade behind the first element.
+  bool Cascaded() const { return elements.size() > 1; }
+  bool IsTube() const { return stabilizer == StabilizerKind::Tube; }
   // The example data set: its menu command and the calculation it lays out.
   const std::vector<ExampleField>& (*example)();
   CalculationKind exampleKind;

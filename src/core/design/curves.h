@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "design/model.h"
 #include "design/worst_case.h"
 
 namespace velmora::design {
@@ -54,5 +55,7 @@ std::vector<Plot> DesignPlots(const Operating& op, const std::vector<Choice>& ch
 // of the element's window, and an element that would carry a negative
 // current taken as open. Uн in V for Uвх in V and Iн in mA.
 double LoadVoltage(const Operating& op, const std::vector<Choice>& choices, double Uin, double Il);
+// The same on the model's lines.
+double LoadVoltage(const ModelSpec& m, const std::vector<Choice>& choices, double Uin, double Il);
 
 }  // namespace velmora::design

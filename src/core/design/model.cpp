@@ -10,6 +10,7 @@
 
 #include "calc/design.h"
 #include "design/operating_point.h"
+#include "numbers/extended.h"
 #include "numbers/numbers.h"
 #include "numbers/number_text.h"
 
@@ -17,9 +18,6 @@ namespace velmora::design {
 namespace {
 
 constexpr double kMilli = 1e-3;
-
-bool IsTwo(const ModelSpec& m) { return m.design.circuit == Circuit::TwoCascade; }
-bool IsTube(const ModelSpec& m) { return m.design.circuit == Circuit::Tube; }
 
 // The element's straight line extended to zero current, V, and its slope.
 struct Line {
@@ -54,8 +52,8 @@ double WorstCase::smallestMargin() const {
 }
 
 std::vector<Corner> AllCorners(const ModelSpec& m) {
-  const int zeners = IsTube(m) ? 0 : int(m.elements.size());
-  const int resistors = IsTwo(m) ? 2 : 1;
+  const int zeners = m.IsTube() ? 0 : int(m.elements.size());
+  const int resistors = int(m.Physical().resistors.size());
   const int bits = 2 + resistors + 2 * zeners;
   std::vector<Corner> out;
   out.reserve(size_t(1) << bits);
@@ -75,12 +73,12 @@ CornerPoint PointOf(const ModelSpec& m, const std::vector<Resistor>& r, const Co
   CornerPoint p;
   p.Uin = UinNom * (c.supplyHigh ? 1 + m.design.dRise : 1 - m.design.dDrop);
   p.Il = c.loadHigh ? m.design.IlMax : m.design.IlMin;
-  for (size_t k = 0; k < r.size() && k < 2; ++k) p.R[k] = c.resistorHigh[k] ? r[k].High() : r[k].Low();
+  for (size_t k = 0; k < r.size() && k < 2; ++k) p.R[k] = r[k].At(c.resistorHigh[k]);
   for (size_t k = 0; k < m.elements.size() && k < 2; ++k) {
     const Stabilizer& s = m.elements[k];
     p.T[k] = (c.zener[k] & 1) ? s.Tmax : s.Tmin;
     p.a[k] = (c.zener[k] & 2) ? s.aMax : s.aMin;
-    if (IsTube(m)) p.T[k] = s.Tnom, p.a[k] = 0;
+    if (m.IsTube()) p.T[k] = s.Tnom, p.a[k] = 0;
   }
   return p;
 }
@@ -91,32 +89,33 @@ namespace {
 // as the lines give them, unclamped.
 OperatingPoint SolveWith(const ModelSpec& m, const CornerPoint& p, bool on1, bool on2) {
   OperatingPoint op;
-  const double Il = p.Il * kMilli;
+  const bool cascaded = m.Cascaded();
+  op.elements = cascaded ? 2 : 1;
   const Line l1 = LineOf(m.elements[0], p.T[0], p.a[0]);
   const double g1 = 1 / p.R[0], s1 = on1 ? 1 / l1.rd : 0;
-  if (!IsTwo(m)) {
+  if (!cascaded) {
     // One node: (Uin − V)/R = Il + (V − E)/rd.
-    op.V[0] = (g1 * p.Uin + s1 * l1.E - Il) / (g1 + s1);
-    op.Iin = (p.Uin - op.V[0]) * g1 / kMilli;
-    // The element takes what the load leaves: by the node's balance its
-    // current stays exact however stiff the line, where (V − E)/rд would
-    // divide a vanishing difference by a vanishing slope.
-    op.I[0] = on1 ? op.Iin - p.Il : (op.V[0] - l1.E) / l1.rd / kMilli;
-    op.elements = 1;
-    return op;
+    op.V[0] = (g1 * p.Uin + s1 * l1.E - p.Il * kMilli) / (g1 + s1);
+  } else {
+    const Line l2 = LineOf(m.elements[1], p.T[1], p.a[1]);
+    const double g2 = 1 / p.R[1], s2 = on2 ? 1 / l2.rd : 0;
+    // [g1+g2+s1, −g2; −g2, g2+s2]·[V1; V2] = [g1·Uin + s1·E1; s2·E2 − Il]
+    const double a11 = g1 + g2 + s1, a22 = g2 + s2, b1 = g1 * p.Uin + s1 * l1.E, b2 = s2 * l2.E - p.Il * kMilli;
+    const double det = a11 * a22 - g2 * g2;
+    op.V[0] = (b1 * a22 + g2 * b2) / det;
+    op.V[1] = (a11 * b2 + g2 * b1) / det;
   }
-  const Line l2 = LineOf(m.elements[1], p.T[1], p.a[1]);
-  const double g2 = 1 / p.R[1], s2 = on2 ? 1 / l2.rd : 0;
-  // [g1+g2+s1, −g2; −g2, g2+s2]·[V1; V2] = [g1·Uin + s1·E1; s2·E2 − Il]
-  const double a11 = g1 + g2 + s1, a22 = g2 + s2, b1 = g1 * p.Uin + s1 * l1.E, b2 = s2 * l2.E - Il;
-  const double det = a11 * a22 - g2 * g2;
-  op.V[0] = (b1 * a22 + g2 * b2) / det;
-  op.V[1] = (a11 * b2 + g2 * b1) / det;
-  op.Iin = (p.Uin - op.V[0]) * g1 / kMilli;
-  const double I12 = (op.V[0] - op.V[1]) * g2 / kMilli;  // through Rг2
-  op.I[0] = on1 ? op.Iin - I12 : (op.V[0] - l1.E) / l1.rd / kMilli;
-  op.I[1] = on2 ? I12 - p.Il : (op.V[1] - l2.E) / l2.rd / kMilli;
-  op.elements = 2;
+  // A conducting element takes what the node's balance leaves it: its
+  // current stays exact however stiff the line, where (V − E)/rд would
+  // divide a vanishing difference by a vanishing slope. An open one is
+  // judged by its line.
+  const NodeCurrents<double> n = BalanceAt(cascaded, p.Uin, op.V, p.R, p.Il);
+  op.Iin = n.in;
+  const bool on[2] = {on1, on2};
+  for (int k = 0; k < op.elements; ++k) {
+    const Line l = LineOf(m.elements[size_t(k)], p.T[k], p.a[k]);
+    op.I[k] = on[k] ? n.element[k] : (op.V[k] - l.E) / l.rd / kMilli;
+  }
   return op;
 }
 
@@ -128,7 +127,7 @@ OperatingPoint Solve(const ModelSpec& m, const CornerPoint& p) {
   // Each element conducts or not; the network is monotonic, so exactly one
   // assignment is consistent: a conducting element carries a current of at
   // least zero, an open one sees no more than its line's zero-current voltage.
-  const int states = IsTwo(m) ? 4 : 2;
+  const int states = m.Cascaded() ? 4 : 2;
   OperatingPoint op;
   for (int state = 0; state < states; ++state) {
     const bool on[2] = {!(state & 1), !(state & 2)};
@@ -144,12 +143,24 @@ OperatingPoint Solve(const ModelSpec& m, const CornerPoint& p) {
   return op;
 }
 
+double ResistorVoltage(const CornerPoint& p, const OperatingPoint& op, size_t k) {
+  return k == 0 ? p.Uin - op.V[0] : op.V[0] - op.V[1];
+}
+
+double ResistorCurrent(const CornerPoint& p, const OperatingPoint& op, size_t k) {
+  return k == 0 ? BallastCurrent(p.Uin, op.V[0], p.R[0]) : BallastCurrent(op.V[0], op.V[1], p.R[1]);
+}
+
+double StrikeVoltageOf(const ModelSpec& m, const std::vector<Resistor>& r, double UinNom) {
+  return StrikeVoltage(UinNom * (1 - m.design.dDrop), m.elements[0].U, r[0].High(), m.design.IlMax);
+}
+
 std::string CornerText(const ModelSpec& m, const std::vector<Resistor>& r, const Corner& c) {
   std::string t = c.supplyHigh ? "Uвх.макс" : "Uвх.мин";
   t += c.loadHigh ? ", Iн.макс" : ", Iн.мин";
   for (size_t k = 0; k < r.size() && k < 2; ++k)
     if (r[k].tolPct > 0) t += ", " + r[k].name + (c.resistorHigh[k] ? " +" : " −") + PercentText(r[k].tolPct, ",");
-  if (!IsTube(m))
+  if (!m.IsTube())
     for (size_t k = 0; k < m.elements.size() && k < 2; ++k)
       t += ", " + m.elements[k].name + ": " + ((c.zener[k] & 1) ? "Tмакс" : "Tмин") + ", " +
            ((c.zener[k] & 2) ? "aст.макс" : "aст.мин");
@@ -184,9 +195,8 @@ WorstCase WorstCaseOf(const ModelSpec& m, const std::vector<Resistor>& r, double
     }
     w.UlMin = std::min(w.UlMin, op.Ul());
     w.UlMax = std::max(w.UlMax, op.Ul());
-    const double across[2] = {p.Uin - op.V[0], op.V[0] - op.V[1]};
     for (size_t k = 0; k < r.size() && k < 2; ++k) {
-      const double P = across[k] * across[k] / p.R[k];
+      const double P = ResistorWatts(ResistorVoltage(p, op, k), p.R[k]);
       if (P > w.resistors[k].watts) w.resistors[k].watts = P, w.resistors[k].corner = c;
     }
   }
@@ -199,11 +209,8 @@ WorstCase WorstCaseOf(const ModelSpec& m, const std::vector<Resistor>& r, double
   for (size_t k = 0; k < n && k < 2; ++k) nom.T[k] = m.elements[k].Tnom;
   const OperatingPoint op = Solve(m, nom);
   w.efficiencyNom = op.Iin > 0 ? 100 * op.Ul() * m.design.IlMax / (UinNom * op.Iin) : 0;
-  if (IsTube(m)) {
-    // Dark, the tube leaves the supply to the load; drawn as the resistance
-    // that takes Iн.макс at the burning voltage.
-    const double U = m.elements[0].U, UinMin = UinNom * (1 - m.design.dDrop);
-    w.strikeVoltage = UinMin * U / (U + r[0].High() * m.design.IlMax * kMilli);
+  if (m.IsTube()) {
+    w.strikeVoltage = StrikeVoltageOf(m, r, UinNom);
     w.strikes = w.strikeVoltage > m.design.Uign;
   }
   return w;
@@ -211,10 +218,17 @@ WorstCase WorstCaseOf(const ModelSpec& m, const std::vector<Resistor>& r, double
 
 namespace {
 
-// A Zener at its solved voltage, the reference current the middle of its window.
-Stabilizer Zener(std::string name, double U, float Imin, float Imax, float rd, float Tmin, float Tnom, float Tmax,
+// The drift of a Zener voltage over the temperature span, as a fraction,
+// not cut to whole percent: the check wants the real extremes.
+double DriftShare(double coefficient, double from, double to) {
+  return double(Abs(ext(coefficient) * (ext(to) - ext(from))) * kHundredth);
+}
+
+// A Zener diode `k` of the circuit at its solved voltage.
+Stabilizer Zener(Circuit c, size_t k, double U, float Imin, float Imax, float rd, float Tmin, float Tnom, float Tmax,
                  float aMin, float aMax) {
-  return {std::move(name), U, 0.5 * (double(Imin) + Imax), rd, Imin, Imax, Tmin, Tnom, Tmax, aMin, aMax};
+  return {std::string(InfoOf(c).elements[k]), U, ReferenceCurrent(Imin, Imax), rd, Imin, Imax, Tmin, Tnom, Tmax,
+          aMin, aMax};
 }
 
 // The elements of each circuit as the model's lines, and the largest
@@ -226,36 +240,72 @@ struct Lines {
 
 Lines LinesOf(const OneCascadeDesign& d) {
   const TOneCascadeInput& in = d.input;
-  return {{Zener("VD1", d.solved.Uout, in.IzMin, in.IzMax, in.rd, in.Tmin, in.Tnom, in.Tmax, in.tcMin, in.tcMax)},
+  return {{Zener(Circuit::OneCascade, 0, d.solved.Uout, in.IzMin, in.IzMax, in.rd, in.Tmin, in.Tnom, in.Tmax,
+                 in.tcMin, in.tcMax)},
           1000};
 }
 
 Lines LinesOf(const TwoCascadeDesign& d) {
   const TTwoCascadeInput& in = d.input;
-  return {{Zener("VD1", d.solved.exact.Uz1Opt, in.Iz1Min, in.Iz1Max, in.rd1, in.T1min, in.T1nom, in.T1max, in.tc1Min,
-                 in.tc1Max),
-           Zener("VD2", d.solved.Uout, in.Iz2Min, in.Iz2Max, in.rd2, in.T2min, in.T2nom, in.T2max, in.tc2Min,
-                 in.tc2Max)},
+  return {{Zener(Circuit::TwoCascade, 0, d.solved.exact.Uz1Opt, in.Iz1Min, in.Iz1Max, in.rd1, in.T1min, in.T1nom,
+                 in.T1max, in.tc1Min, in.tc1Max),
+           Zener(Circuit::TwoCascade, 1, d.solved.Uout, in.Iz2Min, in.Iz2Max, in.rd2, in.T2min, in.T2nom, in.T2max,
+                 in.tc2Min, in.tc2Max)},
           2000};
 }
 
+// The tube burns on its line through the window, ΔUн over it, whatever the
+// temperature.
 Lines LinesOf(const TubeDesign& d) {
   const TTubeInput& in = d.input;
   Stabilizer t;
-  t.name = "VL1";
+  t.name = InfoOf(Circuit::Tube).elements[0];
   t.U = d.solved.Uout;
   t.Imin = in.IzMin;
   t.Imax = in.IzMax;
-  t.Iref = 0.5 * (t.Imin + t.Imax);
+  t.Iref = ReferenceCurrent(t.Imin, t.Imax);
   t.rd = double(in.dU) * 1000 / (t.Imax - t.Imin);
   return {{t}, 50000};
 }
 
+Lines LinesOf(const SolvedDesign& d) {
+  return std::visit([](const auto& c) { return LinesOf(c); }, d);
+}
+
+Element ElementOf(const Stabilizer& s, std::string_view name) {
+  return {name, s.U, s.Imin, s.Imax, s.U * (1 - DriftShare(s.aMin, s.Tmin, s.Tnom)),
+          s.U * (1 + DriftShare(s.aMax, s.Tnom, s.Tmax)), s.rd};
+}
+
 }  // namespace
 
+std::vector<Element> ElementsOf(const SolvedDesign& d) {
+  const Circuit c = CircuitOf(KindOf(d));
+  const std::vector<Stabilizer> lines = LinesOf(d).elements;
+  std::vector<Element> out;
+  for (size_t k = 0; k < lines.size(); ++k) out.push_back(ElementOf(lines[k], InfoOf(c).elements[k]));
+  return out;
+}
+
 ModelSpec ModelOf(const SolvedDesign& d) {
-  Lines lines = std::visit([](const auto& c) { return LinesOf(c); }, d);
+  Lines lines = LinesOf(d);
   return {OperatingOf(d), std::move(lines.elements), lines.UinLimit};
+}
+
+ModelSpec NominalModelOf(const Operating& op) {
+  ModelSpec m{op, {}, 0};
+  for (const Element& e : op.elements) {
+    Stabilizer s;
+    s.name = e.name;
+    s.U = e.U;
+    s.Imin = e.Imin;
+    s.Imax = e.Imax;
+    s.Iref = ReferenceCurrent(e.Imin, e.Imax);
+    // A differential resistance rounded to 0 Ω on screen still conducts finitely.
+    s.rd = std::max(e.rd, 1e-6);
+    m.elements.push_back(s);
+  }
+  return m;
 }
 
 Outcome<ModelSpec> ModelOfFields(CalculationKind kind, const FieldReader& fieldText,

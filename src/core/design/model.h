@@ -24,13 +24,81 @@
 #include <string_view>
 #include <vector>
 
+#include "calc/calculation_info.h"
 #include "calc/design.h"
 #include "calc/field.h"
 #include "calc/kind.h"
 #include "design/operating_point.h"
+#include "numbers/extended.h"
 #include "numbers/outcome.h"
 
 namespace velmora::design {
+
+// The laws of the network, each written once; templates so that the
+// calculation's figures keep their extended precision and the model its
+// doubles. Units: V, Ω, mA.
+
+// A quotient; the extended type refuses a zero divisor as the calculation does.
+inline double Ratio(double a, double b) { return a / b; }
+inline ext Ratio(ext a, ext b) { return Div(a, b); }
+
+// A ballast resistor at one end of its tolerance (% of its value).
+inline ext ToleranceEnd(double ohms, double tolPct, bool high) {
+  return ext(ohms) * (high ? 1 + ext(tolPct) * kHundredth : 1 - ext(tolPct) * kHundredth);
+}
+
+// The current, mA, through a ballast resistor from the node at `from` volts
+// to the node at `to`: Rг (Rг1) from the supply, Rг2 of two cascades from
+// the node VD1 holds to the load.
+template <class T>
+T BallastCurrent(T from, T to, T ohms) {
+  return Ratio(from - to, ohms) * 1000;
+}
+
+// What a resistor dissipates with `volts` across it, W.
+template <class T>
+T ResistorWatts(T volts, T ohms) {
+  return Ratio(volts * volts, ohms);
+}
+
+// The currents at the nodes with every node voltage known (V[0] across the
+// first element, V[1] across the second): each element takes what its
+// ballast brings in less what leaves through the next ballast, the last less
+// the load.
+template <class T>
+struct NodeCurrents {
+  T in = 0;                // mA from the supply
+  T between = 0;           // mA into the second cascade
+  T element[2] = {0, 0};   // mA
+};
+template <class T>
+NodeCurrents<T> BalanceAt(bool cascaded, T Uin, const T (&V)[2], const T (&R)[2], T Il) {
+  NodeCurrents<T> c;
+  c.in = BallastCurrent(Uin, V[0], R[0]);
+  if (!cascaded) {
+    c.element[0] = c.in - Il;
+    return c;
+  }
+  c.between = BallastCurrent(V[0], V[1], R[1]);
+  c.element[0] = c.in - c.between;
+  c.element[1] = c.between - Il;
+  return c;
+}
+
+// The tube before it strikes draws nothing: the supply at its lowest divides
+// between Rг and the load, drawn as the resistance that takes Iн.макс (mA)
+// at the burning voltage U. The voltage across the dark tube, V.
+template <class T>
+T StrikeVoltage(T UinMin, T U, T Rhigh, T IlMax) {
+  return Ratio(UinMin * U, U + Rhigh * IlMax * T(kThousandth));
+}
+
+// The one law of a Zener diode, for the model, the check and both netlists:
+// a straight line through Uст at the reference current with slope rд, the
+// reference the middle of the element's window (the calculation holds the
+// element at Uст over the whole window, so the middle is where the line and
+// the calculation's constant voltage agree best).
+inline double ReferenceCurrent(double Imin, double Imax) { return 0.5 * (Imin + Imax); }
 
 // A stabilizing element: a Zener diode or the tube.
 struct Stabilizer {
@@ -55,14 +123,20 @@ struct ModelSpec {
   Operating design;
   std::vector<Stabilizer> elements;  // VD1 [, VD2] or VL1
   double UinLimit = 0;               // V, the largest Uвх.ном the calculation accepts
+
+  // The circuit's physical row: its parts and how they are wired.
+  const CircuitInfo& Physical() const { return InfoOf(design.circuit); }
+  bool Cascaded() const { return Physical().Cascaded(); }
+  bool IsTube() const { return Physical().IsTube(); }
 };
 
 struct Resistor {
   std::string name;
   double ohms = 0;
   double tolPct = 0;
-  double Low() const { return ohms * (1 - tolPct / 100); }
-  double High() const { return ohms * (1 + tolPct / 100); }
+  double Low() const { return double(ToleranceEnd(ohms, tolPct, false)); }
+  double High() const { return double(ToleranceEnd(ohms, tolPct, true)); }
+  double At(bool high) const { return high ? High() : Low(); }
 };
 
 // One vertex of the box. `zener[e]` picks Tмин/Tмакс and aст.мин/aст.макс of
@@ -101,6 +175,14 @@ struct OperatingPoint {
   int elements = 1;
 };
 OperatingPoint Solve(const ModelSpec& m, const CornerPoint& p);
+// The voltage across ballast resistor k (Rг or Rг1 from the supply, Rг2
+// between the cascades), V.
+double ResistorVoltage(const CornerPoint& p, const OperatingPoint& op, size_t k);
+// The current through ballast resistor k, mA.
+double ResistorCurrent(const CornerPoint& p, const OperatingPoint& op, size_t k);
+// The voltage across the dark tube at the lowest supply and the heaviest
+// load, with Rг at its upper tolerance end.
+double StrikeVoltageOf(const ModelSpec& m, const std::vector<Resistor>& r, double UinNom);
 // The same with every element taken as conducting, whatever its current
 // comes out as (possibly negative): one linear network, affine in the supply.
 OperatingPoint SolveConducting(const ModelSpec& m, const CornerPoint& p);
@@ -140,6 +222,14 @@ WorstCase WorstCaseOf(const ModelSpec& m, const std::vector<Resistor>& r, double
 
 // The model of a calculated design: the elements at the solved voltages.
 ModelSpec ModelOf(const SolvedDesign& d);
+
+// The elements of a calculated design as the calculation sees them: at the
+// solved voltages, with the ends of their temperature drift.
+std::vector<Element> ElementsOf(const SolvedDesign& d);
+
+// The model at Tном of a design known by its operating point alone: each
+// element on its line through U at its reference current with its rд.
+ModelSpec NominalModelOf(const Operating& op);
 
 // The model of a calculation run on field texts; the failure is the
 // calculation's message id.

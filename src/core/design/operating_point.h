@@ -20,7 +20,7 @@ struct Element {
   double Imax = 0;        // mA, Iст.макс
   double Ulow = 0;        // V, U lowered by the temperature drift: U·(1 − |aст.мин|·(Tном − Tмин)/100)
   double Uhigh = 0;       // V, U raised by the drift: U·(1 + aст.макс·(Tмакс − Tном)/100)
-  double rd = 0;          // Ω, differential resistance (curves only)
+  double rd = 0;          // Ω, the slope of its line (curves only)
 };
 
 // The exact (unrounded) design of the calculation on screen; the physical
@@ -36,7 +36,6 @@ struct Operating {
   std::vector<double> exactR;              // Ω, the same as computed, before rounding to whole ohms
   std::vector<std::string_view> resistorNames;  // "Rг" or "Rг1", "Rг2"
   double Uign = 0;               // V, the tube's striking voltage (tube only)
-  double dUtube = 0;             // V, ΔUн of the tube (tube only)
 
   double UinMin() const { return (1 - dDrop) * UinNom; }
   double UinMax() const { return (1 + dRise) * UinNom; }

@@ -20,7 +20,7 @@ namespace {
 
 constexpr double kInf = std::numeric_limits<double>::infinity();
 
-bool IsTwo(const ModelSpec& m) { return m.design.circuit == Circuit::TwoCascade; }
+bool IsTwo(const ModelSpec& m) { return m.Cascaded(); }
 
 // The vertex of (temperature, coefficient) that puts element k's voltage
 // highest (or lowest).
@@ -95,8 +95,8 @@ Constraints ConstraintsOf(const ModelSpec& m, const std::vector<Resistor>& r, do
       const double R = i == 0 ? (c.resistorHigh[0] ? r[0].High() : r[0].Low())
                               : (c.resistorHigh[1] ? r[1].High() : r[1].Low());
       auto current = [&](double U) {
-        const OperatingPoint op = SolveConducting(m, PointOf(m, r, c, U));
-        return i == 0 ? op.Iin : (op.V[0] - op.V[1]) / R * 1000;
+        const CornerPoint p = PointOf(m, r, c, U);
+        return ResistorCurrent(p, SolveConducting(m, p), i);
       };
       const double a = current(0), b = current(1) - a;
       const double most = std::sqrt(mostWatts / R) * 1000;  // mA
@@ -110,10 +110,10 @@ Constraints ConstraintsOf(const ModelSpec& m, const std::vector<Resistor>& r, do
       const double I1 = SolveConducting(m, PointOf(m, r, worst, 1)).I[e];
       (least ? k.least : k.greatest)[e] = {I0, I1 - I0};
     }
-  if (m.design.circuit == Circuit::Tube) {
-    const double U = m.elements[0].U;
-    // Uвх.мин·U/(U + Rг·Iн.макс) > Uвх.разр; a hair above the equality.
-    k.strikeLo = m.design.Uign * (U + r[0].High() * m.design.IlMax * 1e-3) / (U * (1 - m.design.dDrop)) * (1 + 1e-12);
+  if (m.IsTube()) {
+    // The dark tube's voltage is proportional to Uвх.ном; a hair above the
+    // striking voltage.
+    k.strikeLo = m.design.Uign / StrikeVoltageOf(m, r, 1) * (1 + 1e-12);
   }
   return k;
 }
@@ -219,10 +219,7 @@ bool HoldsAt(const ModelSpec& m, const std::vector<Resistor>& r, double U, doubl
     if (Solve(m, PointOf(m, r, WorstVertex(m, e, true), U)).I[e] < m.elements[e].Imin) return false;
     if (Solve(m, PointOf(m, r, WorstVertex(m, e, false), U)).I[e] > m.elements[e].Imax) return false;
   }
-  if (m.design.circuit == Circuit::Tube) {
-    const double Ut = m.elements[0].U;
-    if (!(U * (1 - m.design.dDrop) * Ut / (Ut + r[0].High() * m.design.IlMax * 1e-3) > m.design.Uign)) return false;
-  }
+  if (m.IsTube() && !(StrikeVoltageOf(m, r, U) > m.design.Uign)) return false;
   for (int e = 0; e < (1 << r.size()); ++e) {
     Corner c;
     c.supplyHigh = c.loadHigh = true;
@@ -233,8 +230,7 @@ bool HoldsAt(const ModelSpec& m, const std::vector<Resistor>& r, double U, doubl
       if (IsTwo(m)) c.zener[1] = VoltageVertex(m.elements[1], false);
       const CornerPoint p = PointOf(m, r, c, U);
       const OperatingPoint op = Solve(m, p);
-      const double across = i == 0 ? p.Uin - op.V[0] : op.V[0] - op.V[1];
-      if (across * across / p.R[i] > mostWatts) return false;
+      if (ResistorWatts(ResistorVoltage(p, op, i), p.R[i]) > mostWatts) return false;
     }
   }
   return true;
@@ -472,7 +468,7 @@ std::vector<Binding> BindingLimits(const ModelSpec& m, SynthesisRequest req) {
   if (m.design.dRise > 0)
     if (auto x = Relax(m, req, m.design.dRise, 0, 1e-5, false, [](ModelSpec& t, double v) { t.design.dRise = v; }))
       out.push_back({"δпов", "", m.design.dRise * 100, *x * 100, 0, 0, "%"});
-  if (m.design.circuit != Circuit::Tube) {
+  if (!m.IsTube()) {
     auto narrow = [&m](ModelSpec& t, double share) {
       for (size_t e = 0; e < t.elements.size(); ++e) {
         Stabilizer& z = t.elements[e];

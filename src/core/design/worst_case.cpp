@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "calc/calculation_info.h"
+#include "design/model.h"
 #include "design/series.h"
 #include "numbers/extended.h"
 
@@ -12,31 +14,33 @@ namespace velmora::design {
 namespace {
 
 // Where the element voltages and resistors sit for one evaluation.
-struct Corner {
+struct HeldCorner {
   ext Uin = 0, Il = 0;
   ext R[2] = {1, 1};
   ext U[2] = {0, 0};
 };
 
-// Currents of the elements by the balance at the nodes.
-std::vector<ext> Currents(const Operating& op, const Corner& c) {
-  if (op.circuit != Circuit::TwoCascade) return {Div(c.Uin - c.U[0], c.R[0]) * 1000 - c.Il};
-  const ext I2 = Div(c.U[0] - c.U[1], c.R[1]) * 1000;  // into the second cascade, held by VD1
-  return {Div(c.Uin - c.U[0], c.R[0]) * 1000 - I2, I2 - c.Il};
+bool Cascaded(const Operating& op) { return InfoOf(op.circuit).Cascaded(); }
+
+// Currents of the elements by the balance at the nodes, each element holding
+// its voltage.
+std::vector<ext> Currents(const Operating& op, const HeldCorner& c) {
+  const NodeCurrents<ext> n = BalanceAt(Cascaded(op), c.Uin, c.U, c.R, c.Il);
+  return {n.element, n.element + op.elements.size()};
 }
 
-ext Low(const Choice& c) { return ext(c.ohms) * (1 - ext(c.tolPct) * kHundredth); }
-ext High(const Choice& c) { return ext(c.ohms) * (1 + ext(c.tolPct) * kHundredth); }
+ext Low(const Choice& c) { return ToleranceEnd(c.ohms, c.tolPct, false); }
+ext High(const Choice& c) { return ToleranceEnd(c.ohms, c.tolPct, true); }
 
 // The corner that gives element `e` its least (`least`) or greatest current.
-Corner WorstCorner(const Operating& op, const std::vector<Choice>& ch, size_t e, bool least, bool drift,
+HeldCorner WorstCorner(const Operating& op, const std::vector<Choice>& ch, size_t e, bool least, bool drift,
                    ext UinNom) {
-  Corner c;
+  HeldCorner c;
   c.Uin = least ? (1 - ext(op.dDrop)) * UinNom : (1 + ext(op.dRise)) * UinNom;
   c.Il = least ? op.IlMax : op.IlMin;
   c.R[0] = least ? High(ch[0]) : Low(ch[0]);
   const Element& e0 = op.elements[0];
-  if (op.circuit != Circuit::TwoCascade) {
+  if (!Cascaded(op)) {
     c.U[0] = !drift ? e0.U : least ? e0.Uhigh : e0.Ulow;
     return c;
   }
@@ -71,10 +75,10 @@ UinRange PassingUinRange(const Operating& op, const std::vector<Choice>& ch) {
   // Each extreme current is linear in Uвх.ном: solve the two balances for it.
   const Element& e0 = op.elements[0];
   ext drawnMost = op.IlMax, drawnLeast = op.IlMin;  // what leaves the first node besides the element
-  if (op.circuit == Circuit::TwoCascade) {
+  if (Cascaded(op)) {
     const Element& e1 = op.elements[1];
-    const ext I2max = Div(ext(e0.U) - e1.U, Low(ch[1])) * 1000;
-    const ext I2min = Div(ext(e0.U) - e1.U, High(ch[1])) * 1000;
+    const ext I2max = BallastCurrent<ext>(e0.U, e1.U, Low(ch[1]));
+    const ext I2min = BallastCurrent<ext>(e0.U, e1.U, High(ch[1]));
     // VD2 sees a constant input: it passes at every Uвх.ном or at none.
     if (I2min - op.IlMax < e1.Imin || I2max - op.IlMin > e1.Imax) return {};
     drawnMost = I2max;
@@ -108,13 +112,13 @@ DesignCheck CheckDesign(const Operating& op, const std::vector<Choice>& ch, doub
   // Resistors: the most voltage across the least resistance.
   const Element& e0 = op.elements[0];
   std::vector<ext> across = {ext(op.UinMax()) - e0.Ulow};
-  if (op.circuit == Circuit::TwoCascade) across.push_back(ext(e0.Uhigh) - op.elements[1].Ulow);
+  if (Cascaded(op)) across.push_back(ext(e0.Uhigh) - op.elements[1].Ulow);
   for (size_t i = 0; i < ch.size() && i < across.size(); ++i) {
     ResistorDissipation r;
     r.name = op.resistorNames[i];
     r.ohms = ch[i].ohms;
     r.tolPct = ch[i].tolPct;
-    r.watts = double(Div(across[i] * across[i], Low(ch[i])));
+    r.watts = double(ResistorWatts(across[i], Low(ch[i])));
     r.rating = PowerRating(r.watts, derating);
     d.resistors.push_back(r);
   }
@@ -123,7 +127,7 @@ DesignCheck CheckDesign(const Operating& op, const std::vector<Choice>& ch, doub
   for (size_t e = 0; e < op.elements.size(); ++e) {
     ElementDissipation best{op.elements[e].name, op.elements[e].U, 0, 0};
     for (bool drift : {false, true}) {
-      const Corner c = WorstCorner(op, ch, e, false, drift, op.UinNom);
+      const HeldCorner c = WorstCorner(op, ch, e, false, drift, op.UinNom);
       const ext I = std::max<ext>(0, Currents(op, c)[e]);
       const ext P = c.U[e] * I * kThousandth;
       if (P > best.watts) best = {op.elements[e].name, double(c.U[e]), double(I), double(P)};
@@ -131,16 +135,14 @@ DesignCheck CheckDesign(const Operating& op, const std::vector<Choice>& ch, doub
     d.elements.push_back(best);
   }
 
-  if (op.circuit == Circuit::Tube) {
-    const ext U = e0.U;
-    d.strike = TubeStrike{double(Div(ext(op.UinMin()) * U, U + High(ch[0]) * op.IlMax * kThousandth)), op.Uign};
-  }
+  if (InfoOf(op.circuit).IsTube())
+    d.strike = TubeStrike{double(StrikeVoltage<ext>(op.UinMin(), e0.U, High(ch[0]), op.IlMax)), op.Uign};
   return d;
 }
 
 std::optional<double> SecondCascadeCurrent(const Operating& op, double rg2) {
-  if (op.circuit != Circuit::TwoCascade || !(rg2 > 0)) return std::nullopt;
-  return double((ext(op.elements[0].U) - op.elements[1].U) / rg2 * 1000);
+  if (!Cascaded(op) || !(rg2 > 0)) return std::nullopt;
+  return double(BallastCurrent<ext>(op.elements[0].U, op.elements[1].U, rg2));
 }
 
 RatedVerdict RatedPower::verdict() const {

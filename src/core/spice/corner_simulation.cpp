@@ -26,13 +26,6 @@ void Line(std::string& s, const std::string& text) {
 
 std::string N(double x) { return spice::SpiceNumber(x); }
 
-spice::ZenerModel ZenerOf(const Stabilizer& z) {
-  return spice::MakeZener(z.name, z.U, z.Iref * kMilli, z.rd, z.Imin * kMilli, z.Imax * kMilli, z.Tmin, z.Tnom,
-                          z.Tmax, z.aMin, z.aMax);
-}
-
-bool IsTwo(const ModelSpec& m) { return m.design.circuit == Circuit::TwoCascade; }
-
 // The numbers that follow `mark` on a line, locale-free; nothing when the
 // line is not such a line or holds anything else.
 std::optional<std::vector<double>> NumbersAfter(std::string_view line, std::string_view mark) {
@@ -57,7 +50,7 @@ namespace {
 
 // The supply, the ballast resistors and the load, at their nominal values.
 void AppendSupplyAndBallast(std::string& s, const ModelSpec& m, const std::vector<Resistor>& r, double UinNom) {
-  const bool two = IsTwo(m);
+  const bool two = m.Cascaded();
   Line(s, "Vin in 0 DC " + N(UinNom));
   Line(s, "Rg1 in " + std::string(two ? "n1 " : "out ") + N(r[0].ohms));
   if (two) Line(s, "Rg2 n1 out " + N(r[1].ohms));
@@ -76,18 +69,12 @@ void AppendTube(std::string& s, const Stabilizer& t) {
 // Each Zener diode with its ammeter; VD1 of two cascades sits at the node
 // between the cascades. Returns the models, whose drift the sweep alters.
 std::vector<spice::ZenerModel> AppendZeners(std::string& s, const ModelSpec& m) {
-  const bool two = IsTwo(m);
+  const bool two = m.Cascaded();
   std::vector<spice::ZenerModel> zeners;
   for (size_t k = 0; k < m.elements.size(); ++k) {
-    const spice::ZenerModel z = ZenerOf(m.elements[k]);
-    const std::string n = std::to_string(k + 1), node = (two && k == 0) ? "n1" : "out";
+    const spice::ZenerModel z = spice::ZenerOf(m.elements[k]);
     Line(s, "* " + z.name + ": " + N(z.Uz) + " V at " + N(z.I0) + " A, rd " + N(z.rd) + " Ohm");
-    Line(s, "Vm" + n + " " + node + " k" + n + " 0");
-    Line(s, "D" + n + " 0 k" + n + " DZ" + n + " temp=" + N(z.Tnom));
-    // As the simulator's own models: a constant leakage, the part's drift
-    // its coefficient alone.
-    Line(s, ".model DZ" + n + " D(BV=" + N(z.BV) + " IBV=" + N(z.I0) + " NBV=" + N(z.NBV) + " RS=" + N(z.RS) +
-                " IS=1e-10 XTI=0 EG=0 TNOM=" + N(z.Tnom) + " TLEV=1 TCV=" + N(z.Tcv(z.tcMax)) + ")");
+    s += spice::ZenerCards(z, k, two);
     zeners.push_back(z);
   }
   return zeners;
@@ -105,7 +92,7 @@ constexpr int kCornerSlots = kRg2Slot + 1;
 // voltage it found.
 void AppendCornerSweep(std::string& s, const ModelSpec& m, const std::vector<Resistor>& r, double UinNom,
                        const std::vector<spice::ZenerModel>& zeners) {
-  const bool two = IsTwo(m);
+  const bool two = m.Cascaded();
   const std::vector<Corner> corners = AllCorners(m);
   // `echo` writes six significant digits: each element's current is printed
   // as its distances from Iст.мин and from Iст.макс, so that the digits fall
@@ -153,7 +140,7 @@ std::string CornerNetlist(const ModelSpec& m, const std::vector<Resistor>& r, do
   Line(s, ".options reltol=1e-6 vntol=1e-9 abstol=1e-15");
   AppendSupplyAndBallast(s, m, r, UinNom);
   std::vector<spice::ZenerModel> zeners;
-  if (m.design.circuit == Circuit::Tube)
+  if (m.IsTube())
     AppendTube(s, m.elements[0]);
   else
     zeners = AppendZeners(s, m);
@@ -250,11 +237,11 @@ std::vector<double> ModelUncertainty(const ModelSpec& m, const std::vector<Resis
   // relative tolerance of 1e-6 of the node voltages.
   double volts = 0;
   for (const Stabilizer& s : m.elements) {
-    if (m.design.circuit == Circuit::Tube) {
+    if (m.IsTube()) {
       volts = std::max(volts, 1e-6 * s.U);
       continue;
     }
-    const spice::ZenerModel z = ZenerOf(s);
+    const spice::ZenerModel z = spice::ZenerOf(s);
     double knee = 0;
     for (double T : {s.Tmin, s.Tnom, s.Tmax})
       for (int i = 0; i <= 100; ++i) {
@@ -268,7 +255,7 @@ std::vector<double> ModelUncertainty(const ModelSpec& m, const std::vector<Resis
   // current then moves by at most 2δ/R (δ at each end; δ/R for Rг of one
   // cascade, whose far end is the supply).
   const double mV = (volts + 1e-3) * 1e3;  // mV/Ω = mA
-  if (!IsTwo(m)) return {mV / r[0].Low()};
+  if (!m.Cascaded()) return {mV / r[0].Low()};
   const double second = 2 * mV / r[1].Low();
   return {mV / r[0].Low() + second, second};
 }

@@ -8,6 +8,7 @@
 #include <variant>
 
 #include "calc/design.h"
+#include "design/model.h"
 #include "numbers/number_text.h"
 
 namespace velmora::spice {
@@ -40,14 +41,10 @@ double Decimal(float x) {
   return d;
 }
 
-double Amperes(float mA) { return Decimal(mA) / 1000; }
+// The same for a model's value that was read from a field or a record.
+double Decimal(double x) { return Decimal(static_cast<float>(x)); }
 
-double Clamp(double x, double lo, double hi) { return std::min(std::max(x, lo), hi); }
-
-// The working current of an element: its ideal current at Uвх.ном and the
-// middle of the load range, which is where the calculation sets the element
-// at its nominal voltage; kept inside the window.
-double WorkingCurrent(double ideal, double Imin, double Imax) { return Clamp(ideal, Imin, Imax); }
+double Amperes(double mA) { return Decimal(mA) / 1000; }
 
 }  // namespace
 
@@ -105,57 +102,62 @@ Design SupplyAndLoad(CalculationKind kind, const Input& in, const Solved<Result>
   return d;
 }
 
-Design DesignFrom(CalculationKind kind, const TOneCascadeInput& in, const SolvedOneCascade& s) {
+ZenerModel ZenerOf(const design::Stabilizer& z) {
+  const double Imin = Amperes(z.Imin), Imax = Amperes(z.Imax);
+  return MakeZener(z.name, Decimal(z.U), design::ReferenceCurrent(Imin, Imax), Decimal(z.rd), Imin, Imax,
+                   Decimal(z.Tmin), Decimal(z.Tnom), Decimal(z.Tmax), Decimal(z.aMin), Decimal(z.aMax));
+}
+
+TubeModel TubeOf(const design::Stabilizer& s, double Uign) {
+  TubeModel t;
+  t.Imin = Amperes(s.Imin);
+  t.Imax = Amperes(s.Imax);
+  t.rd = s.rd;
+  t.U0 = Decimal(s.U);
+  t.I0 = design::ReferenceCurrent(t.Imin, t.Imax);
+  t.Uign = Decimal(Uign);
+  t.Ihold = kHoldingShare * t.Imin;
+  return t;
+}
+
+namespace {
+
+// The circuit as the model has it: its ballast as computed and its elements
+// on the model's law.
+template <class Input, class Result>
+Design CircuitOfModel(CalculationKind kind, const Input& in, const Solved<Result>& s) {
   Design d = SupplyAndLoad(kind, in, s);
-  const TOneCascadeResult& r = s.exact;
-  d.Rg1 = Decimal(r.Rg);
-  const double Imin = Amperes(in.IzMin), Imax = Amperes(in.IzMax);
-  const double I0 = WorkingCurrent((d.UinNom - d.UlNom) / d.Rg1 - d.IlMid(), Imin, Imax);
-  d.zeners.push_back(MakeZener("VD1", d.UlNom, I0, Decimal(in.rd), Imin, Imax, Decimal(in.Tmin), Decimal(in.Tnom),
-                               Decimal(in.Tmax), Decimal(in.tcMin), Decimal(in.tcMax)));
-  d.UlLow = Decimal(r.UlMin);
-  d.UlHigh = Decimal(r.UlMax);
+  const design::ModelSpec m = design::ModelOf(CircuitDesign{kind, in, s.exact, s});
+  d.Rg1 = Decimal(m.design.exactR[0]);
+  if (m.Cascaded()) d.Rg2 = Decimal(m.design.exactR[1]);
+  if (m.IsTube()) {
+    d.tube = TubeOf(m.elements[0], m.design.Uign);
+    d.UlLow = d.tube->VoltageAt(d.tube->Imin);
+    d.UlHigh = d.tube->VoltageAt(d.tube->Imax);
+  } else {
+    for (const design::Stabilizer& z : m.elements) d.zeners.push_back(ZenerOf(z));
+  }
+  return d;
+}
+
+}  // namespace
+
+Design DesignFrom(CalculationKind kind, const TOneCascadeInput& in, const SolvedOneCascade& s) {
+  Design d = CircuitOfModel(kind, in, s);
+  d.UlLow = Decimal(s.exact.UlMin);
+  d.UlHigh = Decimal(s.exact.UlMax);
   return d;
 }
 
 Design DesignFrom(CalculationKind kind, const TTwoCascadeInput& in, const SolvedTwoCascade& s) {
-  Design d = SupplyAndLoad(kind, in, s);
-  const TTwoCascadeResult& r = s.exact;
-  d.Rg1 = Decimal(r.Rg1);
-  d.Rg2 = Decimal(r.Rg2);
-  const double Uz1 = Decimal(r.Uz1Opt);
-  const double I1min = Amperes(in.Iz1Min), I1max = Amperes(in.Iz1Max);
-  const double I2min = Amperes(in.Iz2Min), I2max = Amperes(in.Iz2Max);
-  // At the nominal point VD1 sits at Uст1, so the second cascade draws a
-  // fixed current through Rг2.
-  const double I2 = (Uz1 - d.UlNom) / d.Rg2;
-  const double I02 = WorkingCurrent(I2 - d.IlMid(), I2min, I2max);
-  const double I01 = WorkingCurrent((d.UinNom - Uz1) / d.Rg1 - I2, I1min, I1max);
-  d.zeners.push_back(MakeZener("VD1", Uz1, I01, Decimal(in.rd1), I1min, I1max, Decimal(in.T1min), Decimal(in.T1nom),
-                               Decimal(in.T1max), Decimal(in.tc1Min), Decimal(in.tc1Max)));
-  d.zeners.push_back(MakeZener("VD2", d.UlNom, I02, Decimal(in.rd2), I2min, I2max, Decimal(in.T2min), Decimal(in.T2nom),
-                               Decimal(in.T2max), Decimal(in.tc2Min), Decimal(in.tc2Max)));
-  d.UlLow = Decimal(r.UlMin);
-  d.UlHigh = Decimal(r.UlMax);
+  Design d = CircuitOfModel(kind, in, s);
+  d.UlLow = Decimal(s.exact.UlMin);
+  d.UlHigh = Decimal(s.exact.UlMax);
   return d;
 }
 
 Design DesignFrom(CalculationKind kind, const TTubeInput& in, const SolvedTube& s) {
-  Design d = SupplyAndLoad(kind, in, s);
-  const TTubeResult& r = s.exact;
-  d.Rg1 = Decimal(r.Rg);
-  TubeModel t;
-  t.Imin = Amperes(in.IzMin);
-  t.Imax = Amperes(in.IzMax);
-  t.rd = Decimal(in.dU) / (t.Imax - t.Imin);
-  t.U0 = d.UlNom;
-  t.I0 = WorkingCurrent((d.UinNom - d.UlNom) / d.Rg1 - d.IlMid(), t.Imin, t.Imax);
-  t.Uign = Decimal(in.Uign);
-  t.Ihold = kHoldingShare * t.Imin;
-  d.UlLow = t.VoltageAt(t.Imin);
-  d.UlHigh = t.VoltageAt(t.Imax);
-  d.tube = t;
-  return d;
+  return CircuitOfModel(kind, in, s);
 }
 
 Outcome<Design> DesignFromFields(CalculationKind kind, const FieldReader& fieldText,

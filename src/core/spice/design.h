@@ -13,14 +13,19 @@
 #include "calc/solved.h"
 #include "numbers/outcome.h"
 
+namespace velmora::design {
+struct Stabilizer;
+}
+
 namespace velmora::spice {
 
 // Thermal voltage kT/q at a temperature in °C.
 double ThermalVoltage(double celsius);
 
-// A Zener diode: breakdown voltage Uz at the working current I0, dynamic
-// resistance rd there, shared between a series resistance RS and the
-// exponential knee of the junction (emission coefficient NBV).
+// A Zener diode: breakdown voltage Uz at the reference current I0 (the
+// middle of its window, as the physical model has it), dynamic resistance rd
+// there, shared between a series resistance RS and the exponential knee of
+// the junction (emission coefficient NBV).
 struct ZenerModel {
   std::string name;                     // "VD1", "VD2"
   double Uz = 0;                        // V at I0 and Tnom
@@ -45,8 +50,9 @@ ZenerModel MakeZener(std::string name, double Uz, double I0, double rd, double I
                      double Tnom, double Tmax, double tcMin, double tcMax);
 
 // A gas-discharge regulator tube: dark until the voltage across it reaches
-// Uign; lit, it burns at U0 at the working current I0, its voltage rising
-// with rd, down to its holding current Ihold; below that it goes out.
+// Uign; lit, it burns at U0 at the reference current I0 (the middle of its
+// window), its voltage rising with rd, down to its holding current Ihold;
+// below that it goes out.
 struct TubeModel {
   double U0 = 0, I0 = 0, rd = 0;
   double Imin = 0, Imax = 0;                    // A
@@ -84,6 +90,12 @@ struct Design {
   double IlMid() const { return 0.5 * (IlMin + IlMax); }
 };
 
+// The simulator's models of an element of the physical model: the same law,
+// the voltage at the reference current and the slope there, with the values
+// as the decimals the user typed.
+ZenerModel ZenerOf(const design::Stabilizer& z);
+TubeModel TubeOf(const design::Stabilizer& tube, double Uign);
+
 // Designs from the checked input and the unrounded solution of a calculation.
 Design DesignFrom(CalculationKind kind, const TOneCascadeInput& in, const SolvedOneCascade& s);
 Design DesignFrom(CalculationKind kind, const TTwoCascadeInput& in, const SolvedTwoCascade& s);
@@ -97,7 +109,7 @@ Outcome<Design> DesignFromFields(CalculationKind kind, const FieldReader& fieldT
                                  std::string_view decimalSeparator);
 
 // Replaces the ballast resistors by chosen (standard) values; the element
-// models keep the working points of the computed design.
+// models keep the laws of the computed design.
 void UseResistances(Design& d, double Rg1, std::optional<double> Rg2);
 
 // "Rг = 1 кОм" or "Rг1 = 820 Ом, Rг2 = 1,8 кОм": the ballast as simulated.

@@ -115,6 +115,24 @@ std::vector<Vector> VectorsOf(const Design& d, SweepKind k) {
   return {Vector::Uin, Vector::Il, Vector::Ul, Vector::I1};
 }
 
+std::string ZenerCards(const ZenerModel& z, std::size_t k, bool cascaded) {
+  const auto N = SpiceNumber;
+  const std::string n = std::to_string(k + 1);
+  const std::string node = (cascaded && k == 0) ? "n1" : "out";
+  std::string s;
+  Line(s, "Vm" + n + " " + node + " k" + n + " 0");
+  Line(s, "D" + n + " 0 k" + n + " DZ" + n + " temp=" + N(z.Tnom));
+  // IS 1e-10 A: ngspice fits the knee to pass IBV at BV by iteration, and
+  // with its default 1e-14 the fit stops up to a millivolt off; the
+  // leakage below the knee stays far under any working current. XTI=0 and
+  // EG=0 hold that leakage constant: the part's temperature behaviour is
+  // its coefficient alone, and a leakage grown ten-thousandfold at 125 °C
+  // would move the fitted knee.
+  Line(s, ".model DZ" + n + " D(BV=" + N(z.BV) + " IBV=" + N(z.I0) + " NBV=" + N(z.NBV) + " RS=" + N(z.RS) +
+              " IS=1e-10 XTI=0 EG=0 TNOM=" + N(z.Tnom) + " TLEV=1 TCV=" + N(z.Tcv(z.tcMax)) + ")");
+  return s;
+}
+
 namespace {
 
 // What was computed and what the sweeps promise, as comments.
@@ -171,25 +189,13 @@ void WriteTube(std::string& s, const TubeModel& t) {
 
 void WriteZeners(std::string& s, const Design& d) {
   const auto N = SpiceNumber;
-  const bool two = d.zeners.size() == 2;
   for (std::size_t k = 0; k < d.zeners.size(); ++k) {
     const ZenerModel& z = d.zeners[k];
-    const std::string n = std::to_string(k + 1);
-    const std::string node = (two && k == 0) ? "n1" : "out";
-    Line(s, "* " + z.name + ": " + N(z.Uz) + " V at its working current " + N(z.I0) + " A and " + N(z.Tnom) +
-                " C; rd " + N(z.rd) + " Ohm there,");
+    Line(s, "* " + z.name + ": " + N(z.Uz) + " V at its reference current " + N(z.I0) + " A (the middle of its window) and " +
+                N(z.Tnom) + " C; rd " + N(z.rd) + " Ohm there,");
     Line(s, "* shared by RS and the knee NBV*Vt/I; its coefficient lies in " + N(z.tcMin) + " .. " + N(z.tcMax) +
                 " %/C.");
-    Line(s, "Vm" + n + " " + node + " k" + n + " 0");
-    Line(s, "D" + n + " 0 k" + n + " DZ" + n + " temp=" + N(z.Tnom));
-    // IS 1e-10 A: ngspice fits the knee to pass IBV at BV by iteration, and
-    // with its default 1e-14 the fit stops up to a millivolt off; the
-    // leakage below the knee stays far under any working current. XTI=0 and
-    // EG=0 hold that leakage constant: the part's temperature behaviour is
-    // its coefficient alone, and a leakage grown ten-thousandfold at 125 °C
-    // would move the fitted knee.
-    Line(s, ".model DZ" + n + " D(BV=" + N(z.BV) + " IBV=" + N(z.I0) + " NBV=" + N(z.NBV) + " RS=" + N(z.RS) +
-                " IS=1e-10 XTI=0 EG=0" + " TNOM=" + N(z.Tnom) + " TLEV=1 TCV=" + N(z.Tcv(z.tcMax)) + ")");
+    s += ZenerCards(z, k, d.zeners.size() > 1);
   }
 }
 

@@ -107,6 +107,11 @@ std::vector<Vector> VectorsOf(const Design& d, SweepKind k);
 // Locale-free text of a number, round-trip exact.
 std::string SpiceNumber(double x);
 
+// Zener diode k (VD1 first) with its ammeter: VD1 of two cascades at the node
+// between the cascades, the last one across the load. Both netlists, the
+// window's and the design check's corners, write the law this way.
+std::string ZenerCards(const ZenerModel& z, std::size_t k, bool cascaded);
+
 // `standalone`: the control block ends ngspice (quit); without it the netlist
 // can be sourced one after another from a script that runs many designs.
 std::string WriteNetlist(const Design& d, bool standalone = true);

@@ -5,6 +5,9 @@
 #include <cmath>
 #include <limits>
 
+#include "calc/calculation_info.h"
+#include "design/model.h"
+
 namespace velmora::spice {
 
 Judgement WindowCheck::judgement() const {
@@ -45,28 +48,25 @@ Span Extremes(const SimulationData& data, Corner c, Vector vector) {
 }
 
 LinePoint SolveStraightLine(const Design& d, Corner c, double Uin, double Il) {
-  // Each diode as a source L behind rд: I = (U − L)/rд, L = Uст + drift − rд·I0.
-  auto line = [&](std::size_t k) {
+  // The physical model's network with each diode on its line, conducting
+  // whatever its current comes out as; the model counts in mA.
+  design::ModelSpec m;
+  m.design.circuit = d.circuit();
+  design::CornerPoint p;
+  p.Uin = Uin;
+  p.Il = Il * 1000;
+  p.R[0] = d.Rg1;
+  p.R[1] = d.Rg2;
+  for (std::size_t k = 0; k < d.zeners.size() && k < 2; ++k) {
     const ZenerModel& z = d.zeners[k];
+    m.elements.push_back({z.name, z.Uz, z.I0 * 1000, z.rd, z.Imin * 1000, z.Imax * 1000, z.Tmin, z.Tnom, z.Tmax,
+                          z.tcMin, z.tcMax});
     const ZenerCorner zc = ZenerAt(z, k, c);
-    return z.Uz + zc.tc / 100 * z.Uz * (zc.T - z.Tnom) - z.rd * z.I0;
-  };
-  const ZenerModel& z1 = d.zeners[0];
-  const double L1 = line(0);
-  if (d.zeners.size() == 1) {
-    const double U = (Uin / d.Rg1 - Il + L1 / z1.rd) / (1 / d.Rg1 + 1 / z1.rd);
-    return {U, (U - L1) / z1.rd, 0};
+    p.T[k] = zc.T;
+    p.a[k] = zc.tc;
   }
-  // Nodal equations of n1 (VD1) and out (VD2), solved by Cramer's rule.
-  const ZenerModel& z2 = d.zeners[1];
-  const double L2 = line(1);
-  const double a11 = 1 / d.Rg1 + 1 / d.Rg2 + 1 / z1.rd, a12 = -1 / d.Rg2;
-  const double a21 = -1 / d.Rg2, a22 = 1 / d.Rg2 + 1 / z2.rd;
-  const double b1 = Uin / d.Rg1 + L1 / z1.rd, b2 = -Il + L2 / z2.rd;
-  const double det = a11 * a22 - a12 * a21;
-  const double U1 = (b1 * a22 - a12 * b2) / det;
-  const double U2 = (a11 * b2 - a21 * b1) / det;
-  return {U2, (U1 - L1) / z1.rd, (U2 - L2) / z2.rd};
+  const design::OperatingPoint op = design::SolveConducting(m, p);
+  return {op.Ul(), op.I[0] / 1000, op.I[1] / 1000};
 }
 
 namespace {
@@ -124,7 +124,7 @@ Verdict Evaluate(const Design& d, const SimulationData& data) {
       cv.checks.push_back(std::move(w));
     };
     if (d.tube) {
-      add(Quantity::ElementCurrent, "VL1", Vector::I1, {d.tube->Imin, d.tube->Imax});
+      add(Quantity::ElementCurrent, std::string(InfoOf(d.circuit()).elements[0]), Vector::I1, {d.tube->Imin, d.tube->Imax});
     } else {
       for (std::size_t k = 0; k < d.zeners.size(); ++k)
         add(Quantity::ElementCurrent, d.zeners[k].name, k == 0 ? Vector::I1 : Vector::I2, {d.zeners[k].Imin, d.zeners[k].Imax});
