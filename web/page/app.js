@@ -15,7 +15,7 @@
 
   let callCore = null;
   const ready = VelmoraCore().then((module) => {
-    callCore = module.cwrap('velmora_call', 'string', ['string']);
+    callCore = (request) => module.ccall('velmora_call', 'string', ['string'], [request]);
   });
 
   function call(request) {

@@ -185,7 +185,10 @@ async function main() {
       // The report: Windows-1251 lines ending in CR LF with every label's text.
       const report = Buffer.from(await evaluate('Array.from(Velmora.reportBytes())'));
       const reportText = new TextDecoder('windows-1251').decode(report);
-      check(report.includes(Buffer.from('\r\n')) && !reportText.replace(/\r\n/g, '').includes('\n') && !report.includes(Buffer.from([0xd0])),
+      let utf8 = true;
+      try { new TextDecoder('utf-8', { fatal: true }).decode(report); } catch { utf8 = false; }
+      check(!utf8 && report.includes(Buffer.from('\r\n')) && !reportText.replace(/\r\n/g, '').includes('\n') &&
+            reportText.includes(form.circuits[calc.circuit].name.split(' ')[0]),
             `${calc.title}: the report is Windows-1251 with CR LF`);
       check(calc.results.every((r) => reportText.includes(r.hint) && reportText.includes(shown[r.control])),
             `${calc.title}: the report names every result`);
