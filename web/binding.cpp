@@ -17,6 +17,7 @@
 #include "files/design_file.h"
 #include "numbers/messages.h"
 #include "report/report.h"
+#include "views.h"
 
 namespace {
 
@@ -146,6 +147,9 @@ json Dispatch(const json& request) {
   if (op == "report") return Report(request);
   if (op == "save") return SaveDesign(request);
   if (op == "open") return OpenDesign(request);
+  if (op == "choices") return velmora::web::Choices(kSeparator);
+  if (op == "check") return velmora::web::DesignCheckView(request, kSeparator);
+  if (op == "synthesis") return velmora::web::SynthesisView(request, kSeparator);
   return {{"ok", false}, {"message", "unknown request: " + op}};
 }
 

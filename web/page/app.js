@@ -51,6 +51,7 @@
 
   // --- The form -------------------------------------------------------------
   function render() {
+    if (!state.shown) hideViews();
     const calc = byKind.get(state.layout);
     $('layout-title').textContent = calc.title;
     const fields = $('fields');
@@ -155,6 +156,113 @@
     return Promise.resolve();
   }
 
+  // --- The design check and the synthesis: the core's tables and plots -------
+  function table(t) {
+    const tab = document.createElement('table');
+    if (t.title) tab.createCaption().textContent = t.title;
+    if (t.header.length) {
+      const tr = tab.createTHead().insertRow();
+      for (const h of t.header) {
+        const th = document.createElement('th');
+        th.textContent = h;
+        tr.append(th);
+      }
+    }
+    const body = tab.createTBody();
+    for (const r of t.rows) {
+      const tr = body.insertRow();
+      if (r.borderline) tr.className = 'borderline';
+      else if (r.pass !== undefined) tr.className = r.pass ? 'pass' : 'fail';
+      for (const c of r.cells) tr.insertCell().textContent = c;
+    }
+    return tab;
+  }
+
+  function fillChoices(prefix, choices) {
+    const series = $(prefix + '-series');
+    const tolerance = $(prefix + '-tolerance');
+    if (series.options.length) return;
+    choices.series.forEach((name, i) => series.add(new Option(name, i, false, i === choices.defaultSeries)));
+    for (const t of choices.tolerances) tolerance.add(new Option(t.text, t.value, false, t.value === choices.defaultTolerance));
+    $(prefix + '-derating').value = choices.defaultDerating;
+  }
+
+  function viewRequest(op, prefix) {
+    return { op, kind: state.shown, fields: state.fields, series: Number($(prefix + '-series').value),
+             tolerance: Number($(prefix + '-tolerance').value), derating: Number($(prefix + '-derating').value) };
+  }
+
+  // The check of the design on screen; `values` are the resistors as typed.
+  function showCheck(values) {
+    fillChoices('check', call({ op: 'choices' }));
+    const answer = call({ ...viewRequest('check', 'check'), values: values || {} });
+    if (!answer.ok) return showMessage(answer.message);
+    $('check-view').hidden = false;
+    $('check-conditions').textContent = answer.conditions;
+    const boxes = $('check-resistors');
+    boxes.replaceChildren();
+    for (const r of answer.resistors) {
+      const box = document.createElement('div');
+      box.className = 'resistor';
+      const label = document.createElement('label');
+      label.textContent = r.caption + ' ';
+      const input = document.createElement('input');
+      input.id = 'check-value-' + r.name;
+      input.value = r.value;
+      input.title = answer.ohmsHint;
+      input.setAttribute('list', input.id + '-offered');
+      const list = document.createElement('datalist');
+      list.id = input.id + '-offered';
+      for (const o of r.offered) list.append(new Option(o));
+      input.addEventListener('change', () => showCheck(typedValues()));
+      label.append(input, list);
+      box.append(label);
+      if (r.outside) box.append(Object.assign(document.createElement('p'), { textContent: r.outside }));
+      if (r.candidates) box.append(table(r.candidates));
+      boxes.append(box);
+    }
+    $('check-invalid').hidden = !answer.invalid;
+    $('check-invalid').textContent = answer.invalid || '';
+    const tables = $('check-tables');
+    tables.replaceChildren();
+    const plots = $('check-plots');
+    plots.replaceChildren();
+    if (answer.invalid) return Promise.resolve();
+    tables.append(table(answer.check));
+    const notes = document.createElement('ul');
+    notes.className = 'notes';
+    for (const n of answer.notes.concat(answer.secondCascade ? [answer.secondCascade] : []))
+      notes.append(Object.assign(document.createElement('li'), { textContent: n }));
+    tables.append(notes);
+    for (const p of answer.plots) plots.append(VelmoraPlots.designPlot(p));
+    return Promise.resolve();
+  }
+
+  function typedValues() {
+    const values = {};
+    for (const input of $('check-resistors').querySelectorAll('input')) values[input.id.slice('check-value-'.length)] = input.value;
+    return values;
+  }
+
+  function showSynthesis() {
+    fillChoices('synthesis', call({ op: 'choices' }));
+    const answer = call(viewRequest('synthesis', 'synthesis'));
+    if (!answer.ok) return showMessage(answer.message);
+    $('synthesis-view').hidden = false;
+    $('synthesis-headline').textContent = answer.headline;
+    $('synthesis-tables').replaceChildren(...answer.tables.map(table));
+    $('synthesis-binding').replaceChildren(...answer.binding.map((b) => Object.assign(document.createElement('li'), { textContent: b })));
+    $('synthesis-plot').replaceChildren(VelmoraPlots.regionPlot(answer.plot));
+    return Promise.resolve();
+  }
+
+  // A new calculation, an example, clearing or a file: the views of the
+  // earlier design go.
+  function hideViews() {
+    $('check-view').hidden = true;
+    $('synthesis-view').hidden = true;
+  }
+
   // --- Menus ----------------------------------------------------------------
   function menuButton(text, title, onClick) {
     const b = document.createElement('button');
@@ -185,8 +293,15 @@
     if (file) await openDesignBytes(new Uint8Array(await file.arrayBuffer()));
   });
 
+  $('design-check').addEventListener('click', () => showCheck());
+  $('synthesis').addEventListener('click', showSynthesis);
+  for (const id of ['check-series', 'check-tolerance', 'check-derating'])
+    $(id).addEventListener('change', () => showCheck(id === 'check-series' ? {} : typedValues()));
+  for (const id of ['synthesis-series', 'synthesis-tolerance', 'synthesis-derating'])
+    $(id).addEventListener('change', showSynthesis);
+
   render();
 
   // For the browser test and for scripts: the same commands the menus run.
-  window.Velmora = { ready, state, call, calculate, reportBytes, designText, openDesignBytes };
+  window.Velmora = { ready, state, call, calculate, reportBytes, designText, openDesignBytes, showCheck, showSynthesis };
 })();

@@ -197,7 +197,30 @@ async function main() {
       await evaluate(`(async () => { const t = new TextEncoder().encode(Velmora.designText());
                         await Velmora.openDesignBytes(t); })()`);
       check(JSON.stringify(await labelTexts(calc)) === JSON.stringify(shown), `${calc.title}: the saved design opens to the same results`);
-      if (shotsDir && circuit.circuit === 0) await screenshots(send, evaluate, shotsDir);
+      // The design check and the synthesis of the calculated design: the
+      // core's tables as HTML, its plots as SVG.
+      await click('#design-check');
+      check(await dialogText() === null, `${calc.title}: the design check opens`, await answerDialog('dialog-ok'));
+      const checkView = await evaluate(`(() => ({
+          rows: document.querySelectorAll('#check-tables table tbody tr').length,
+          verdicts: document.querySelectorAll('#check-tables tr.pass, #check-tables tr.fail, #check-tables tr.borderline').length,
+          candidates: document.querySelectorAll('#check-resistors table').length,
+          resistors: document.querySelectorAll('#check-resistors input').length,
+          plots: document.querySelectorAll('#check-plots svg').length,
+          curves: document.querySelectorAll('#check-plots svg path').length }))()`);
+      const resistors = form.circuits[calc.circuit].resistors.length;
+      check(checkView.rows > 0 && checkView.verdicts > 0 && checkView.resistors === resistors && checkView.candidates === resistors &&
+            checkView.plots > 0 && checkView.curves >= checkView.plots,
+            `${calc.title}: the check shows its table, each resistor's candidates and its plots`, JSON.stringify(checkView));
+      await click('#synthesis');
+      check(await dialogText() === null, `${calc.title}: the synthesis opens`, await answerDialog('dialog-ok'));
+      const synthesisView = await evaluate(`(() => ({
+          headline: document.getElementById('synthesis-headline').textContent,
+          tables: document.querySelectorAll('#synthesis-tables table').length,
+          plot: document.querySelectorAll('#synthesis-plot svg').length }))()`);
+      check(synthesisView.headline !== '' && synthesisView.plot === 1 && synthesisView.tables + (await evaluate(`document.querySelectorAll('#synthesis-binding li').length`)) > 0,
+            `${calc.title}: the synthesis gives its verdict, tables and region`, JSON.stringify(synthesisView));
+      if (shotsDir) await screenshots(send, evaluate, shotsDir, circuit.circuit);
     }
 
     // A bad field: the desktop program's message for the same texts.
@@ -235,9 +258,13 @@ async function main() {
   process.exit(failed ? 1 : 0);
 }
 
-async function screenshots(send, evaluate, dir) {
+// The page at a phone's width and a desktop's with the first example; the
+// other examples' check and synthesis at a desktop's.
+async function screenshots(send, evaluate, dir, circuit) {
   fs.mkdirSync(dir, { recursive: true });
-  for (const [name, width, height, mobile] of [['web-page-phone.png', 390, 844, true], ['web-page-desktop.png', 1280, 900, false]]) {
+  const shots = circuit === 0 ? [['web-page-phone.png', 390, 844, true], ['web-page-desktop.png', 1280, 900, false]]
+                              : circuit === 1 ? [['web-page-check-two-cascade.png', 1280, 900, false]] : [];
+  for (const [name, width, height, mobile] of shots) {
     await send('Emulation.setDeviceMetricsOverride', { width, height, deviceScaleFactor: 1, mobile });
     await evaluate('window.scrollTo(0, 0)');
     const shot = await send('Page.captureScreenshot', { format: 'png', captureBeyondViewport: true });
