@@ -10,11 +10,12 @@ build=${1:-build-web}
 # Debian's emscripten runs its optimizer under Node with Debian's modules.
 export NODE_PATH=/usr/share/nodejs
 # The core's arithmetic faults are exceptions it catches, so catching is on;
-# the distribution's hardening flags are the build machine's, not the
-# browser's. The JSON library's headers come from the build machine.
+# what emscripten's libraries lack comes before every source; the
+# distribution's hardening flags are the build machine's, not the browser's.
+# The JSON library's headers come from the build machine.
 emcmake cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release \
-  -DVELMORA_BUILD_UI=OFF -DVELMORA_BUILD_TESTS=OFF -DVELMORA_DPKG_BUILDFLAGS=OFF \
-  -DVELMORA_WARNINGS_AS_ERRORS=ON -DCMAKE_CXX_FLAGS=-fexceptions -DCMAKE_EXE_LINKER_FLAGS=-fexceptions \
+  -DVELMORA_BUILD_UI=OFF -DVELMORA_BUILD_TESTS=OFF -DVELMORA_DPKG_BUILDFLAGS=OFF -DVELMORA_WARNINGS_AS_ERRORS=ON \
+  -DCMAKE_CXX_FLAGS="-fexceptions -include $PWD/web/compat/emscripten_libraries.h" -DCMAKE_EXE_LINKER_FLAGS=-fexceptions \
   -DCMAKE_FIND_ROOT_PATH_MODE_PACKAGE=BOTH
 grep -q '^VELMORA_SOFT_EXTENDED:BOOL=ON' "$build/CMakeCache.txt" || { echo "the software extended type was not chosen"; exit 1; }
 cmake --build "$build" -j "$(nproc)"

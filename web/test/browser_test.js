@@ -235,17 +235,25 @@ async function main() {
           `page: ${pageMessage}\n     desktop: ${refused.message}`);
     check(Object.values(await labelTexts(first)).every((t) => t === ''), 'no result stays on screen after a refused calculation');
 
-    // One calculation, as the menu runs it in the core: the mean of many.
+    // One calculation, as the menu runs it in the core: the mean of a batch,
+    // the best of several batches, so that another process taking the
+    // machine for a while does not count as the calculation's time.
     await click('#example-1');
     await answerDialog('dialog-yes');
-    const runs = 2000;
-    const ms = await evaluate(`(() => { const r = { op: 'calculate', kind: ${form.calculations[3].kind}, fields: Velmora.state.fields };
-                                 Velmora.call(r); const t0 = performance.now();
-                                 for (let i = 0; i < ${runs}; i++) Velmora.call(r);
-                                 return (performance.now() - t0) / ${runs}; })()`);
+    const batches = 10, runs = 200;
+    const timing = await evaluate(`(() => { const r = { op: 'calculate', kind: ${form.calculations[3].kind}, fields: Velmora.state.fields };
+                                     Velmora.call(r); const means = [];
+                                     for (let b = 0; b < ${batches}; b++) {
+                                       const t0 = performance.now();
+                                       for (let i = 0; i < ${runs}; i++) Velmora.call(r);
+                                       means.push((performance.now() - t0) / ${runs});
+                                     }
+                                     return { best: Math.min(...means), mean: means.reduce((a, b) => a + b) / means.length }; })()`);
+    const ms = timing.best;
     const shownMs = await evaluate(`(() => { const t0 = performance.now(); Velmora.calculate(${form.calculations[3].kind});
                                       return performance.now() - t0; })()`);
-    console.log(`one calculation in the browser: ${ms.toFixed(4)} ms (mean of ${runs}); with the form drawn: ${shownMs.toFixed(2)} ms`);
+    console.log(`one calculation in the browser: ${ms.toFixed(4)} ms (best mean of ${batches} batches of ${runs}; ` +
+                `mean of all ${timing.mean.toFixed(4)} ms); with the form drawn: ${shownMs.toFixed(2)} ms`);
     check(ms < 1, 'a calculation takes under 1 ms in the browser', `${ms} ms`);
   } finally {
     cdp.close();
