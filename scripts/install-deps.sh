@@ -18,6 +18,7 @@ packages=(
   locales
   libmpfr-dev
   g++-aarch64-linux-gnu qemu-user
+  emscripten nodejs node-ws chromium
 )
 
 missing=()

@@ -29,8 +29,15 @@ for loc in ru_RU.UTF-8 en_US.UTF-8 de_DE.UTF-8 C; do
     --gtest_filter="$no_cp1251"
 done
 # The emulator, not the program, answers a failed start of a missing
-# ngspice, so that case is left out too.
+# ngspice, so that case is left out too. So are the two proofs on random
+# designs in ngspice (the random designs' simulations and the synthesis
+# proof, hundreds of designs per circuit, whose refusals are confirmed over
+# every pair of standard values): emulated, together they ran past ten
+# minutes on a 2-core machine, while the netlists and answers they read are
+# the examples' kind, which the locale runs above simulate here; they run
+# natively in the other three builds. What is left takes about half a
+# minute under the emulator.
 echo "== velmora_unit_tests"
 LC_ALL=ru_RU.UTF-8 VELMORA_TEST_LOCALE=ru_RU.UTF-8 "${qemu[@]}" "$build/bin/velmora_unit_tests" --gtest_brief=1 \
-  --gtest_filter="$no_cp1251:SpiceRunnerStart.MissingProgramIsNamed"
+  --gtest_filter="$no_cp1251:SpiceRunnerStart.MissingProgramIsNamed:Spice/RandomDesigns.*:Synthesis/SynthesisProof.*"
 ctest --test-dir "$build" --output-on-failure -R names_are_stable

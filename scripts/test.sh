@@ -3,10 +3,13 @@
 # configuration (scripts/build.sh). Then the same sources again with Clang in
 # build-clang/, warnings as errors, and its tests: the code stays standard
 # C++ that both compilers take alike (sanitizer and fuzzing builds use Clang).
-# Last, the core's tests again with the software extended type.
+# Then the core's tests again with the software extended type, the core
+# cross-built for ARM64 under the emulator, and the page in a browser.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+# The page first, so that the package made and checked below carries it.
+scripts/build-web.sh build-web
 scripts/build.sh "$@"
 export QT_QPA_PLATFORM=offscreen
 ctest --test-dir build --output-on-failure -j "$(nproc)"
@@ -25,5 +28,8 @@ cmake -S . -B build-soft -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BUILD_UI=OF
 cmake --build build-soft -j "$(nproc)"
 ctest --test-dir build-soft --output-on-failure -j "$(nproc)" -LE privileged
 
-# The ARM64 cross build (scripts/test-arm64.sh) runs on its own for now: its
-# emulated simulations are too slow for this command's time.
+# The core cross-built for ARM64 and its tests under qemu-aarch64.
+scripts/test-arm64.sh build-arm64
+
+# The page in headless Chromium against the desktop program's digits.
+NODE_PATH=/usr/share/nodejs node web/test/browser_test.js build-web/page build/bin/velmora

@@ -49,6 +49,12 @@ check_contents() {
   for f in "${expected[@]}"; do
     grep -qF -- " $f" <<<"$listing" || { echo "$listing" >&2; fail "missing in package: $f"; }
   done
+  # The page, when it was built before the package: every file of it.
+  if [[ -n ${WEB_PAGE:-} && -f $WEB_PAGE/index.html ]]; then
+    for f in "$WEB_PAGE"/*; do
+      grep -qF -- " ./usr/share/velmora/web/$(basename "$f")" <<<"$listing" || fail "missing in package: the page's $(basename "$f")"
+    done
+  fi
   # The help is data: nothing but the program and its library in libexec.
   if grep -F ' ./usr/libexec/velmora/' <<<"$listing" | grep -vE '/velmora/(velmora|libvelmora_plots\.so)?$'; then
     fail "other files than the program and its library in /usr/libexec/velmora"

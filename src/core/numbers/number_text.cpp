@@ -169,7 +169,7 @@ std::string PlainOhms(double ohms, std::string_view sep) { return ThreeDigits(oh
 std::string FiveDigits(double value, std::string_view sep) {
   char buf[40];
   const auto r = std::to_chars(buf, buf + sizeof buf, value, std::chars_format::general, 5);
-  if (std::string_view(buf, r.ptr).find('e') == std::string_view::npos) return WithSeparator(std::string(buf, r.ptr), sep);
+  if (std::string_view(buf, static_cast<std::size_t>(r.ptr - buf)).find('e') == std::string_view::npos) return WithSeparator(std::string(buf, r.ptr), sep);
   // Beyond 10^5: a plain number of whole units.
   const auto f = std::to_chars(buf, buf + sizeof buf, std::round(value), std::chars_format::fixed, 0);
   return std::string(buf, f.ptr);

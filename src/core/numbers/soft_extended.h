@@ -42,8 +42,10 @@ struct BinaryFormat<double> {
 class SoftExtended {
  public:
   constexpr SoftExtended() = default;
-  constexpr SoftExtended(float f) : SoftExtended(FromBinary<float>(std::bit_cast<std::uint32_t>(f))) {}
-  constexpr SoftExtended(double d) : SoftExtended(FromBinary<double>(std::bit_cast<std::uint64_t>(d))) {}
+  // Defined after the class: Clang evaluates them in constant expressions
+  // only once the member templates they call are defined.
+  constexpr SoftExtended(float f);
+  constexpr SoftExtended(double d);
   template <class I>
     requires(std::is_integral_v<I> && !std::is_same_v<I, bool> && sizeof(I) <= 8)
   constexpr SoftExtended(I i) {
@@ -328,6 +330,9 @@ class SoftExtended {
   std::uint64_t m_ = 0;   // significand, integer bit explicit
   std::uint16_t se_ = 0;  // sign and biased exponent
 };
+
+constexpr SoftExtended::SoftExtended(float f) : SoftExtended(FromBinary<float>(std::bit_cast<std::uint32_t>(f))) {}
+constexpr SoftExtended::SoftExtended(double d) : SoftExtended(FromBinary<double>(std::bit_cast<std::uint64_t>(d))) {}
 
 // Reads a decimal number the way strtold reads it for the x87 format,
 // correctly rounded: an optional minus sign, digits with at most one point
