@@ -62,7 +62,7 @@ json Calculate(const json& request) {
   const velmora::FormState form = FormOf(request);
   const CalculationKind kind = KindOf(request, "kind");
   if (kind == CalculationKind::None) return {{"ok", false}, {"message", velmora::MessageText(velmora::msg::GEN_CALCFAIL)}};
-  const auto shown = velmora::RunCalculationCommand({kind}, form.Reader(), kSeparator);
+  const auto shown = velmora::RunCalculationCommand(kind, form.Reader(), kSeparator);
   if (!shown.ok()) return {{"ok", false}, {"message", velmora::MessageText(shown.failure)}};
   json labels = json::object();
   for (const velmora::LabelText& l : *shown.result) labels[std::string(ControlName(l.label))] = l.text;

@@ -12,7 +12,7 @@
 
 #include "calc/calculation_info.h"
 #include "calc/circuit.h"
-#include "files/batch.h"
+#include "files/job.h"
 #include "numbers/messages.h"
 
 namespace {
