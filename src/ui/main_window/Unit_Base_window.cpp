@@ -422,6 +422,26 @@ void TBase_window::Design_synthesisClick() {
   synthesis_->show();
 }
 
+void TBase_window::Resistor_rangeClick() {
+  QString failure;
+  const PlotWindowFactories* windows = PlotWindows(&failure);
+  if (!windows) {
+    ShowMessage(PlotsNotLoaded(failure));
+    return;
+  }
+  const velmora::FormState form = FormOnScreen();
+  const bool calculated = form.kind != velmora::CalculationKind::None;
+  std::map<velmora::design::GivenField, std::string> texts;
+  if (calculated) {
+    const auto model = velmora::design::ModelOfFields(form.kind, form.Reader(), form.decimalSeparator);
+    if (model.ok()) texts = velmora::design::GivenTextsOf(*model, form.decimalSeparator);
+  }
+  const velmora::Circuit circuit = velmora::CircuitOf(calculated ? form.kind : layoutOnScreen_);
+  if (resistorRange_) resistorRange_->close();
+  resistorRange_ = windows->resistorRange(platform_, circuit, texts, this);
+  resistorRange_->show();
+}
+
 void TBase_window::Synthesis_to_design_checkClick() {
   if (!synthesis_ || synthesis_->ResultsChanged()) return;
   const auto chosen = synthesis_->Chosen();

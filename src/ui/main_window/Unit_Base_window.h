@@ -71,6 +71,10 @@ class TBase_window : public QMainWindow {
   void About_the_programClick();
   void Design_checkClick();
   void Design_synthesisClick();
+  // The resistor for the supply and the element(s) as they are; the form
+  // starts from the calculated design on screen, or the circuit's example.
+  void Resistor_rangeClick();
+  QWidget* ResistorRangeOnScreen() const { return resistorRange_.data(); }
   // The synthesis window's buttons: the chosen design into the design check,
   // into the simulation.
   void Synthesis_to_design_checkClick();
@@ -150,6 +154,7 @@ class TBase_window : public QMainWindow {
   std::optional<velmora::files::CheckChoices> checkChoices_;
   DesignFileController* files_ = nullptr;
   QPointer<SynthesisView> synthesis_;
+  QPointer<QWidget> resistorRange_;
 
  public:
   // The simulation window of the last Ctrl+M, while it is open.
