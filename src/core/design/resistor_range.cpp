@@ -65,10 +65,6 @@ double UinLimitOf(Circuit c) {
   return 1000;
 }
 
-std::string Fill(MessageId id, const std::vector<std::pair<std::string_view, std::string>>& fields) {
-  return FillMessage(id, fields);
-}
-
 struct Refusal {
   MessageId id;
   std::string text;
@@ -81,7 +77,7 @@ class GivenValues {
     for (const GivenFieldRow& row : GivenFieldsOf(c)) {
       const ReadResult r = ReadFieldValue(text(row.field), sep);
       if (r.status != ReadStatus::Ok) {
-        refusal_ = Refusal{msg::GIVEN_NONNUM, Fill(msg::GIVEN_NONNUM, {{"field", row.symbol}})};
+        refusal_ = Refusal{msg::GIVEN_NONNUM, FillMessage(msg::GIVEN_NONNUM, {{"field", row.symbol}})};
         return;
       }
       values_[static_cast<size_t>(row.field)] = r.value;
@@ -112,20 +108,12 @@ std::optional<Refusal> CheckZener(const GivenValues& v, bool second, const std::
   s.aMax = at(GF::A1Max, GF::A2Max);
   s.Iref = 0.5 * (s.Imin + s.Imax);
   const std::vector<std::pair<std::string_view, std::string>> el = {{"element", name}};
-  if (!(s.U > 0)) return Refusal{msg::GIVEN_ELEMENT_VOLTAGE, Fill(msg::GIVEN_ELEMENT_VOLTAGE, el)};
-  if (!(s.Imin >= 0 && s.Imax > s.Imin)) return Refusal{msg::GIVEN_WINDOW, Fill(msg::GIVEN_WINDOW, el)};
-  if (!(s.rd > 0)) return Refusal{msg::GIVEN_SLOPE, Fill(msg::GIVEN_SLOPE, {{"element", name}, {"what", "rд"}})};
-  if (!(s.Tmin <= s.Tnom && s.Tnom <= s.Tmax)) return Refusal{msg::GIVEN_TEMPERATURES, Fill(msg::GIVEN_TEMPERATURES, el)};
-  if (!(s.aMin <= s.aMax)) return Refusal{msg::GIVEN_COEFFICIENTS, Fill(msg::GIVEN_COEFFICIENTS, el)};
+  if (!(s.U > 0)) return Refusal{msg::GIVEN_ELEMENT_VOLTAGE, FillMessage(msg::GIVEN_ELEMENT_VOLTAGE, el)};
+  if (!(s.Imin >= 0 && s.Imax > s.Imin)) return Refusal{msg::GIVEN_WINDOW, FillMessage(msg::GIVEN_WINDOW, el)};
+  if (!(s.rd > 0)) return Refusal{msg::GIVEN_SLOPE, FillMessage(msg::GIVEN_SLOPE, {{"element", name}, {"what", "rд"}})};
+  if (!(s.Tmin <= s.Tnom && s.Tnom <= s.Tmax)) return Refusal{msg::GIVEN_TEMPERATURES, FillMessage(msg::GIVEN_TEMPERATURES, el)};
+  if (!(s.aMin <= s.aMax)) return Refusal{msg::GIVEN_COEFFICIENTS, FillMessage(msg::GIVEN_COEFFICIENTS, el)};
   return std::nullopt;
-}
-
-// The lowest voltage the element can hold over its temperatures.
-double LowestVoltage(const Stabilizer& s) {
-  double u = s.U;
-  for (double T : {s.Tmin, s.Tmax})
-    for (double a : {s.aMin, s.aMax}) u = std::min(u, s.VoltageAt(s.Imin, T, a));
-  return u;
 }
 
 // What the load asks of the element that feeds it: every milliampere the
@@ -133,11 +121,13 @@ double LowestVoltage(const Stabilizer& s) {
 std::optional<Refusal> CheckLoad(const Operating& op, const Stabilizer& s) {
   const double load = op.IlMax - op.IlMin, window = s.Imax - s.Imin;
   if (load <= window) return std::nullopt;
-  return Refusal{msg::GIVEN_LOAD_TOO_WIDE, Fill(msg::GIVEN_LOAD_TOO_WIDE, {{"element", s.name},
+  return Refusal{msg::GIVEN_LOAD_TOO_WIDE, FillMessage(msg::GIVEN_LOAD_TOO_WIDE, {{"element", s.name},
                                                                           {"load", ShortNumber(load, 3, ",")},
                                                                           {"window", ShortNumber(window, 3, ",")}})};
 }
 
+// The element as the design check's operating point holds it (its name a
+// view of a literal, as the calculations' are).
 Element OldElement(const Stabilizer& s, Circuit c) {
   Element e;
   e.name = s.name == "VD1" ? "VD1" : s.name == "VD2" ? "VD2" : "VL1";
@@ -246,7 +236,7 @@ Outcome<ModelSpec> ModelOfGiven(Circuit c, const GivenReader& text, std::string_
   op.IlMax = v[GF::IlMax];
   m.UinLimit = UinLimitOf(c);
   if (!(op.UinNom > 0 && op.UinNom <= m.UinLimit))
-    return Refused({msg::GIVEN_UIN, Fill(msg::GIVEN_UIN, {{"limit", Volts(m.UinLimit)}})});
+    return Refused({msg::GIVEN_UIN, FillMessage(msg::GIVEN_UIN, {{"limit", Volts(m.UinLimit)}})});
   if (!(op.dDrop >= 0 && op.dDrop < 1)) return Refused({msg::GIVEN_DROP, MessageText(msg::GIVEN_DROP)});
   if (!(op.dRise >= 0 && op.dRise <= 1)) return Refused({msg::GIVEN_RISE, MessageText(msg::GIVEN_RISE)});
   if (!(op.IlMin >= 0 && op.IlMax >= op.IlMin)) return Refused({msg::GIVEN_LOAD, MessageText(msg::GIVEN_LOAD)});
@@ -261,16 +251,16 @@ Outcome<ModelSpec> ModelOfGiven(Circuit c, const GivenReader& text, std::string_
     op.dUtube = v[GF::TubeDeltaU];
     op.Uign = v[GF::TubeIgnition];
     const std::vector<std::pair<std::string_view, std::string>> el = {{"element", "VL1"}};
-    if (!(t.U > 0)) return Refused({msg::GIVEN_ELEMENT_VOLTAGE, Fill(msg::GIVEN_ELEMENT_VOLTAGE, el)});
-    if (!(t.Imin >= 0 && t.Imax > t.Imin)) return Refused({msg::GIVEN_WINDOW, Fill(msg::GIVEN_WINDOW, el)});
+    if (!(t.U > 0)) return Refused({msg::GIVEN_ELEMENT_VOLTAGE, FillMessage(msg::GIVEN_ELEMENT_VOLTAGE, el)});
+    if (!(t.Imin >= 0 && t.Imax > t.Imin)) return Refused({msg::GIVEN_WINDOW, FillMessage(msg::GIVEN_WINDOW, el)});
     if (!(op.dUtube > 0))
-      return Refused({msg::GIVEN_SLOPE, Fill(msg::GIVEN_SLOPE, {{"element", "VL1"}, {"what", "ΔUн"}})});
+      return Refused({msg::GIVEN_SLOPE, FillMessage(msg::GIVEN_SLOPE, {{"element", "VL1"}, {"what", "ΔUн"}})});
     // The burning line through the window: ΔUн over Iст.макс − Iст.мин.
     t.rd = op.dUtube * 1000 / (t.Imax - t.Imin);
     m.elements = {t};
     if (!(op.UinMin() > op.Uign))
       return Refused({msg::GIVEN_NO_STRIKE,
-                      Fill(msg::GIVEN_NO_STRIKE, {{"uin", Volts(op.UinMin())}, {"uign", Volts(op.Uign)}})});
+                      FillMessage(msg::GIVEN_NO_STRIKE, {{"uin", Volts(op.UinMin())}, {"uign", Volts(op.Uign)}})});
   } else {
     const bool two = c == Circuit::TwoCascade;
     Stabilizer s1, s2;
@@ -281,12 +271,14 @@ Outcome<ModelSpec> ModelOfGiven(Circuit c, const GivenReader& text, std::string_
       m.elements.push_back(s2);
       if (!(s1.U > s2.U))
         return Refused({msg::GIVEN_CASCADE_ORDER,
-                        Fill(msg::GIVEN_CASCADE_ORDER, {{"u1", Volts(s1.U)}, {"u2", Volts(s2.U)}})});
+                        FillMessage(msg::GIVEN_CASCADE_ORDER, {{"u1", Volts(s1.U)}, {"u2", Volts(s2.U)}})});
     }
   }
   const Stabilizer& first = m.elements.front();
-  if (!(op.UinMin() > LowestVoltage(first)) || !(op.UinMin() > first.U))
-    return Refused({msg::GIVEN_SUPPLY_BELOW, Fill(msg::GIVEN_SUPPLY_BELOW, {{"element", first.name},
+  // A supply that does not rise above the element drives nothing into it (a
+  // supply just above it may still fall short of Iст.мин: the range says so).
+  if (!(op.UinMin() > first.U))
+    return Refused({msg::GIVEN_SUPPLY_BELOW, FillMessage(msg::GIVEN_SUPPLY_BELOW, {{"element", first.name},
                                                                            {"uin", Volts(op.UinMin())},
                                                                            {"u", Volts(first.U)}})});
   if (auto r = CheckLoad(op, m.elements.back())) return Refused(*r);

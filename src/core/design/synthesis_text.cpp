@@ -153,8 +153,10 @@ SynthesisText DescribeSynthesis(const ModelSpec& m, const SynthesisRequest& req,
   SynthesisText t;
   t.headline = "Подобран проект, годный во всех углах: Uвх.ном = " + VoltsInside(s.UinNom, s.band.lo, s.band.hi, sep) + " В" +
                (req.givenUin ? " (задано)" : "") + ", " + SetText(set, sep) + " " + SeriesText(req, sep) + ".";
-  t.tables = {CurrentsTable(s, sep), PowerTable(m, req, s, set, sep), SummaryTable(m, req, s, sep),
-              CircuitFiguresTable(FiguresOf(m, set, s.UinNom, req.derating), req.derating, sep)};
+  // The circuit's own figures before the summary, which closes the text.
+  t.tables = {CurrentsTable(s, sep), PowerTable(m, req, s, set, sep),
+              CircuitFiguresTable(FiguresOf(m, set, s.UinNom, req.derating), req.derating, sep),
+              SummaryTable(m, req, s, sep)};
   return t;
 }
 
