@@ -203,6 +203,32 @@ TEST(BatchTest, BothGivenAnswersTheResistorRangeAndTheCircuitsFigures) {
   EXPECT_EQ(again.job->givenTexts, parsed.job->givenTexts);
 }
 
+// The three circuits' examples through --batch: each answers with a chosen
+// standard set that the model passes at every corner with its tolerance.
+TEST(BatchTest, BothGivenExamplesOfEveryCircuitChooseASetThatHolds) {
+  for (Circuit c : {Circuit::OneCascade, Circuit::TwoCascade, Circuit::Tube}) {
+    json fields = json::object();
+    for (const auto& [field, text] : design::GivenExample(c, ","))
+      for (const design::GivenFieldRow& row : design::GivenFieldsOf(c))
+        if (row.field == field) fields[row.symbol] = text;
+    const std::string circuit = c == Circuit::OneCascade ? "one_cascade" : c == Circuit::TwoCascade ? "two_cascade" : "tube";
+    const Ran r = RunJob(Job(circuit, "both", fields.dump()), false);
+    ASSERT_EQ(r.code, 0) << circuit << ": " << r.err;
+    const json x = json::parse(r.out)["resistor_range"];
+    ASSERT_TRUE(x.contains("chosen")) << r.out;
+    const std::vector<double> ohms = x["chosen"]["ohms"].get<std::vector<double>>();
+    const BatchParse job = ParseBatchJob(Job(circuit, "both", fields.dump()));
+    ASSERT_TRUE(job.job);
+    const auto m = design::ModelOfGiven(
+        c, [&job](design::GivenField f) { return job.job->givenTexts.at(f); }, ",");
+    ASSERT_TRUE(m.ok());
+    std::vector<design::Resistor> set;
+    for (size_t k = 0; k < ohms.size(); ++k) set.push_back({std::string(m->design.resistorNames[k]), ohms[k], 5});
+    EXPECT_TRUE(design::WorstCaseOf(*m, set, m->design.UinNom).pass()) << circuit;
+    EXPECT_EQ(x["circuit_figures"]["elements"].size(), m->elements.size());
+  }
+}
+
 // Data no resistor can serve are an answer with the calculation's exit code;
 // a field of another circuit or a missing one is a bad file.
 TEST(BatchTest, BothGivenRefusalsAreAnswersAndBadFieldsAreNot) {
