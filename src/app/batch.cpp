@@ -12,6 +12,7 @@
 #include "calc/circuits.h"
 #include "calc/commands.h"
 #include "design/operating_point.h"
+#include "design/resistor_range_text.h"
 #include "design/texts.h"
 #include "files/design_file.h"
 #include "numbers/messages.h"
@@ -112,13 +113,17 @@ json SynthesisJson(const BatchJob& job, const design::Synthesis& s) {
 // The chosen design simulated at every vertex of its own box (the tolerance
 // ends of its resistors included) and judged against each window with the
 // model's stated uncertainty.
-json SimulationJson(const design::ModelSpec& m, const design::Synthesis& s) {
+std::vector<design::Resistor> ChosenSet(const design::Synthesis& s) {
   std::vector<design::Resistor> r;
   for (const design::ChosenResistor& x : s.resistors) r.push_back(x.resistor);
+  return r;
+}
+
+json SimulationJson(const design::ModelSpec& m, const std::vector<design::Resistor>& r, double UinNom) {
   std::string failure;
-  const auto corners = design::SimulateCorners({{&m, r, s.UinNom}}, &failure);
+  const auto corners = design::SimulateCorners({{&m, r, UinNom}}, &failure);
   if (!corners) return {{"error", Message(msg::BATCH_SIMULATION_FAILED, failure)}};
-  const design::CornerProof proof = design::ProveCorners(m, r, s.UinNom, corners->front());
+  const design::CornerProof proof = design::ProveCorners(m, r, UinNom, corners->front());
   json elements = json::array();
   for (const design::CornerProofElement& e : proof.elements) {
     // Two more digits than the window's: the uncertainty is often below its last one.
@@ -154,7 +159,105 @@ BatchParse ParseBatchJob(std::string_view text) {
 
 namespace {
 
+// The circuit's own figures beside the calculation's, to the digits the
+// window shows them with.
+json FiguresJson(const design::CircuitFigures& f) {
+  const auto mV = [](double lo, double hi) { return json{Shown(lo * 1000, 1), Shown(hi * 1000, 1)}; };
+  const auto W = [](double w) { return Shown(w, w < 1 ? 3 : 2); };
+  json elements = json::array();
+  for (size_t k = 0; k < f.worst.elements.size() && k < f.elements.size(); ++k) {
+    const design::ElementExtremes& e = f.worst.elements[k];
+    const int n = design::CurrentDecimals(e.allowedMax);
+    elements.push_back({{"name", e.name},
+                        {"min_ma", Shown(e.min, n)},
+                        {"max_ma", Shown(e.max, n)},
+                        {"window_ma", {AsTyped(e.allowedMin), AsTyped(e.allowedMax)}},
+                        {"power_w", W(f.elements[k].watts)},
+                        {"power_needed_w", W(f.elements[k].needed)},
+                        {"power_corner", f.elements[k].corner}});
+  }
+  json resistors = json::array();
+  for (const design::PartPower& p : f.resistors)
+    resistors.push_back({{"name", p.name},
+                         {"power_w", W(p.watts)},
+                         {"rating_w", p.rating ? json(*p.rating) : json(nullptr)},
+                         {"power_corner", p.corner}});
+  json corners = json::array();
+  for (const design::CornerShare& c : f.corners)
+    corners.push_back({{"corner", c.text},
+                       {"load_voltage_v", Shown(c.Ul, 4)},
+                       {"line_mv", Shown(c.line * 1000, 1)},
+                       {"load_mv", Shown(c.load * 1000, 1)},
+                       {"temperature_mv", Shown(c.temperature * 1000, 1)}});
+  const auto share = [&f](double v) { return f.UlRef > 0 ? Shown(100 * v / f.UlRef, 2) : 0.0; };
+  return {{"elements", elements},
+          {"resistors", resistors},
+          {"load_voltage_v", {Shown(f.worst.UlMin, 3), Shown(f.worst.UlMax, 3)}},
+          {"line_regulation_mv", mV(f.lineLow, f.lineHigh)},
+          {"load_regulation_mv", mV(f.loadLow, f.loadHigh)},
+          {"temperature_drift_mv", mV(f.driftLow, f.driftHigh)},
+          {"temperature_drift_pct", {share(f.driftLow), share(f.driftHigh)}},
+          {"supply_worst_power_w", W(f.supplyWatts)},
+          {"supply_worst_corner", f.supplyCorner},
+          {"supply_worst_current_ma", Shown(f.supplyMilliamps, 2)},
+          {"efficiency_pct", Shown(f.efficiencyNom, 1)},
+          {"kst", f.kst ? json(Shown(*f.kst, 1)) : json(nullptr)},
+          {"corners", corners}};
+}
+
+json RangeEndJson(const design::RangeEnd& e) {
+  return {{"ohms", Shown(e.ohms, 2)}, {"limit", e.limit}, {"element", e.element}};
+}
+
+// "given": "both": the resistor range of the supply and the elements as they
+// are, or why the data cannot hold any.
+json AnswerOfBoth(const BatchJob& job, bool simulate) {
+  json out = {{"circuit", job.circuitKey}, {"given", job.givenKey}};
+  const design::GivenReader text = [&job](design::GivenField f) {
+    const auto it = job.givenTexts.find(f);
+    return it == job.givenTexts.end() ? std::string() : WithDecimalSeparator(it->second, job.decimalSeparator);
+  };
+  const Outcome<design::ModelSpec> m = design::ModelOfGiven(CircuitOf(job.kind), text, job.decimalSeparator);
+  if (!m.ok()) {
+    out["data"] = {{"message_id", std::string(m.failure)}, {"message", design::GivenRefusalText(m)}};
+    return out;
+  }
+  const design::ResistorRangeRequest req{job.request.series, job.request.tolPct, job.request.derating};
+  const design::ResistorRange r = design::RangeOfResistors(*m, req);
+  json x = {{"series", std::string(design::SeriesName(req.series))},
+            {"tolerance_pct", req.tolPct},
+            {"derating", req.derating},
+            {"exists", r.exists}};
+  if (!r.exists) {
+    if (r.needLo) x["needed_from"] = RangeEndJson(*r.needLo);
+    if (r.needHi) x["needed_to"] = RangeEndJson(*r.needHi);
+  } else if (CircuitOf(job.kind) == Circuit::TwoCascade) {
+    x["rg2_ohms"] = {Shown(r.r2Lo, 2), Shown(r.r2Hi, 2)};
+    x["rg1_ohms"] = {Shown(r.r1Lo, 2), Shown(r.r1Hi, 2)};
+    json slices = json::array();
+    for (const design::RangeSlice& sl : r.slices)
+      slices.push_back({{"rg2_ohms", Shown(sl.r2, 2)}, {"rg1_from", RangeEndJson(sl.lo)}, {"rg1_to", RangeEndJson(sl.hi)}});
+    x["slices"] = slices;
+  } else {
+    x["from"] = RangeEndJson(r.range.lo);
+    x["to"] = RangeEndJson(r.range.hi);
+  }
+  json standards = json::array();
+  for (const design::StandardSet& set : r.standards) standards.push_back(set.ohms);
+  x["standard_values"] = standards;
+  if (r.chosen) {
+    x["chosen"] = {{"ohms", r.standards[*r.chosen].ohms},
+                   {"rule", "largest_margin"},
+                   {"smallest_margin_pct", Shown(100 * r.standards[*r.chosen].smallestMargin, 1)}};
+    x["circuit_figures"] = FiguresJson(*r.figures);
+  }
+  out["resistor_range"] = x;
+  if (simulate && r.chosen) out["simulation"] = SimulationJson(*m, design::ChosenResistors(*m, req, r), m->design.UinNom);
+  return out;
+}
+
 json AnswerOf(const BatchJob& job, bool simulate) {
+  if (job.bothGiven) return AnswerOfBoth(job, simulate);
   const FieldReader fieldText = [&job](Field f) {
     const auto it = job.texts.find(f);
     return it == job.texts.end() ? std::string() : WithDecimalSeparator(it->second, job.decimalSeparator);
@@ -175,7 +278,8 @@ json AnswerOf(const BatchJob& job, bool simulate) {
   if (!LoadVoltageGiven(job.kind)) req.givenUin = model.result->design.UinNom;
   const design::Synthesis s = design::Synthesize(*model.result, req);
   out["synthesis"] = SynthesisJson(job, s);
-  if (simulate && s.feasible) out["simulation"] = SimulationJson(*model.result, s);
+  if (s.feasible) out["synthesis"]["circuit_figures"] = FiguresJson(design::FiguresOf(*model.result, ChosenSet(s), s.UinNom, req.derating));
+  if (simulate && s.feasible) out["simulation"] = SimulationJson(*model.result, ChosenSet(s), s.UinNom);
   return out;
 }
 
@@ -219,9 +323,10 @@ int RunBatch(const std::string& inPath, const std::optional<std::string>& outPat
   if (simulationFailed) err << simulation->at("error").get<std::string>() << "\n";
   // Data the calculation refuses are an answer, not a bad file: it is written
   // with the calculation's message, which goes to the standard error too.
-  const json& calculation = answerJson.at("calculation");
-  const bool refused = calculation.contains("message");
-  if (refused) err << calculation.at("message").get<std::string>() << "\n";
+  // The resistor range answers data that cannot hold any the same way.
+  const auto calculation = answerJson.contains("data") ? answerJson.find("data") : answerJson.find("calculation");
+  const bool refused = calculation != answerJson.end() && calculation->contains("message");
+  if (refused) err << calculation->at("message").get<std::string>() << "\n";
   const int done = simulationFailed ? 3 : refused ? 4 : 0;
   if (!outPath) {
     // A full disk or a closed output shows only when the bytes are flushed.

@@ -42,12 +42,16 @@ class WindowFitTest : public QObject, MainWindowFixture {
       w->Design_synthesisClick();
       return w->SynthesisOnScreen();
     }
+    if (name == "Resistor_range") {
+      w->Resistor_rangeClick();
+      return w->ResistorRangeOnScreen();
+    }
     w->Design_checkClick();
     return w->DesignCheckOnScreen();
   }
   static void Windows() {
     QTest::addColumn<QString>("name");
-    for (const char* n : {"Base_window", "Design_check", "Design_synthesis", "Simulation_window", "Parts_library",
+    for (const char* n : {"Base_window", "Design_check", "Design_synthesis", "Resistor_range", "Simulation_window", "Parts_library",
                           "Help_window", "About_program"})
       QTest::newRow(n) << QString(n);
   }

@@ -167,6 +167,83 @@ TEST(BatchTest, NumbersAreTheFiguresShown) {
   EXPECT_EQ(b["synthesis"]["binding"][0]["now"].get<double>(), 17.1);
 }
 
+// "given": "both": the textbook question. A fixed 20 V supply, a 10 V Zener,
+// load 0…20 mA, window 10…100 mA: unloaded the Zener takes all,
+// Rг ≥ 10 В/100 мА = 100 Ом; at 20 mA it keeps 10 mA, Rг ≤ 10 В/30 мА =
+// 333,33 Ом; with ±5 % the E24 values within 105,3…317,5 Ом.
+constexpr const char* kGivenFields =
+    R"({"Uвх.ном": "20", "δпон": "0", "δпов": "0", "Iн.мин": "0", "Iн.макс": "20", "Uст": "10", "Iст.мин": "10",
+        "Iст.макс": "100", "rд": "0,001", "Tмин": "25", "Tном": "25", "Tмакс": "25", "aст.мин": "0", "aст.макс": "0"})";
+
+TEST(BatchTest, BothGivenAnswersTheResistorRangeAndTheCircuitsFigures) {
+  const Ran r = RunJob(Job("one_cascade", "both", kGivenFields), false);
+  ASSERT_EQ(r.code, 0) << r.err;
+  const json a = json::parse(r.out);
+  EXPECT_EQ(a["given"], "both");
+  EXPECT_FALSE(a.contains("calculation"));
+  const json& x = a["resistor_range"];
+  ASSERT_TRUE(x["exists"].get<bool>()) << r.out;
+  EXPECT_EQ(x["from"]["ohms"].get<double>(), 100);
+  EXPECT_EQ(x["from"]["limit"], "Iст.макс");
+  EXPECT_EQ(x["to"]["ohms"].get<double>(), 333.33);
+  EXPECT_EQ(x["to"]["limit"], "Iст.мин");
+  EXPECT_EQ(x["standard_values"], json::parse("[[110],[120],[130],[150],[160],[180],[200],[220],[240],[270],[300]]"));
+  EXPECT_EQ(x["chosen"]["ohms"], json::parse("[150]"));
+  // 150 Ом −5 % unloaded: 10 В/142,5 Ом = 70,18 mA in the Zener, 0,702 W.
+  EXPECT_EQ(x["circuit_figures"]["elements"][0]["max_ma"].get<double>(), 70.18);
+  EXPECT_EQ(x["circuit_figures"]["elements"][0]["power_w"].get<double>(), 0.702);
+  EXPECT_EQ(x["circuit_figures"]["line_regulation_mv"], json::parse("[0.0, 0.0]"));
+  ExpectShortNumbers(x, "resistor_range");
+  // The same job as written back reads as the same job.
+  const BatchParse parsed = ParseBatchJob(Job("one_cascade", "both", kGivenFields));
+  ASSERT_TRUE(parsed.job) << parsed.error;
+  const BatchParse again = ParseBatchJob(JobText(*parsed.job));
+  ASSERT_TRUE(again.job) << again.error;
+  EXPECT_TRUE(again.job->bothGiven);
+  EXPECT_EQ(again.job->givenTexts, parsed.job->givenTexts);
+}
+
+// The three circuits' examples through --batch: each answers with a chosen
+// standard set that the model passes at every corner with its tolerance.
+TEST(BatchTest, BothGivenExamplesOfEveryCircuitChooseASetThatHolds) {
+  for (Circuit c : {Circuit::OneCascade, Circuit::TwoCascade, Circuit::Tube}) {
+    json fields = json::object();
+    for (const auto& [field, text] : design::GivenExample(c, ","))
+      for (const design::GivenFieldRow& row : design::GivenFieldsOf(c))
+        if (row.field == field) fields[row.symbol] = text;
+    const std::string circuit = c == Circuit::OneCascade ? "one_cascade" : c == Circuit::TwoCascade ? "two_cascade" : "tube";
+    const Ran r = RunJob(Job(circuit, "both", fields.dump()), false);
+    ASSERT_EQ(r.code, 0) << circuit << ": " << r.err;
+    const json x = json::parse(r.out)["resistor_range"];
+    ASSERT_TRUE(x.contains("chosen")) << r.out;
+    const std::vector<double> ohms = x["chosen"]["ohms"].get<std::vector<double>>();
+    const BatchParse job = ParseBatchJob(Job(circuit, "both", fields.dump()));
+    ASSERT_TRUE(job.job);
+    const auto m = design::ModelOfGiven(
+        c, [&job](design::GivenField f) { return job.job->givenTexts.at(f); }, ",");
+    ASSERT_TRUE(m.ok());
+    std::vector<design::Resistor> set;
+    for (size_t k = 0; k < ohms.size(); ++k) set.push_back({std::string(m->design.resistorNames[k]), ohms[k], 5});
+    EXPECT_TRUE(design::WorstCaseOf(*m, set, m->design.UinNom).pass()) << circuit;
+    EXPECT_EQ(x["circuit_figures"]["elements"].size(), m->elements.size());
+  }
+}
+
+// Data no resistor can serve are an answer with the calculation's exit code;
+// a field of another circuit or a missing one is a bad file.
+TEST(BatchTest, BothGivenRefusalsAreAnswersAndBadFieldsAreNot) {
+  const Ran below = RunJob(Job("one_cascade", "both", Replaced(kGivenFields, R"("Uвх.ном": "20")", R"("Uвх.ном": "9")")), false);
+  EXPECT_EQ(below.code, 4);
+  const json a = json::parse(below.out);
+  EXPECT_EQ(a["data"]["message_id"], "GIVEN.SUPPLY_BELOW");
+  EXPECT_EQ(below.err, a["data"]["message"].get<std::string>() + "\n");
+  const Ran other = RunJob(Job("one_cascade", "both", Replaced(kGivenFields, R"("Uст")", R"("Uст1")")), false);
+  EXPECT_EQ(other.code, 2);
+  EXPECT_NE(other.err.find("fields.Uст1"), std::string::npos) << other.err;
+  const Ran missing = RunJob(Job("tube", "both", kGivenFields), false);
+  EXPECT_EQ(missing.code, 2);
+}
+
 // --simulate: the chosen design at every corner of its own box, with a
 // verdict that carries the model's stated uncertainty.
 TEST(BatchTest, SimulationJudgesTheChosenDesignAtItsCorners) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "design/resistor_range_text.h"
 #include "design/texts.h"
 
 namespace velmora::design {
@@ -152,7 +153,10 @@ SynthesisText DescribeSynthesis(const ModelSpec& m, const SynthesisRequest& req,
   SynthesisText t;
   t.headline = "Подобран проект, годный во всех углах: Uвх.ном = " + VoltsInside(s.UinNom, s.band.lo, s.band.hi, sep) + " В" +
                (req.givenUin ? " (задано)" : "") + ", " + SetText(set, sep) + " " + SeriesText(req, sep) + ".";
-  t.tables = {CurrentsTable(s, sep), PowerTable(m, req, s, set, sep), SummaryTable(m, req, s, sep)};
+  // The circuit's own figures before the summary, which closes the text.
+  t.tables = {CurrentsTable(s, sep), PowerTable(m, req, s, set, sep),
+              CircuitFiguresTable(FiguresOf(m, set, s.UinNom, req.derating), req.derating, sep),
+              SummaryTable(m, req, s, sep)};
   return t;
 }
 

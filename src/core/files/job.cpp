@@ -199,6 +199,32 @@ void CheckTopKeys(const json& root) {
       throw Refused{JobProblem::UnknownKey, key};
 }
 
+// ---- "given": "both": the supply and the elements as they are ----------------
+
+// The fields of the resistor range, keyed by their symbols; every one of the
+// circuit, none of another.
+std::map<design::GivenField, std::string> GivenTextsOf(const json& fields, Circuit circuit) {
+  const std::vector<design::GivenFieldRow>& rows = design::GivenFieldsOf(circuit);
+  std::map<design::GivenField, std::string> texts;
+  for (const auto& [key, value] : fields.items()) {
+    const auto it = std::find_if(rows.begin(), rows.end(), [&key](const design::GivenFieldRow& r) { return r.symbol == key; });
+    if (it == rows.end() || !value.is_string()) throw BadField{"fields." + key};
+    texts[it->field] = value.get<std::string>();
+  }
+  for (const design::GivenFieldRow& r : rows)
+    if (!texts.count(r.field)) throw BadField{"fields." + r.symbol};
+  return texts;
+}
+
+json GivenTextsJson(const BatchJob& job) {
+  json fields = json::object();
+  for (const design::GivenFieldRow& r : design::GivenFieldsOf(CircuitOf(job.kind))) {
+    const auto it = job.givenTexts.find(r.field);
+    fields[r.symbol] = it == job.givenTexts.end() ? std::string() : it->second;
+  }
+  return fields;
+}
+
 }  // namespace
 
 std::string QuotedPrefix(std::string_view text) {
@@ -218,7 +244,8 @@ JobRead ReadJob(std::string_view text) {
     BatchJob job;
     job.circuitKey = StringMember(root, "circuit");
     job.givenKey = StringMember(root, "given");
-    job.kind = KindOf(job.circuitKey, job.givenKey);
+    job.bothGiven = job.givenKey == "both";
+    job.kind = KindOf(job.circuitKey, job.bothGiven ? "load_voltage" : job.givenKey);
     job.decimalSeparator = StringMember(root, "decimal_separator", ",");
     if (job.decimalSeparator != "," && job.decimalSeparator != ".") throw BadField{"decimal_separator"};
     job.request.series = SeriesOf(StringMember(root, "series", DefaultSeriesName()));
@@ -235,6 +262,10 @@ JobRead ReadJob(std::string_view text) {
 
     const json& fields = Member(root, "fields");
     if (!fields.is_object()) throw BadField{"fields"};
+    if (job.bothGiven) {
+      job.givenTexts = GivenTextsOf(fields, CircuitOf(job.kind));
+      return {job, JobProblem::None, {}};
+    }
     const std::vector<Symbol> symbols = SymbolsOf(job.kind);
     for (const auto& [key, value] : fields.items()) {
       const auto it = std::find_if(symbols.begin(), symbols.end(), [&name = key](const Symbol& s) { return s.text == name; });
@@ -254,14 +285,14 @@ JobRead ReadJob(std::string_view text) {
 }
 
 std::string JobText(const BatchJob& job) {
-  json fields = json::object();
-  for (const Symbol& s : SymbolsOf(job.kind)) {
+  json fields = job.bothGiven ? GivenTextsJson(job) : json::object();
+  for (const Symbol& s : job.bothGiven ? std::vector<Symbol>{} : SymbolsOf(job.kind)) {
     const auto it = job.texts.find(s.field);
     fields[s.text] = it == job.texts.end() ? std::string() : it->second;
   }
   json out = {{"format", kJobFormatVersion},
               {"circuit", CircuitKey(job.kind)},
-              {"given", LoadVoltageGiven(job.kind) ? "load_voltage" : "input_voltage"},
+              {"given", job.bothGiven ? "both" : LoadVoltageGiven(job.kind) ? "load_voltage" : "input_voltage"},
               {"fields", fields},
               {"decimal_separator", job.decimalSeparator},
               {"series", std::string(design::SeriesName(job.request.series))},

@@ -5,8 +5,14 @@
 //
 // Job:
 //   {"circuit": "one_cascade" | "two_cascade" | "tube",
-//    "given": "load_voltage" | "input_voltage",
+//    "given": "load_voltage" | "input_voltage" | "both",
 //    "fields": {"Uн.ном": "10", "Iн.мин": "0", ...},
+//                                       with "both" the supply and the element(s) as
+//                                       they are: Uвх.ном, δпон, δпов (zero allowed),
+//                                       Iн.мин, Iн.макс and each element keyed by its
+//                                       symbol ("Uст", "Iст.мин", ..., "Uст1", "Uст2",
+//                                       the tube's "ΔUн", "Uвх.разр"); the answer is
+//                                       the resistor range instead of a calculation
 //    "decimal_separator": ",",          optional, "," by default
 //    "series": "E24",                   optional, E6 … E192, E24 by default
 //    "tolerance_pct": 5,                optional, 0 … 20, 5 by default
@@ -33,6 +39,7 @@
 
 #include "calc/field.h"
 #include "calc/kind.h"
+#include "design/resistor_range.h"
 #include "design/synthesis.h"
 
 namespace velmora::files {
@@ -61,6 +68,10 @@ struct BatchJob {
   std::string circuitKey, givenKey, objectiveKey;
   bool calculated = false;  // the results were on screen when it was saved
   std::optional<CheckChoices> check;
+  // "given": "both": the texts of the supply and the elements as they are
+  // (`kind` then names the circuit only).
+  bool bothGiven = false;
+  std::map<design::GivenField, std::string> givenTexts;
 };
 
 // The version of the format JobText writes; a file of another version is refused.

@@ -1,6 +1,8 @@
 // The design check window (see design_check_window.h).
 #include "design_check/design_check_window.h"
 
+#include "design/resistor_range_text.h"
+
 #include <QApplication>
 #include <QChartView>
 #include <QClipboard>
@@ -126,6 +128,12 @@ QWidget* DesignCheckWindow::BuildLeftColumn(QWidget* parent) {
   checkTable_ = NewReadOnlyTable(left);
   checkTable_->setObjectName("CheckTable");
   lv->addWidget(checkTable_);
+  figuresTitle_ = new QLabel(left);
+  figuresTitle_->setWordWrap(true);
+  lv->addWidget(figuresTitle_);
+  figuresTable_ = NewReadOnlyTable(left);
+  figuresTable_->setObjectName("FiguresTable");
+  lv->addWidget(figuresTable_);
   lv->addStretch(1);
   return NewColumnScroll(left, parent);
 }
@@ -339,6 +347,9 @@ void DesignCheckWindow::ClearFigures() {
   checkRows_.rows.clear();
   checkTable_->setRowCount(0);
   FitToContents(checkTable_);
+  figuresRows_.rows.clear();
+  figuresTable_->setRowCount(0);
+  FitToContents(figuresTable_);
   notes_.clear();
   twoCascadeNote_->clear();
   tabs_->SetPlots({}, op_);
@@ -352,7 +363,11 @@ void DesignCheckWindow::FillCheck() {
   for (const RatedPart& rp : ratedParts_) parts.push_back({rp.element.toStdString(), rp.part.toStdString(), rp.pmax});
   checkRows_ = d::CheckTable(op_, check_, modelCheck_, parts, derating_->value(), sep);
   FillTable(checkTable_, checkRows_);
+  figuresRows_ = d::DesignFiguresTable(model_, choices_, op_.UinNom, derating_->value(), sep);
+  figuresTitle_->setText("<b>" + Q(figuresRows_.title).toHtmlEscaped() + "</b>");
+  FillTable(figuresTable_, figuresRows_);
   notes_ = d::CheckNotes(op_, sep);
+  for (const std::string& n : d::CircuitFiguresNotes()) notes_.push_back(n);
   const std::string note = d::SecondCascadeNote(op_, sep);
   twoCascadeNote_->setText(Q(note));
   twoCascadeNote_->setVisible(!note.empty());
@@ -371,6 +386,7 @@ DesignSheet DesignCheckWindow::Sheet() const {
   s.tables.append(SheetTableOf(d::ResultsTable(TextRowsOf(results_))));
   for (const ResistorChoiceBox* box : resistors_) s.tables.append(SheetTableOf(box->Candidates()));
   s.tables.append(SheetTableOf(checkRows_));
+  s.tables.append(SheetTableOf(figuresRows_));
   if (synthesis_) s.tables.append(synthesis_->sheetTables);
   for (const std::string& n : notes_) s.notes << Q(n);
   s.plots = tabs_->SheetPlots();

@@ -71,6 +71,7 @@ class DesignCheckWindow : public DesignCheckView {
   QComboBox* ValueBox(int r) const;
   QTableWidget* CandidatesTable(int r) const;
   QTableWidget* CheckTable() const { return checkTable_; }
+  QTableWidget* FiguresTable() const { return figuresTable_; }
   QDoubleSpinBox* DeratingBox() const { return derating_; }
   QChartView* ChartView(velmora::design::PlotId plot) const;
   ChartPanel* ChartBox(velmora::design::PlotId plot) const;
@@ -123,6 +124,10 @@ class DesignCheckWindow : public DesignCheckView {
   velmora::TextTable checkRows_;
   std::vector<std::string> notes_;
   QTableWidget* checkTable_ = nullptr;
+  // The circuit's own figures of the chosen set, beside the calculation's.
+  QLabel* figuresTitle_ = nullptr;
+  QTableWidget* figuresTable_ = nullptr;
+  velmora::TextTable figuresRows_;
   QDoubleSpinBox* derating_ = nullptr;
   DesignPlotTabs* tabs_ = nullptr;
   QLabel* banner_ = nullptr;

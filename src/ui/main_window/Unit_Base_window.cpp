@@ -58,7 +58,7 @@ TBase_window::TBase_window(Platform& platform, QWidget* parent) : QMainWindow(pa
   plots_ = new PlotWindowsController(platform_, *this,
                                      {[this] { return FormOnScreen(); }, [this] { RunCalculation(layoutOnScreen_); },
                                       [this]() -> const velmora::parts::AppliedParts& { return parts_->Applied(); },
-                                      [this] { files_->Refresh(); }});
+                                      [this] { files_->Refresh(); }, [this] { return layoutOnScreen_; }});
   parts_ = new PartsLibraryController(
       platform_, *this,
       {[this](velmora::Field f) { return Edit(f); }, [this] { return layoutOnScreen_; }, [this] { ResetResults(); }});
@@ -281,8 +281,10 @@ void TBase_window::Copy_resultsClick() {
 DesignCheckView* TBase_window::DesignCheckOnScreen() const { return plots_->DesignCheck(); }
 SynthesisView* TBase_window::SynthesisOnScreen() const { return plots_->Synthesis(); }
 SimulationView* TBase_window::SimulationOnScreen() const { return plots_->Simulation(); }
+QWidget* TBase_window::ResistorRangeOnScreen() const { return plots_->ResistorRange(); }
 void TBase_window::Design_checkClick() { plots_->OpenDesignCheck(); }
 void TBase_window::Design_synthesisClick() { plots_->OpenSynthesis(); }
+void TBase_window::Resistor_rangeClick() { plots_->OpenResistorRange(); }
 void TBase_window::Synthesis_to_design_checkClick() { plots_->SynthesisToDesignCheck(); }
 void TBase_window::Export_for_SPICEClick() { plots_->ExportNetlist(); }
 void TBase_window::Simulation_in_SPICEClick() { plots_->Simulate(); }

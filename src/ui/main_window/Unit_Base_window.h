@@ -73,6 +73,10 @@ class TBase_window : public QMainWindow {
   void About_the_programClick();
   void Design_checkClick();
   void Design_synthesisClick();
+  // The resistor for the supply and the element(s) as they are; the form
+  // starts from the calculated design on screen, or the circuit's example.
+  void Resistor_rangeClick();
+  QWidget* ResistorRangeOnScreen() const;
   // The synthesis window's buttons: the chosen design into the design check,
   // into the simulation.
   void Synthesis_to_design_checkClick();

@@ -7,8 +7,13 @@
 #include <QStringList>
 #include <QWidget>
 
+#include <map>
+#include <string>
+
 #include "calc/calculation_info.h"
 #include "calc/design.h"
+#include "design/model.h"
+#include "design/resistor_range.h"
 #include "numbers/messages.h"
 #include "report/report.h"
 #include "shared/platform.h"
@@ -119,6 +124,28 @@ void PlotWindowsController::SynthesisToDesignCheck() {
   OpenDesignCheck();
   if (designCheck_) designCheck_->SelectSynthesis(*chosen);
   hooks_.choicesChanged();
+}
+
+// --- The resistor for a given supply and element -----------------------------
+
+void PlotWindowsController::OpenResistorRange() {
+  QString failure;
+  const PlotWindowFactories* windows = PlotWindows(&failure);
+  if (!windows) {
+    ShowMessage(PlotsNotLoaded(failure));
+    return;
+  }
+  const velmora::FormState form = hooks_.form();
+  const bool calculated = form.kind != velmora::CalculationKind::None;
+  std::map<velmora::design::GivenField, std::string> texts;
+  if (calculated) {
+    const auto model = velmora::design::ModelOfFields(form.kind, form.Reader(), form.decimalSeparator);
+    if (model.ok()) texts = velmora::design::GivenTextsOf(*model, form.decimalSeparator);
+  }
+  const velmora::Circuit circuit = velmora::CircuitOf(calculated ? form.kind : hooks_.layout());
+  if (resistorRange_) resistorRange_->close();
+  resistorRange_ = windows->resistorRange(platform_, circuit, texts, &window_);
+  resistorRange_->show();
 }
 
 // --- Simulation -------------------------------------------------------------

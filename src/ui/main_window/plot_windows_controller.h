@@ -37,6 +37,8 @@ class PlotWindowsController : public QObject {
     std::function<const velmora::parts::AppliedParts&()> appliedParts;
     // Called when the choices a design file keeps have changed.
     std::function<void()> choicesChanged;
+    // The calculation whose layout is on screen, calculated or not.
+    std::function<velmora::CalculationKind()> layout;
   };
   PlotWindowsController(Platform& platform, QWidget& window, Window hooks);
 
@@ -49,6 +51,9 @@ class PlotWindowsController : public QObject {
   void OpenSynthesis();
   // The synthesis window's button: its design into the design check.
   void SynthesisToDesignCheck();
+  // The resistor for the supply and the element(s) as they are; its form
+  // starts from the calculated design on screen, or the circuit's example.
+  void OpenResistorRange();
   // The netlist of the design on screen, into a file the user names.
   void ExportNetlist();
   // The design on screen simulated in ngspice, in a window of its own.
@@ -66,6 +71,7 @@ class PlotWindowsController : public QObject {
   DesignCheckView* DesignCheck() const { return designCheck_.data(); }
   SynthesisView* Synthesis() const { return synthesis_.data(); }
   SimulationView* Simulation() const { return simulation_.data(); }
+  QWidget* ResistorRange() const { return resistorRange_.data(); }
 
  private:
   void ShowMessage(const QString& text);
@@ -80,6 +86,7 @@ class PlotWindowsController : public QObject {
   std::optional<velmora::files::CheckChoices> checkChoices_;
   QPointer<DesignCheckView> designCheck_;
   QPointer<SynthesisView> synthesis_;
+  QPointer<QWidget> resistorRange_;
   // Cleared by Qt when the window goes, also while the main window is being destroyed.
   QPointer<SimulationView> simulation_;
 };

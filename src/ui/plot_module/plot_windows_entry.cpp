@@ -1,5 +1,6 @@
 // The entry of the plot windows' library (see plot_windows.h).
 #include "design_check/design_check_window.h"
+#include "resistor_range/resistor_range_window.h"
 #include "shared/plot_windows.h"
 #include "simulation/simulation_window.h"
 
@@ -22,6 +23,6 @@ SimulationView* NewSimulation(Platform& platform, const velmora::spice::Design& 
 }  // namespace
 
 extern "C" __attribute__((visibility("default"))) const PlotWindowFactories* velmora_plot_windows() {
-  static const PlotWindowFactories factories{&NewDesignCheck, &NewSimulation, &NewSynthesisWindow};
+  static const PlotWindowFactories factories{&NewDesignCheck, &NewSimulation, &NewSynthesisWindow, &NewResistorRangeWindow};
   return &factories;
 }

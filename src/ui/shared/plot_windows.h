@@ -17,6 +17,7 @@
 #include "calc/kind.h"
 #include "design/curves.h"
 #include "calc/design.h"
+#include "design/resistor_range.h"
 #include "files/job.h"
 #include "shared/synthesis_view.h"
 #include "spice/design.h"
@@ -80,6 +81,8 @@ struct PlotWindowFactories {
   SynthesisView* (*synthesis)(Platform& platform, velmora::CalculationKind kind,
                               const velmora::FieldReader& fieldText, const std::string& decimalSeparator,
                               std::string* failure, QWidget* parent);
+  QWidget* (*resistorRange)(Platform& platform, velmora::Circuit circuit,
+                            const std::map<velmora::design::GivenField, std::string>& texts, QWidget* parent);
 };
 
 // The module's entry, by this name.

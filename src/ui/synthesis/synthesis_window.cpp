@@ -54,8 +54,8 @@ constexpr QSize kWindowSize(1340, 690);
 // of the window's font; the user drags the border.
 constexpr int kLeftColumnChars = 120;
 constexpr int kChartNarrowest = 440;
-// The result tables: element currents, power, summary.
-constexpr int kTableCount = 3;
+// The result tables: element currents, power, the circuit's own figures, summary.
+constexpr int kTableCount = 4;
 
 void Fill(QTableWidget* t, const d::TextTable& table, const QPalette& palette) {
   t->clear();
