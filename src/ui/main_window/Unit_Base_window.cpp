@@ -19,7 +19,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
-#include <QStandardPaths>
 #include <QStatusBar>
 #include <QSettings>
 #include <QStyleFactory>
@@ -416,10 +415,22 @@ void TBase_window::Design_synthesisClick() {
     ShowMessage(Q(refusal));
     return;
   }
-  if (synthesis_) synthesis_->close();
+  if (synthesis_) {
+    view->TakeRequestFrom(*synthesis_);
+    synthesis_->close();
+  }
   synthesis_ = view;
   synthesis_->onCheck = [this] { Synthesis_to_design_checkClick(); };
+  synthesis_->onApplyParts = [this](const SynthesisView::PartsToApply& parts) { Synthesis_apply_partsClick(parts); };
   synthesis_->show();
+}
+
+// A part ranked by the synthesis goes into the input data as from the
+// library; the synthesis then opens afresh on them, with the same request,
+// and shows the design the ranking found.
+void TBase_window::Synthesis_apply_partsClick(const SynthesisView::PartsToApply& parts) {
+  for (const auto& [element, part] : parts) ApplyPart(part, element);
+  Design_synthesisClick();
 }
 
 void TBase_window::Synthesis_to_design_checkClick() {
@@ -684,9 +695,7 @@ void TBase_window::About_the_programClick() {
 
 void TBase_window::Library_of_componentsClick() {
   if (!library_) {
-    const QString userFile =
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/parts.csv");
-    library_ = new PartsLibraryDialog(platform_, userFile, this);
+    library_ = new PartsLibraryDialog(platform_, UserPartsFile(), this);
     library_->SetApplyHandler([this](const velmora::parts::Part& part, velmora::parts::Element element) {
       ApplyPart(part, element);
     });

@@ -74,6 +74,7 @@ class TBase_window : public QMainWindow {
   // The synthesis window's buttons: the chosen design into the design check,
   // into the simulation.
   void Synthesis_to_design_checkClick();
+  void Synthesis_apply_partsClick(const SynthesisView::PartsToApply& parts);
   // The synthesis window now open, if any.
   SynthesisView* SynthesisOnScreen() const { return synthesis_.data(); }
   void Standard_editing_keysClick();
