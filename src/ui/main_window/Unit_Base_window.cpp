@@ -400,7 +400,15 @@ void TBase_window::Design_checkClick() {
 // message says what stops it.
 void TBase_window::Design_synthesisClick() {
   if (FormOnScreen().kind == velmora::CalculationKind::None) RunCalculation(layoutOnScreen_);
-  const velmora::FormState form = FormOnScreen();
+  velmora::FormState form = FormOnScreen();
+  // The synthesis does not wait on the calculation: data it refuses (its
+  // message just shown) are synthesized all the same.
+  std::string refusedWith;
+  if (form.kind == velmora::CalculationKind::None && layoutOnScreen_ != velmora::CalculationKind::None) {
+    form.kind = layoutOnScreen_;
+    const auto shown = velmora::RunCalculationCommand({form.kind}, form.Reader(), form.decimalSeparator);
+    if (!shown.ok()) refusedWith = MessageText(shown.failure);
+  }
   if (form.kind == velmora::CalculationKind::None) return;
   QString failure;
   const PlotWindowFactories* windows = PlotWindows(&failure);
@@ -412,7 +420,7 @@ void TBase_window::Design_synthesisClick() {
   SynthesisView* view = windows->synthesis(
       platform_, form.kind, form.Reader(), form.decimalSeparator, &refusal, this);
   if (!view) {
-    ShowMessage(Q(refusal));
+    if (refusal != refusedWith) ShowMessage(Q(refusal));
     return;
   }
   if (synthesis_) {
