@@ -567,7 +567,19 @@ std::vector<Binding> BindingLimits(const ModelSpec& m, SynthesisRequest req) {
   const bool two = IsTwo(m);
   for (size_t e = 0; e < m.elements.size(); ++e) {
     const double now = m.elements[e].Imax;
-    relax(now, now * 100, 2e-5, true, [e](ModelSpec& t, SynthesisRequest&, double v) { t.elements[e].Imax = v; },
+    // A wider window widens the knee's uncertainty too (ModelUncertainty):
+    // far beyond, nothing holds again, so the nearest window that frees a
+    // design is looked for first.
+    double wider = now * 2;
+    auto imax = [e](ModelSpec& t, SynthesisRequest&, double v) { t.elements[e].Imax = v; };
+    for (double k : {2.0, 5.0, 20.0, 100.0}) {
+      ModelSpec t = m;
+      SynthesisRequest q = req;
+      imax(t, q, now * k);
+      wider = now * k;
+      if (AnyFeasible(t, q) || (ceilingBinds && AnyFeasible(t, lifted))) break;
+    }
+    relax(now, wider, 2e-5, true, [e](ModelSpec& t, SynthesisRequest&, double v) { t.elements[e].Imax = v; },
           [&](double x) {
             return Binding{Limit::CurrentMax, two ? (e == 0 ? "Iст1.макс" : "Iст2.макс") : "Iст.макс",
                            m.elements[e].name, now, x, 0, 0, "мА", std::nullopt};

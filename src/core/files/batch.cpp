@@ -159,7 +159,8 @@ json SynthesisJson(const BatchJob& job, const design::Synthesis& s) {
             {"objective", job.objectiveKey},
             {"margin_pct", job.request.marginShare * 100},
             {"feasible", s.feasible}};
-  if (s.uinCeiling) j["uin_ceiling_v"] = Shown(*s.uinCeiling, 1);
+  if (s.uinCeiling && (job.request.uinCeiling || job.request.objective == design::Objective::MaxMargin))
+    j["uin_ceiling_v"] = Shown(*s.uinCeiling, 1);
   if (!s.feasible) {
     json binding = json::array();
     for (const design::Binding& b : s.binding) binding.push_back(BindingJson(b));
