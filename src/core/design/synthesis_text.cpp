@@ -126,7 +126,7 @@ std::string SmallestMarginText(const Synthesis& s, std::string_view sep) {
     if (!worst || e.extremes.relativeMargin() < worst->relativeMargin()) worst = &e.extremes, mA = x;
   }
   if (!worst) return {};
-  return "наименьший запас " + Milliamps(mA, worst->allowedMax, sep) + " мА (" +
+  return "наименьший запас " + Milliamps(mA, worst->allowedMax, sep) + " (" +
          Number(100 * s.smallestMargin, 1, sep) + " % окна " + worst->name + ")";
 }
 

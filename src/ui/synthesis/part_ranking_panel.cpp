@@ -6,7 +6,9 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLocale>
+#include <QKeySequence>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -27,7 +29,9 @@ PartRankingPanel::PartRankingPanel(QWidget* parent) : QWidget(parent) {
   auto* buttons = new QHBoxLayout;
   pick_ = new QPushButton("Подобрать стабилитрон", this);
   pick_->setObjectName("Pick_a_zener");
-  pick_->setToolTip("Перебрать элементы справочника (и свои) для этих данных и показать лучшие с их проектами");
+  pick_->setShortcut(QKeySequence("Ctrl+L"));
+  pick_->setToolTip("Перебрать элементы справочника (и свои) для этих данных и показать лучшие с их проектами "
+                    "(Ctrl+L)");
   apply_ = new QPushButton("Применить", this);
   apply_->setObjectName("Apply_part");
   apply_->setToolTip("Перенести выбранный элемент в исходные данные и подобрать проект с ним");
@@ -78,6 +82,13 @@ void PartRankingPanel::Rank(velmora::CalculationKind kind, const d::ModelSpec& m
       if (QTableWidgetItem* item = table_->item(r, c)) item->setFlags(item->flags() | Qt::ItemIsSelectable);
   table_->setVisible(!t.rows.empty());
   if (!t.rows.empty()) table_->selectRow(0);
+  // The column scrolls to show what was asked for.
+  for (QWidget* p = parentWidget(); p; p = p->parentWidget())
+    if (auto* scroll = qobject_cast<QScrollArea*>(p)) {
+      scroll->widget()->adjustSize();
+      scroll->ensureWidgetVisible(table_->isVisible() ? static_cast<QWidget*>(table_) : headline_);
+      break;
+    }
 }
 
 void PartRankingPanel::Clear() {
