@@ -310,6 +310,10 @@ TEST_P(SynthesisRandomRequests, RefusesOnlyWhatNoValuePasses) {
     req.series = Series::E6;
     req.tolPct = 5;
     req.objective = k % 2 ? Objective::MaxMargin : Objective::MinUin;
+    // The search against the oracle on the model's lines alone: windows of
+    // amperes are no Zener ngspice's knee follows within a margin (the floor
+    // of its uncertainty is proven in ngspice by the synthesis proof).
+    req.uncertaintyFloor = false;
     const Synthesis s = Synthesize(m, req);
     SCOPED_TRACE("request " + std::to_string(k));
     if (s.feasible) {
