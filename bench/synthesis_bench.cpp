@@ -4,11 +4,15 @@
 // that binds is timed too. Every request is meant to take under 20 ms.
 #include <benchmark/benchmark.h>
 
+#include <fstream>
 #include <map>
 #include <random>
+#include <sstream>
 
 #include "calc/examples.h"
 #include "design/synthesis.h"
+#include "design/synthesis_model.h"
+#include "design/synthesis_parts.h"
 #include "example_texts.h"
 
 namespace {
@@ -83,11 +87,46 @@ void TwoCascadeInfeasible(benchmark::State& state) {
   Time(state, ExampleModel(CalculationKind::TwoCascadeUout, TwoCascadeExample()), 5, state.range(0) != 0);
 }
 
+// The example with a constant load, which the calculation refuses: the
+// synthesis answers all the same.
+void ConstantLoadRefusedByTheCalculation(benchmark::State& state) {
+  const SynthesisInput in = SynthesisInputOf(
+      CalculationKind::OneCascadeUout,
+      test::FieldReader(test::ExampleTexts(OneCascadeExample(), ",", {{Field::IlMin, "10"}})), ",");
+  Time(state, *in.model, 5, state.range(0) != 0);
+}
+
+// "Подобрать стабилитрон" over the shipped library for each example at
+// E24 ±5 %: every part near the voltage (for two cascades every pair)
+// synthesized; the whole ranking is one request of the window.
+void RankShippedParts(benchmark::State& state) {
+  static const std::vector<parts::Part> library = [] {
+    std::ifstream in(VELMORA_SHIPPED_PARTS, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return parts::ParseParts(s.str()).parts;
+  }();
+  const CalculationKind kinds[] = {CalculationKind::OneCascadeUout, CalculationKind::TwoCascadeUout};
+  const auto& data = state.range(0) == 0 ? OneCascadeExample() : TwoCascadeExample();
+  const ModelSpec m = ExampleModel(kinds[state.range(0)], data);
+  SynthesisRequest req;
+  req.objective = state.range(1) ? Objective::MaxMargin : Objective::MinUin;
+  size_t holding = 0;
+  for (auto _ : state) {
+    const PartRanking r = RankParts(kinds[state.range(0)], m, req, library);
+    holding = r.best.empty() ? 0 : r.best.front().synthesis.feasible;
+    benchmark::DoNotOptimize(r.best.data());
+  }
+  state.SetLabel(holding ? "first part holds" : "none holds");
+}
+
 BENCHMARK(OneCascade)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TwoCascade)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(Tube)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(TwoCascadeInfeasible)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(RandomTwoCascadeRequest)->DenseRange(0, 23)->Unit(benchmark::kMillisecond);
+BENCHMARK(ConstantLoadRefusedByTheCalculation)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(RankShippedParts)->ArgsProduct({{0, 1}, {0, 1}})->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -13,6 +13,7 @@
 #include "calc/commands.h"
 #include "design/operating_point.h"
 #include "design/resistor_range_text.h"
+#include "design/synthesis_model.h"
 #include "design/texts.h"
 #include "files/design_file.h"
 #include "numbers/messages.h"
@@ -71,11 +72,14 @@ json CornerJson(const design::ElementResult& e) {
 json BindingJson(const design::Binding& b) {
   json x = {{"limit", b.limit}, {"now", AsTyped(b.now)}, {"unit", b.unit}};
   // The needed figure to the digits the window words it with.
-  if (b.limit == "T")
+  if (b.kind == design::Limit::Temperature)
     x["needed"] = Shown(b.needed, 2), x["t_min_c"] = Shown(b.lowT, 1), x["t_max_c"] = Shown(b.highT, 1);
+  else if (b.kind == design::Limit::CurrentMax)
+    x["needed"] = Shown(b.needed, design::CurrentDecimals(b.now));
   else
-    x["needed"] = Shown(b.needed, b.unit == "%" ? 1 : design::CurrentDecimals(b.now));
+    x["needed"] = Shown(b.needed, b.kind == design::Limit::Derating ? 2 : 1);
   if (!b.element.empty()) x["element"] = b.element;
+  if (b.uinToo) x["uin_nom_v"] = Shown(*b.uinToo, 1);
   return x;
 }
 
@@ -84,7 +88,10 @@ json SynthesisJson(const BatchJob& job, const design::Synthesis& s) {
             {"tolerance_pct", job.request.tolPct},
             {"derating", job.request.derating},
             {"objective", job.objectiveKey},
+            {"margin_pct", job.request.marginShare * 100},
             {"feasible", s.feasible}};
+  if (s.uinCeiling && (job.request.uinCeiling || job.request.objective == design::Objective::MaxMargin))
+    j["uin_ceiling_v"] = Shown(*s.uinCeiling, 1);
   if (!s.feasible) {
     json binding = json::array();
     for (const design::Binding& b : s.binding) binding.push_back(BindingJson(b));
@@ -98,6 +105,7 @@ json SynthesisJson(const BatchJob& job, const design::Synthesis& s) {
                          {"ohms", r.resistor.ohms},
                          {"tolerance_pct", r.resistor.tolPct},
                          {"power_w", Shown(r.watts, r.watts < 1 ? 3 : 2)},
+                         {"voltage_v", Shown(r.volts, 1)},
                          {"rating_w", r.rating ? json(*r.rating) : json(nullptr)},
                          {"power_corner", r.corner}});
   j["resistors"] = resistors;
@@ -106,6 +114,10 @@ json SynthesisJson(const BatchJob& job, const design::Synthesis& s) {
   j["elements"] = elements;
   j["load_voltage_v"] = {Shown(s.worst.UlMin, 3), Shown(s.worst.UlMax, 3)};
   j["smallest_margin_pct"] = Shown(s.smallestMargin * 100, 1);
+  json required = json::array();
+  for (size_t e = 0; e < s.requiredMargins.size(); ++e)
+    required.push_back(Shown(s.requiredMargins[e], design::CurrentDecimals(s.elements[e].extremes.allowedMax) + 1));
+  j["required_margin_ma"] = required;
   j["efficiency_pct"] = Shown(s.worst.efficiencyNom, 1);
   return j;
 }
@@ -264,22 +276,28 @@ json AnswerOf(const BatchJob& job, bool simulate) {
   };
   json out = {{"circuit", job.circuitKey}, {"given", job.givenKey}};
   const auto labels = RunCalculationCommand(job.kind, fieldText, job.decimalSeparator);
-  if (!labels.ok()) {
+  if (labels.ok()) {
+    json shown = json::array();
+    for (const LabelText& l : *labels.result)
+      shown.push_back({{"label", std::string(ControlName(l.label))}, {"symbol", LabelSymbol(job.kind, l.label)}, {"text", l.text}});
+    out["calculation"] = {{"labels", shown}};
+  } else {
     out["calculation"] = {{"message_id", std::string(labels.failure)}, {"message", MessageText(labels.failure)}};
+  }
+  // The synthesis asks the model, not the calculation: it answers beside a
+  // refusal too, unless the fields cannot be read or the circuit cannot work.
+  const design::SynthesisInput input = design::SynthesisInputOf(job.kind, fieldText, job.decimalSeparator);
+  if (!input.model) {
+    if (input.fieldFailure.empty()) out["synthesis"] = {{"message", input.problem}};
     return out;
   }
-  json shown = json::array();
-  for (const LabelText& l : *labels.result)
-    shown.push_back({{"label", std::string(ControlName(l.label))}, {"symbol", LabelSymbol(job.kind, l.label)}, {"text", l.text}});
-  out["calculation"] = {{"labels", shown}};
-
-  const Outcome<design::ModelSpec> model = design::ModelOfFields(job.kind, fieldText, job.decimalSeparator);
+  const design::ModelSpec& model = *input.model;
   design::SynthesisRequest req = job.request;
-  if (!LoadVoltageGiven(job.kind)) req.givenUin = model.result->design.UinNom;
-  const design::Synthesis s = design::Synthesize(*model.result, req);
+  if (!LoadVoltageGiven(job.kind)) req.givenUin = model.design.UinNom;
+  const design::Synthesis s = design::Synthesize(model, req);
   out["synthesis"] = SynthesisJson(job, s);
-  if (s.feasible) out["synthesis"]["circuit_figures"] = FiguresJson(design::FiguresOf(*model.result, ChosenSet(s), s.UinNom, req.derating));
-  if (simulate && s.feasible) out["simulation"] = SimulationJson(*model.result, ChosenSet(s), s.UinNom);
+  if (s.feasible) out["synthesis"]["circuit_figures"] = FiguresJson(design::FiguresOf(model, ChosenSet(s), s.UinNom, req.derating));
+  if (simulate && s.feasible) out["simulation"] = SimulationJson(model, ChosenSet(s), s.UinNom);
   return out;
 }
 

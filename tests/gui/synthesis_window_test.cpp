@@ -20,7 +20,11 @@
 #include "main_window/form.h"
 #include "gui_test_main.h"
 #include "main_window_fixture.h"
+#include "calc/commands.h"
+#include "design/synthesis_parts.h"
+#include "numbers/messages.h"
 #include "synthesis/corner_proof_label.h"
+#include "synthesis/part_ranking_panel.h"
 #include "synthesis/synthesis_window.h"
 #include "synthesis_probe.h"
 #include "shared/window_settings.h"
@@ -191,6 +195,54 @@ class SynthesisWindowTest : public QObject, MainWindowFixture {
         for (int c = 0; c < t->columnCount(); ++c)
           QCOMPARE(t->item(row, c)->text(), Q(text.tables[i].rows[row].cells[c]));
     }
+  }
+
+  // A constant load, which the calculation refuses: Ctrl+G shows the
+  // calculation's message, then the synthesis all the same, its design
+  // holding at every corner, the message kept beside it.
+  void synthesisBesideTheCalculationsRefusal() {
+    Key(Qt::Key_F4);
+    w->Edit(velmora::Field::IlMin)->setText(w->Edit(velmora::Field::IlMax)->text());
+    Key(Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(platform.messages.size(), 1);  // the calculation's refusal
+    SynthesisWindow* s = Open();
+    QVERIFY(s);
+    QVERIFY(s->Result().feasible);
+    QVERIFY(!s->CalculationNote()->isHidden());
+    QVERIFY(s->CalculationNote()->text().contains(Q(velmora::MessageText(
+        velmora::RunCalculationCommand({velmora::CalculationKind::OneCascadeUout}, ScreenTexts(), Sep().toStdString())
+            .failure))));
+  }
+
+  // "Подобрать стабилитрон": the table is the core's ranking for the data
+  // and request on screen; one click applies the first part and the
+  // synthesis opens afresh on it, with the same request, showing the design
+  // the ranking found.
+  void rankingOfLibraryPartsAppliesTheChosenOne() {
+    SynthesisWindow* s = Calculated(Route{Qt::Key_F4, Qt::Key_A});
+    QVERIFY(s);
+    s->ObjectiveBox()->setCurrentIndex(1);
+    QTest::mouseClick(s->Ranking()->PickButton(), Qt::LeftButton);
+    const d::PartRanking expected =
+        d::RankParts(s->Kind(), s->Model(), s->Request(), PartRankingPanel::LibraryParts());
+    const velmora::TextTable table = d::RankingTable(s->Model(), expected, Sep().toStdString());
+    QTableWidget* t = s->Ranking()->Table();
+    QVERIFY(!table.rows.empty());
+    QCOMPARE(t->rowCount(), static_cast<int>(table.rows.size()));
+    for (int row = 0; row < t->rowCount(); ++row)
+      for (int c = 0; c < t->columnCount(); ++c) QCOMPARE(t->item(row, c)->text(), Q(table.rows[row].cells[c]));
+    const d::RankedDesign first = expected.best.front();
+    QVERIFY(first.synthesis.feasible);
+    t->selectRow(0);
+    QTest::mouseClick(s->Ranking()->ApplyButton(), Qt::LeftButton);
+    auto* next = static_cast<SynthesisWindow*>(w->SynthesisOnScreen());
+    QVERIFY(next && next != s);
+    QCOMPARE(next->ObjectiveBox()->currentIndex(), 1);
+    QCOMPARE(next->Result().feasible, true);
+    QCOMPARE(next->Result().UinNom, first.synthesis.UinNom);
+    QCOMPARE(next->Result().resistors.size(), first.synthesis.resistors.size());
+    for (size_t i = 0; i < first.synthesis.resistors.size(); ++i)
+      QCOMPARE(next->Result().resistors[i].resistor.ohms, first.synthesis.resistors[i].resistor.ohms);
   }
 
   // One click: the check opens with the chosen standard values, series,

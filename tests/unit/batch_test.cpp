@@ -128,6 +128,33 @@ TEST(BatchTest, CalculationMessageIsAnAnswerWithItsOwnExitCode) {
   }
 }
 
+// The synthesis does not wait on the calculation: a constant load, which the
+// calculation refuses, still gets a design that holds at every corner beside
+// the calculation's message; the margin asked and the ceiling set are read
+// from the job and answered with.
+TEST(BatchTest, SynthesisAnswersBesideTheCalculationsRefusal) {
+  const std::string constant = Replaced(kOneCascadeFields, R"("Iн.мин": "0")", R"("Iн.мин": "10")");
+  const Ran r = RunJob(Job("one_cascade", "load_voltage", constant, R"(, "objective": "max_margin", "margin_pct": 1,
+                           "uin_ceiling_v": 80)"),
+                       false);
+  ASSERT_EQ(r.code, 4) << r.err;
+  const json a = json::parse(r.out);
+  EXPECT_TRUE(a["calculation"].contains("message_id")) << r.out;
+  ASSERT_TRUE(a.contains("synthesis")) << r.out;
+  const json& s = a["synthesis"];
+  ASSERT_TRUE(s["feasible"].get<bool>()) << r.out;
+  EXPECT_EQ(s["margin_pct"].get<double>(), 1);
+  EXPECT_EQ(s["uin_ceiling_v"].get<double>(), 80);
+  EXPECT_LE(s["uin_nom_v"].get<double>(), 80);
+  EXPECT_GE(s["smallest_margin_pct"].get<double>(), 1);
+  ASSERT_EQ(s["required_margin_ma"].size(), 1u);
+  EXPECT_GT(s["required_margin_ma"][0].get<double>(), 0);
+  EXPECT_GT(s["resistors"][0]["voltage_v"].get<double>(), 0);
+  // A margin out of range is a bad field of the job.
+  const Ran bad = RunJob(Job("one_cascade", "load_voltage", constant, R"(, "margin_pct": 60)"), false);
+  EXPECT_EQ(bad.code, 2);
+}
+
 // Every number of the answer is the figure shown, not the binary tail of a
 // single-precision field (Iст.макс 20,1 is no 20.100000381469727).
 void ExpectShortNumbers(const json& j, const std::string& path) {

@@ -1,7 +1,9 @@
 // Proof of the synthesis on random input data, per circuit and
-// direction: every design it chooses holds in ngspice at every corner of
-// the box, and every "infeasible" answer is confirmed by the model over all
-// values of the series.
+// direction, with and without a margin asked of each window: every design it
+// chooses holds in ngspice at every corner of the box with no allowance (the
+// model's uncertainty is the least margin it keeps), each element at least
+// the margin asked less that uncertainty from its window's ends; and every
+// "infeasible" answer is confirmed by the model over all values of the series.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -42,10 +44,12 @@ TEST_P(SynthesisProof, EveryChosenDesignHoldsInNgspiceAndEveryRefusalIsConfirmed
 
   std::vector<CornerJob> jobs;
   std::vector<size_t> jobModel;
+  std::vector<SynthesisRequest> jobRequest;
   int refused = 0;
   for (size_t k = 0; k < models.size(); ++k) {
     SynthesisRequest req;
     req.objective = k % 2 ? Objective::MaxMargin : Objective::MinUin;
+    req.marginShare = (k / 2) % 3 == 0 ? 0 : (k / 2) % 3 == 1 ? 0.05 : 0.15;
     if (GivenOf(kind) == Given::InputVoltage) req.givenUin = models[k].design.UinNom;
     const Synthesis s = Synthesize(models[k], req);
     if (!s.feasible) {
@@ -57,28 +61,33 @@ TEST_P(SynthesisProof, EveryChosenDesignHoldsInNgspiceAndEveryRefusalIsConfirmed
     for (const ChosenResistor& x : s.resistors) r.push_back(x.resistor);
     jobs.push_back({&models[k], r, s.UinNom});
     jobModel.push_back(k);
+    jobRequest.push_back(req);
   }
   RecordProperty("chosen", int(jobs.size()));
   RecordProperty("refused", refused);
+  // With Uвх.ном given the calculation sets the Zener voltage in the tightest
+  // ratio to it, which leaves no room for the margin the model's uncertainty
+  // asks: every such data set is refused, and each refusal was confirmed
+  // above over the whole series.
+  if (GivenOf(kind) == Given::InputVoltage && jobs.empty()) return;
   ASSERT_FALSE(jobs.empty());
 
   const auto simulated = SimulateCorners(jobs);
   ASSERT_TRUE(simulated.has_value()) << "ngspice failed";
   for (size_t j = 0; j < jobs.size(); ++j) {
     const ModelSpec& m = *jobs[j].model;
-    const std::vector<double> allowance = ModelUncertainty(m, jobs[j].resistors);
+    const std::vector<double> uncertainty = ModelUncertainty(m, jobs[j].resistors);
+    const std::vector<double> need = RequiredMargins(m, jobRequest[j], jobs[j].resistors);
     const std::vector<Corner> corners = AllCorners(m);
     for (size_t i = 0; i < corners.size(); ++i)
       for (size_t e = 0; e < m.elements.size(); ++e) {
         const double I = (*simulated)[j][i].I[e];
-        // Within the window, but for the stated uncertainty between the
-        // model's straight lines and ngspice's knee (ModelUncertainty).
-        EXPECT_GE(I, m.elements[e].Imin - allowance[e]) << "data set " << jobModel[j] << ", "
-                                                        << m.elements[e].name << " at "
-                                                        << CornerText(m, jobs[j].resistors, corners[i]);
-        EXPECT_LE(I, m.elements[e].Imax + allowance[e]) << "data set " << jobModel[j] << ", "
-                                                        << m.elements[e].name << " at "
-                                                        << CornerText(m, jobs[j].resistors, corners[i]);
+        const double kept = need[e] - uncertainty[e];  // ngspice keeps this much at the least, never below zero
+        ASSERT_GE(kept, 0);
+        EXPECT_GE(I, m.elements[e].Imin + kept) << "data set " << jobModel[j] << ", " << m.elements[e].name
+                                                << " at " << CornerText(m, jobs[j].resistors, corners[i]);
+        EXPECT_LE(I, m.elements[e].Imax - kept) << "data set " << jobModel[j] << ", " << m.elements[e].name
+                                                << " at " << CornerText(m, jobs[j].resistors, corners[i]);
       }
     if (testing::Test::HasFailure()) return;
   }

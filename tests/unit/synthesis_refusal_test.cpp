@@ -66,7 +66,7 @@ void ExpectDesignsHold(const ModelSpec& m, SynthesisRequest req = {}) {
     const Synthesis s = Synthesize(m, req);
     ASSERT_TRUE(s.feasible) << (o == Objective::MinUin ? "lowest Uвх.ном" : "largest margin");
     for (const ChosenResistor& x : s.resistors) EXPECT_TRUE(IsStandardValue(x.resistor.ohms, req.series));
-    EXPECT_TRUE(test::HoldsEverywhere(m, Chosen(s), s.UinNom, req.derating)) << s.UinNom;
+    EXPECT_TRUE(test::HoldsEverywhere(m, req, Chosen(s), s.UinNom)) << s.UinNom;
     EXPECT_TRUE(AnyFeasible(m, req));
   }
 }
@@ -197,6 +197,9 @@ TEST_P(SynthesisHotResistor, BandEndHoldsTheDissipationAtEitherTolerance) {
   EXPECT_GT(WorstCaseOf(m, r, b.hi * (1 + 1e-7)).resistors[0].watts * kDefaultDerating, kPowerRatings.back());
   SynthesisRequest req;
   req.tolPct = 10;
+  // An ampere-wide window is no Zener ngspice's knee follows: the model's
+  // lines alone are studied here.
+  req.uncertaintyFloor = false;
   ExpectDesignsHold(m, req);
 }
 
@@ -251,8 +254,8 @@ TEST(SynthesisPlot, BandRunsOnPastThePlottedRangeOnlyWhereValuesPass) {
     const auto first = std::find(all.begin(), all.end(), s.bands.front().ohms);
     const auto last = std::find(all.begin(), all.end(), s.bands.back().ohms);
     ASSERT_TRUE(first != all.begin() && last + 1 != all.end());
-    const bool belowPasses = PassingUin(m, {{"Rг", *(first - 1), req.tolPct}}).exists;
-    const bool abovePasses = PassingUin(m, {{"Rг", *(last + 1), req.tolPct}}).exists;
+    const bool belowPasses = PassingUin(m, {{"Rг", *(first - 1), req.tolPct}}, req).exists;
+    const bool abovePasses = PassingUin(m, {{"Rг", *(last + 1), req.tolPct}}, req).exists;
     EXPECT_EQ(p.runContinues.front().first, belowPasses && s.bands.front().band.exists);
     EXPECT_EQ(p.runContinues.back().second, abovePasses && s.bands.back().band.exists);
     // Larger ballasts pass up to the cap: the band goes on to the right.
@@ -307,11 +310,15 @@ TEST_P(SynthesisRandomRequests, RefusesOnlyWhatNoValuePasses) {
     req.series = Series::E6;
     req.tolPct = 5;
     req.objective = k % 2 ? Objective::MaxMargin : Objective::MinUin;
+    // The search against the oracle on the model's lines alone: windows of
+    // amperes are no Zener ngspice's knee follows within a margin (the floor
+    // of its uncertainty is proven in ngspice by the synthesis proof).
+    req.uncertaintyFloor = false;
     const Synthesis s = Synthesize(m, req);
     SCOPED_TRACE("request " + std::to_string(k));
     if (s.feasible) {
       ++chosen;
-      EXPECT_TRUE(test::HoldsEverywhere(m, Chosen(s), s.UinNom, req.derating));
+      EXPECT_TRUE(test::HoldsEverywhere(m, req, Chosen(s), s.UinNom));
     } else {
       ++refused;
       EXPECT_FALSE(test::SomeValuePasses(m, req));

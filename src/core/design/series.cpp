@@ -120,4 +120,10 @@ std::optional<double> PowerRating(double watts, double derating) {
   return std::nullopt;
 }
 
+std::optional<double> ResistorRating(double watts, double volts, double derating) {
+  for (size_t i = 0; i < kPowerRatings.size(); ++i)
+    if (kPowerRatings[i] >= watts * derating && kLimitingVolts[i] >= volts) return kPowerRatings[i];
+  return std::nullopt;
+}
+
 }  // namespace velmora::design

@@ -61,6 +61,11 @@ inline constexpr std::array<double, 5> kTolerances = {0, 1, 2, 5, 10};
 // Standard power ratings of resistors, W.
 inline constexpr std::array<double, 7> kPowerRatings = {0.125, 0.25, 0.5, 1, 2, 5, 10};
 
+// The limiting element voltage of a resistor of each rating, V: what a film
+// resistor of 0,125 to 2 W and a wirewound one of 5 and 10 W may carry
+// across it, whatever the power.
+inline constexpr std::array<double, 7> kLimitingVolts = {150, 250, 350, 500, 500, 750, 1000};
+
 // A resistor's rating is at least this many times its worst dissipation,
 // unless the user asks otherwise (within the range below).
 inline constexpr double kDefaultDerating = 2;
@@ -74,5 +79,7 @@ inline constexpr double kDefaultTolerancePct = 5;
 // The smallest rating that carries `watts` with the derating factor
 // (rating >= watts * derating); none when even 10 W is too small.
 std::optional<double> PowerRating(double watts, double derating);
+// The same, of a rating whose limiting voltage is at least `volts`.
+std::optional<double> ResistorRating(double watts, double volts, double derating);
 
 }  // namespace velmora::design

@@ -15,6 +15,8 @@
 #include <cmath>
 #include <limits>
 
+#include "design/corner_simulation.h"
+
 namespace velmora::design {
 namespace {
 
@@ -66,20 +68,59 @@ struct Affine {
 // Uвх.ном, and the tube's striking bound.
 struct Constraints {
   std::array<Affine, 2> least{}, greatest{};  // per element
+  std::array<double, 2> need{};  // mA, per element: the margin kept from each end of its window
   double strikeLo = 0;  // V
   double powerHi = kInf;  // V: above it a resistor dissipates more than the largest rating carries
 };
 
-// The most a resistor may dissipate: the largest standard rating over the
-// derating.
-double MostWatts(const SynthesisRequest& req) { return kPowerRatings.back() / req.derating; }
+// What a set of resistors is held to besides the windows.
+struct Limits {
+  double mostWatts = 0;     // W, the largest rating over the derating; 0 leaves the dissipation out
+  double mostVolts = kInf;  // V across a resistor: the largest rating's limiting voltage
+  double share = 0;         // of each window, kept inside it
+  // The model's uncertainty of element e is perOhm[e][i] / (resistor i at its
+  // lowest), mA: ModelUncertainty carries one offset of the elements' laws
+  // through each ballast, inversely as its resistance.
+  std::array<std::array<double, 2>, 2> perOhm{};
+};
 
-// `mostWatts` of zero leaves the dissipation out (powerHi stays infinite).
-Constraints ConstraintsOf(const ModelSpec& m, const std::vector<Resistor>& r, double mostWatts) {
+// The model's uncertainty at unit resistors, one resistor at a time (the
+// other as good as open), gives the coefficients of its law.
+Limits LimitsOf(const ModelSpec& m, const SynthesisRequest& req) {
+  Limits l;
+  l.mostWatts = req.largestRating / req.derating;
+  l.mostVolts = kLimitingVolts.back();
+  l.share = req.marginShare;
+  const size_t n = IsTwo(m) ? 2 : 1;
+  for (size_t i = 0; i < n && req.uncertaintyFloor; ++i) {
+    std::vector<Resistor> unit(n, Resistor{"", 1e300, 0});
+    unit[i].ohms = 1;
+    const std::vector<double> u = ModelUncertainty(m, unit);
+    for (size_t e = 0; e < m.elements.size(); ++e) l.perOhm[e][i] = u[e];
+  }
+  return l;
+}
+
+std::array<double, 2> Needs(const ModelSpec& m, const Limits& l, const std::vector<Resistor>& r) {
+  std::array<double, 2> need{};
+  for (size_t e = 0; e < m.elements.size(); ++e) {
+    double uncertainty = 0;
+    for (size_t i = 0; i < r.size(); ++i) uncertainty += l.perOhm[e][i] / r[i].Low();
+    need[e] = std::max(l.share * (m.elements[e].Imax - m.elements[e].Imin), uncertainty);
+  }
+  return need;
+}
+
+// `dissipation` false leaves the resistors' dissipation and voltage out
+// (powerHi stays infinite).
+Constraints ConstraintsOf(const ModelSpec& m, const std::vector<Resistor>& r, const Limits& l, bool dissipation = true) {
   Constraints k;
+  k.need = Needs(m, l, r);
+  const double mostWatts = dissipation ? l.mostWatts : 0;
   // Each resistor dissipates most with the supply high, the load heavy and
   // the Zener voltages that open the widest gap across it; there its current
-  // is affine in Uвх.ном, and I²·R ≤ P bounds Uвх.ном. I²·R is not monotonic
+  // is affine in Uвх.ном, and I²·R ≤ P (and I·R within the limiting voltage)
+  // bounds Uвх.ном. I²·R is not monotonic
   // in R itself (a resistor small beside rд dissipates most at its +tol end),
   // so every end of every resistor is tried.
   const int ends = mostWatts > 0 ? 1 << r.size() : 0;
@@ -99,7 +140,7 @@ Constraints ConstraintsOf(const ModelSpec& m, const std::vector<Resistor>& r, do
         return ResistorCurrent(p, SolveConducting(m, p), i);
       };
       const double a = current(0), b = current(1) - a;
-      const double most = std::sqrt(mostWatts / R) * 1000;  // mA
+      const double most = std::min(std::sqrt(mostWatts / R), l.mostVolts / R) * 1000;  // mA
       if (b > 0) k.powerHi = std::min(k.powerHi, (most - a) / b);
       else if (a > most) k.powerHi = 0;
     }
@@ -123,20 +164,22 @@ UinInterval IntervalOf(const ModelSpec& m, const Constraints& k) {
   for (size_t e = 0; e < m.elements.size(); ++e) {
     const Stabilizer& s = m.elements[e];
     const Affine &least = k.least[e], &greatest = k.greatest[e];
+    const double Imin = s.Imin + k.need[e], Imax = s.Imax - k.need[e];
+    if (!(Imax >= Imin)) return {};
     // Behind an ideal VD1 (rд → 0) VD2's current does not follow the supply:
     // it passes at every Uвх.ном or at none.
     auto flat = [](const Affine& f) { return !(std::fabs(f.b) > 1e-12 * std::fabs(f.a)); };
     if (flat(least)) {
-      if (!(least.a >= s.Imin)) return {};
+      if (!(least.a >= Imin)) return {};
     } else if (least.b > 0) {
-      lo = std::max(lo, (s.Imin - least.a) / least.b);
+      lo = std::max(lo, (Imin - least.a) / least.b);
     } else {
       return {};
     }
     if (flat(greatest)) {
-      if (!(greatest.a <= s.Imax)) return {};
+      if (!(greatest.a <= Imax)) return {};
     } else if (greatest.b > 0) {
-      hi = std::min(hi, (s.Imax - greatest.a) / greatest.b);
+      hi = std::min(hi, (Imax - greatest.a) / greatest.b);
     } else {
       return {};
     }
@@ -202,24 +245,25 @@ std::vector<Resistor> Set(const ModelSpec& m, const SynthesisRequest& req, doubl
   return r;
 }
 
-// The highest Uвх.ном worth looking at: the given one, or the largest the
-// calculation accepts.
-double Cap(const ModelSpec& m, const SynthesisRequest& req) { return req.givenUin ? *req.givenUin : m.UinLimit; }
+// The highest Uвх.ном worth looking at: the given one, or the ceiling asked
+// for within the largest the calculation accepts.
+double Cap(const ModelSpec& m, const SynthesisRequest& req) {
+  return req.givenUin ? *req.givenUin : std::min(m.UinLimit, UinCeilingOf(m, req));
+}
 
 bool Passes(const SynthesisRequest& req, const UinInterval& b, double cap) {
   if (!b.exists) return false;
   return req.givenUin ? b.lo <= *req.givenUin && *req.givenUin <= b.hi : b.lo <= cap;
 }
 
-// The exact solution at the worst vertices: every element in its window,
-// the tube striking, every resistor within the largest rating over the
-// derating (each resistor at both ends of its tolerance, see ConstraintsOf).
-bool HoldsAt(const ModelSpec& m, const std::vector<Resistor>& r, double U, double mostWatts) {
-  for (size_t e = 0; e < m.elements.size(); ++e) {
-    if (Solve(m, PointOf(m, r, WorstVertex(m, e, true), U)).I[e] < m.elements[e].Imin) return false;
-    if (Solve(m, PointOf(m, r, WorstVertex(m, e, false), U)).I[e] > m.elements[e].Imax) return false;
-  }
-  if (m.IsTube() && !(StrikeVoltageOf(m, r, U) > m.design.Uign)) return false;
+// The most each resistor dissipates and carries across it: with the supply
+// high, the load heavy, the Zener voltages that open the widest gap across it,
+// each resistor at either end of its tolerance (see ConstraintsOf).
+struct Stress {
+  double watts = 0, volts = 0;
+};
+std::vector<Stress> StressOf(const ModelSpec& m, const std::vector<Resistor>& r, double U) {
+  std::vector<Stress> out(r.size());
   for (int e = 0; e < (1 << r.size()); ++e) {
     Corner c;
     c.supplyHigh = c.loadHigh = true;
@@ -230,26 +274,48 @@ bool HoldsAt(const ModelSpec& m, const std::vector<Resistor>& r, double U, doubl
       if (IsTwo(m)) c.zener[1] = VoltageVertex(m.elements[1], false);
       const CornerPoint p = PointOf(m, r, c, U);
       const OperatingPoint op = Solve(m, p);
-      if (ResistorWatts(ResistorVoltage(p, op, i), p.R[i]) > mostWatts) return false;
+      const double across = ResistorVoltage(p, op, i);
+      out[i].watts = std::max(out[i].watts, ResistorWatts(across, p.R[i]));
+      out[i].volts = std::max(out[i].volts, std::fabs(across));
     }
   }
+  return out;
+}
+
+// The exact solution at the worst vertices: every element in its window with
+// the margin it must keep, the tube striking, every resistor within the
+// largest rating over the derating and its limiting voltage.
+bool HoldsAt(const ModelSpec& m, const std::vector<Resistor>& r, double U, const Limits& l) {
+  const std::array<double, 2> need = Needs(m, l, r);
+  for (size_t e = 0; e < m.elements.size(); ++e) {
+    if (Solve(m, PointOf(m, r, WorstVertex(m, e, true), U)).I[e] < m.elements[e].Imin + need[e]) return false;
+    if (Solve(m, PointOf(m, r, WorstVertex(m, e, false), U)).I[e] > m.elements[e].Imax - need[e]) return false;
+  }
+  if (m.IsTube() && !(StrikeVoltageOf(m, r, U) > m.design.Uign)) return false;
+  for (const Stress& x : StressOf(m, r, U))
+    if (x.watts > l.mostWatts || x.volts > l.mostVolts) return false;
   return true;
 }
 
 // The Uвх.ном to build a passing set at, by the objective; none when the
 // exact solution passes none of the settable voltages in its band.
-std::optional<double> UinFor(const ModelSpec& m, const SynthesisRequest& req, const std::vector<Resistor>& r,
-                             const Constraints& k, const UinInterval& b) {
+std::optional<double> UinFor(const ModelSpec& m, const SynthesisRequest& req, const Limits& l,
+                             const std::vector<Resistor>& r, const Constraints& k, const UinInterval& b) {
   if (req.givenUin) {
-    if (HoldsAt(m, r, *req.givenUin, MostWatts(req))) return *req.givenUin;
+    if (HoldsAt(m, r, *req.givenUin, l)) return *req.givenUin;
     return std::nullopt;
   }
   const double hi = std::min(b.hi, Cap(m, req));
-  const std::vector<double> tries = req.objective == Objective::MinUin
-                                        ? Settable(b.lo, b.lo, hi, true)
-                                        : Settable(BestMarginUin(m, k, b.lo, hi), b.lo, hi, false);
+  std::vector<double> tries = Settable(b.lo, b.lo, hi, true);
+  // The largest margin tries its own voltages first; a band too narrow for
+  // them at its middle may still hold a voltage at its lower end.
+  if (req.objective == Objective::MaxMargin) {
+    std::vector<double> best = Settable(BestMarginUin(m, k, b.lo, hi), b.lo, hi, false);
+    best.insert(best.end(), tries.begin(), tries.end());
+    tries = std::move(best);
+  }
   for (double U : tries)
-    if (HoldsAt(m, r, U, MostWatts(req))) return U;
+    if (HoldsAt(m, r, U, l)) return U;
   return std::nullopt;
 }
 
@@ -338,7 +404,7 @@ size_t FirstTrue(size_t lo, size_t hi, size_t hint, Pred pred) {
 // For the largest margin, the Rг2 whose bound on VD2's margin is highest go
 // first, and `row(Rг2)` may skip the rest once they cannot beat the best.
 template <class Visit, class Row>
-void Scan(const ModelSpec& m, const SynthesisRequest& req, Visit visit, Row row) {
+void Scan(const ModelSpec& m, const SynthesisRequest& req, const Limits& l, Visit visit, Row row) {
   static thread_local std::vector<double> none{0};
   std::vector<double> seconds = IsTwo(m) ? SecondCandidates(m, req) : none;
   if (IsTwo(m) && req.objective == Objective::MaxMargin)
@@ -354,7 +420,7 @@ void Scan(const ModelSpec& m, const SynthesisRequest& req, Visit visit, Row row)
     // The currents alone (no dissipation), for the searches along Rг1.
     auto currents = [&](size_t i) {
       r[0].ohms = firsts[i];
-      return ConstraintsOf(m, r, 0);
+      return ConstraintsOf(m, r, l, false);
     };
     // The first Rг1 whose least Uвх.ном is above the cap.
     const size_t end = FirstTrue(0, firsts.size(), endHint, [&](size_t i) { return IntervalOf(m, currents(i)).lo > cap; });
@@ -382,7 +448,7 @@ void Scan(const ModelSpec& m, const SynthesisRequest& req, Visit visit, Row row)
     double shortfall = kInf;
     for (size_t i = begin; i < end; ++i) {
       r[0].ohms = firsts[i];
-      const Constraints k = ConstraintsOf(m, r, MostWatts(req));
+      const Constraints k = ConstraintsOf(m, r, l);
       const UinInterval b = IntervalOf(m, k);
       if (!Passes(req, b, cap)) {
         Constraints windows = k;
@@ -412,10 +478,11 @@ std::vector<double> Thinned(std::vector<double> v, size_t most) {
   return out;
 }
 
-void DescribeRegion(const ModelSpec& m, const SynthesisRequest& req, Synthesis& s, double c1, double c2) {
+void DescribeRegion(const ModelSpec& m, const SynthesisRequest& req, const Limits& l, Synthesis& s, double c1,
+                    double c2) {
   const double cap = Cap(m, req);
   if (!IsTwo(m)) {
-    auto band = [&](double r1) { return IntervalOf(m, ConstraintsOf(m, Set(m, req, r1, 0), MostWatts(req))); };
+    auto band = [&](double r1) { return IntervalOf(m, ConstraintsOf(m, Set(m, req, r1, 0), l)); };
     for (double r1 : SeriesValues(req.series, c1 / 4, c1 * 4)) s.bands.push_back({r1, band(r1)});
     if (s.bands.empty()) return;
     // Whether the band runs on past the values plotted: the neighbour beyond
@@ -431,7 +498,7 @@ void DescribeRegion(const ModelSpec& m, const SynthesisRequest& req, Synthesis& 
   s.mapR2 = Thinned(SeriesValues(req.series, c2 / 3, c2 * 3), 40);
   for (double r1 : s.mapR1)
     for (double r2 : s.mapR2)
-      s.map.push_back({r1, r2, Passes(req, IntervalOf(m, ConstraintsOf(m, Set(m, req, r1, r2), MostWatts(req))), cap)});
+      s.map.push_back({r1, r2, Passes(req, IntervalOf(m, ConstraintsOf(m, Set(m, req, r1, r2), l)), cap)});
 }
 
 // The limit found by bisection between a value that fails (`bad`) and one
@@ -443,8 +510,9 @@ std::optional<double> Relax(const ModelSpec& m, const SynthesisRequest& req, dou
                             bool relative, Apply apply) {
   auto feasible = [&](double x) {
     ModelSpec t = m;
-    apply(t, x);
-    return AnyFeasible(t, req);
+    SynthesisRequest q = req;
+    apply(t, q, x);
+    return AnyFeasible(t, q);
   };
   if (!feasible(good)) return std::nullopt;
   for (int i = 0; i < 60 && std::fabs(good - bad) > (relative ? tol * std::fabs(good) : tol); ++i) {
@@ -454,22 +522,71 @@ std::optional<double> Relax(const ModelSpec& m, const SynthesisRequest& req, dou
   return good;
 }
 
+// The resistor that dissipates most in the design the relaxed limit admits.
+std::string HottestResistor(const ModelSpec& m, const SynthesisRequest& req) {
+  const Synthesis s = Synthesize(m, req, false);
+  std::string name = std::string(m.design.resistorNames[0]);
+  double most = -1;
+  for (const ChosenResistor& r : s.resistors)
+    if (r.watts > most) most = r.watts, name = r.resistor.name;
+  return name;
+}
+
 // Whether anything passes is the objective's no matter: the limits are
-// found with one search order, so that both objectives name the same.
+// found with one search order, so that both objectives name the same. A
+// limit that frees a design only above the ceiling on Uвх.ном is named with
+// the Uвх.ном it then needs (two limits at once, the ceiling the second).
 std::vector<Binding> BindingLimits(const ModelSpec& m, SynthesisRequest req) {
   req.objective = Objective::MinUin;
   std::vector<Binding> out;
+  SynthesisRequest lifted = req;
+  const bool ceilingBinds = !req.givenUin && req.uinCeiling && *req.uinCeiling < m.UinLimit;
+  if (ceilingBinds) lifted.uinCeiling = m.UinLimit;
+  // Relaxes one limit within the ceiling, else above it; `name` fills the
+  // rest of the answer from the value found.
+  auto relax = [&](double bad, double good, double tol, bool relative, auto apply, auto name) {
+    std::optional<double> x = Relax(m, req, bad, good, tol, relative, apply);
+    std::optional<double> uin;
+    if (!x && ceilingBinds) {
+      x = Relax(m, lifted, bad, good, tol, relative, apply);
+      if (x) {
+        ModelSpec t = m;
+        SynthesisRequest q = lifted;
+        apply(t, q, *x);
+        uin = Synthesize(t, q, false).UinNom;
+      }
+    }
+    if (!x) return;
+    Binding b = name(*x);
+    b.uinToo = uin;
+    out.push_back(b);
+  };
   const bool two = IsTwo(m);
   for (size_t e = 0; e < m.elements.size(); ++e) {
     const double now = m.elements[e].Imax;
-    if (auto x = Relax(m, req, now, now * 100, 2e-5, true, [e](ModelSpec& t, double v) { t.elements[e].Imax = v; }))
-      out.push_back({two ? (e == 0 ? "Iст1.макс" : "Iст2.макс") : "Iст.макс", m.elements[e].name, now, *x, 0, 0, "мА"});
+    // A wider window widens the knee's uncertainty too (ModelUncertainty):
+    // far beyond, nothing holds again, so the nearest window that frees a
+    // design is looked for first.
+    double wider = now * 2;
+    auto imax = [e](ModelSpec& t, SynthesisRequest&, double v) { t.elements[e].Imax = v; };
+    for (double k : {2.0, 5.0, 20.0, 100.0}) {
+      ModelSpec t = m;
+      SynthesisRequest q = req;
+      imax(t, q, now * k);
+      wider = now * k;
+      if (AnyFeasible(t, q) || (ceilingBinds && AnyFeasible(t, lifted))) break;
+    }
+    relax(now, wider, 2e-5, true, [e](ModelSpec& t, SynthesisRequest&, double v) { t.elements[e].Imax = v; },
+          [&](double x) {
+            return Binding{Limit::CurrentMax, two ? (e == 0 ? "Iст1.макс" : "Iст2.макс") : "Iст.макс",
+                           m.elements[e].name, now, x, 0, 0, "мА", std::nullopt};
+          });
   }
   if (m.design.dRise > 0)
-    if (auto x = Relax(m, req, m.design.dRise, 0, 1e-5, false, [](ModelSpec& t, double v) { t.design.dRise = v; }))
-      out.push_back({"δпов", "", m.design.dRise * 100, *x * 100, 0, 0, "%"});
+    relax(m.design.dRise, 0, 1e-5, false, [](ModelSpec& t, SynthesisRequest&, double v) { t.design.dRise = v; },
+          [&](double x) { return Binding{Limit::SupplyRise, "δпов", "", m.design.dRise * 100, x * 100, 0, 0, "%", std::nullopt}; });
   if (!m.IsTube()) {
-    auto narrow = [&m](ModelSpec& t, double share) {
+    auto narrow = [&m](ModelSpec& t, SynthesisRequest&, double share) {
       for (size_t e = 0; e < t.elements.size(); ++e) {
         Stabilizer& z = t.elements[e];
         const Stabilizer& o = m.elements[e];
@@ -477,27 +594,95 @@ std::vector<Binding> BindingLimits(const ModelSpec& m, SynthesisRequest req) {
         z.Tmax = o.Tnom + share * (o.Tmax - o.Tnom);
       }
     };
-    if (auto x = Relax(m, req, 1, 0, 1e-4, false, narrow)) {
+    relax(1, 0, 1e-4, false, narrow, [&](double x) {
       ModelSpec t = m;
-      narrow(t, *x);
-      out.push_back({"T", m.elements[0].name, 1, *x, t.elements[0].Tmin, t.elements[0].Tmax, "°C"});
-    }
+      SynthesisRequest q = req;
+      narrow(t, q, x);
+      return Binding{Limit::Temperature, "T", m.elements[0].name, 1, x, t.elements[0].Tmin, t.elements[0].Tmax, "°C", std::nullopt};
+    });
   }
+  // The resistors: a smaller derating, else a rating beyond the largest
+  // standard one (the derating kept), named with the resistor that needs it.
+  if (req.derating > kMinDerating)
+    relax(req.derating, kMinDerating, 1e-3, false, [](ModelSpec&, SynthesisRequest& q, double v) { q.derating = v; },
+          [&](double x) { return Binding{Limit::Derating, "запас по мощности", "", req.derating, x, 0, 0, "", std::nullopt}; });
+  auto rating = [](ModelSpec&, SynthesisRequest& q, double v) { q.largestRating = v; };
+  relax(req.largestRating, req.largestRating * 1e4, 1e-3, true, rating, [&](double x) {
+    SynthesisRequest q = req;
+    q.largestRating = x;
+    if (!AnyFeasible(m, q)) q.uinCeiling = lifted.uinCeiling;
+    return Binding{Limit::Rating, "P", HottestResistor(m, q), req.largestRating, x, 0, 0, "Вт", std::nullopt};
+  });
+  // The ceiling on Uвх.ном alone, up to the largest the calculation accepts.
+  if (ceilingBinds) {
+    const double now = *req.uinCeiling;
+    if (auto x = Relax(m, req, now, m.UinLimit, 1e-4, true,
+                       [](ModelSpec&, SynthesisRequest& q, double v) { q.uinCeiling = v; }))
+      out.push_back({Limit::UinCeiling, "Uвх.ном", "", now, *x, 0, 0, "В", std::nullopt});
+  }
+  // The margin asked for beyond the model's uncertainty.
+  if (req.marginShare > 0)
+    relax(req.marginShare, 0, 1e-4, false, [](ModelSpec&, SynthesisRequest& q, double v) { q.marginShare = v; },
+          [&](double x) { return Binding{Limit::Margin, "запас", "", req.marginShare * 100, x * 100, 0, 0, "%", std::nullopt}; });
+  std::stable_sort(out.begin(), out.end(), [](const Binding& a, const Binding& b) { return a.Move() < b.Move(); });
   return out;
 }
 
 }  // namespace
 
-UinInterval PassingUin(const ModelSpec& m, const std::vector<Resistor>& r, double derating) {
-  return IntervalOf(m, ConstraintsOf(m, r, kPowerRatings.back() / derating));
+double Binding::Move() const {
+  double move = 0;
+  switch (kind) {
+    case Limit::Temperature: move = 1 - needed; break;
+    case Limit::SupplyRise:
+    case Limit::Derating:
+    case Limit::Margin: move = now > 0 ? (now - needed) / now : 0; break;
+    case Limit::CurrentMax:
+    case Limit::Rating:
+    case Limit::UinCeiling: move = now > 0 ? needed / now - 1 : 0; break;
+  }
+  // A second limit moved as well counts beside the first.
+  return uinToo ? 1 + move : move;
 }
 
-bool AnyFeasible(const ModelSpec& m, const SynthesisRequest& req) {
+double UinCeilingOf(const ModelSpec& m, const SynthesisRequest& req) {
+  if (req.uinCeiling) return *req.uinCeiling;
+  if (req.objective != Objective::MaxMargin || req.givenUin) return m.UinLimit;
+  SynthesisRequest lowest = req;
+  lowest.objective = Objective::MinUin;
+  lowest.uinCeiling = m.UinLimit;
+  const Synthesis s = Synthesize(m, lowest, false);
+  return s.resistors.empty() ? m.UinLimit : std::min(m.UinLimit, kCeilingOverLowest * s.UinNom);
+}
+
+std::vector<double> RequiredMargins(const ModelSpec& m, const SynthesisRequest& req, const std::vector<Resistor>& r) {
+  const std::array<double, 2> need = Needs(m, LimitsOf(m, req), r);
+  return {need.begin(), need.begin() + static_cast<std::ptrdiff_t>(m.elements.size())};
+}
+
+// The windows alone (no margin kept, no uncertainty) and the dissipation:
+// the model's own band, against which the tests hold it.
+UinInterval PassingUin(const ModelSpec& m, const std::vector<Resistor>& r, double derating) {
+  Limits l;
+  l.mostWatts = kPowerRatings.back() / derating;
+  return IntervalOf(m, ConstraintsOf(m, r, l));
+}
+
+UinInterval PassingUin(const ModelSpec& m, const std::vector<Resistor>& r, const SynthesisRequest& req) {
+  return IntervalOf(m, ConstraintsOf(m, r, LimitsOf(m, req)));
+}
+
+bool AnyFeasible(const ModelSpec& m, const SynthesisRequest& asked) {
+  // Under the default ceiling of the largest margin a design holds just
+  // when one holds at all: the ceiling is above the lowest.
+  SynthesisRequest req = asked;
+  if (!req.givenUin && !req.uinCeiling) req.objective = Objective::MinUin;
+  const Limits l = LimitsOf(m, req);
   bool found = false;
   Scan(
-      m, req,
+      m, req, l,
       [&](const std::vector<Resistor>& r, const Constraints& k, const UinInterval& b) {
-        if (!UinFor(m, req, r, k, b)) return Next::Go;
+        if (!UinFor(m, req, l, r, k, b)) return Next::Go;
         found = true;
         return Next::Stop;
       },
@@ -505,8 +690,12 @@ bool AnyFeasible(const ModelSpec& m, const SynthesisRequest& req) {
   return found;
 }
 
-Synthesis Synthesize(const ModelSpec& m, const SynthesisRequest& req) {
+Synthesis Synthesize(const ModelSpec& m, const SynthesisRequest& asked, bool describe) {
+  SynthesisRequest req = asked;
+  if (!req.givenUin) req.uinCeiling = UinCeilingOf(m, asked);
+  const Limits l = LimitsOf(m, req);
   Synthesis s;
+  s.uinCeiling = req.uinCeiling;
   std::vector<Resistor> best;
   double bestScore = -kInf, bestUin = 0;
   // The best the margin can be in a band: a set that cannot beat the best so
@@ -517,9 +706,9 @@ Synthesis Synthesize(const ModelSpec& m, const SynthesisRequest& req) {
                                      : MarginAt(m, k, BestMarginUin(m, k, b.lo, std::min(b.hi, Cap(m, req))));
     return most > bestScore;
   };
-  Scan(m, req, [&](const std::vector<Resistor>& r, const Constraints& k, const UinInterval& b) {
+  Scan(m, req, l, [&](const std::vector<Resistor>& r, const Constraints& k, const UinInterval& b) {
     if (!mayBeat(k, b)) return Next::Go;
-    const std::optional<double> U = UinFor(m, req, r, k, b);
+    const std::optional<double> U = UinFor(m, req, l, r, k, b);
     if (!U) return Next::Go;
     Next next = Next::Go;
     double score = 0;
@@ -544,19 +733,23 @@ Synthesis Synthesize(const ModelSpec& m, const SynthesisRequest& req) {
 
   const double c1 = best.empty() ? m.design.exactR[0] : best[0].ohms;
   const double c2 = best.size() > 1 ? best[1].ohms : (IsTwo(m) ? m.design.exactR[1] : 0);
-  DescribeRegion(m, req, s, c1, c2);
+  if (describe) DescribeRegion(m, req, l, s, c1, c2);
   if (best.empty()) {
-    s.binding = BindingLimits(m, req);
+    if (describe) s.binding = BindingLimits(m, asked);
     return s;
   }
   s.UinNom = bestUin;
-  s.band = IntervalOf(m, ConstraintsOf(m, best, MostWatts(req)));
+  const Constraints k = ConstraintsOf(m, best, l);
+  s.band = IntervalOf(m, k);
+  s.requiredMargins = {k.need.begin(), k.need.begin() + static_cast<std::ptrdiff_t>(m.elements.size())};
   s.worst = WorstCaseOf(m, best, bestUin);
   s.feasible = s.worst.pass();
   s.smallestMargin = s.worst.smallestMargin();
+  const std::vector<Stress> stress = StressOf(m, best, bestUin);
   for (size_t i = 0; i < best.size(); ++i) {
     const PartDissipation& d = s.worst.resistors[i];
-    s.resistors.push_back({best[i], d.watts, PowerRating(d.watts, req.derating), CornerText(m, best, d.corner)});
+    s.resistors.push_back({best[i], d.watts, stress[i].volts, ResistorRating(d.watts, stress[i].volts, req.derating),
+                           CornerText(m, best, d.corner)});
     if (!s.resistors.back().rating) s.feasible = false;
   }
   for (const ElementExtremes& e : s.worst.elements)

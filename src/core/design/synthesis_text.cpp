@@ -27,13 +27,39 @@ std::string RatingFigure(const std::optional<double>& rating, std::string_view s
   return rating ? PartWattsText(*rating, sep) : std::string("нет стандартной до 10 Вт");
 }
 
-std::string BindingLine(const Binding& b, std::string_view sep) {
-  if (b.limit == "T")
-    return "Диапазон температур " + b.element + " сузить до " + Number(b.lowT, 1, sep) + "…" +
-           Number(b.highT, 1, sep) + " °C (" + Number(b.needed * 100, 0, sep) +
-           " % заданного размаха в обе стороны от Tном)";
-  if (b.limit == "δпов")
-    return "δпов уменьшить с " + Number(b.now, 1, sep) + " до " + Number(b.needed, 1, sep) + " % или меньше";
+std::string LimitLine(const Binding& b, const SynthesisRequest& req, std::string_view sep);
+
+// A limit moved alone, or together with the ceiling on Uвх.ном.
+std::string BindingLine(const Binding& b, const SynthesisRequest& req, std::string_view sep) {
+  std::string t = LimitLine(b, req, sep);
+  if (b.uinToo)
+    t += " — и тогда Uвх.ном = " + Number(*b.uinToo, 1, sep) + " В, выше заданного потолка: поднять и его";
+  return t;
+}
+
+std::string LimitLine(const Binding& b, const SynthesisRequest& req, std::string_view sep) {
+  switch (b.kind) {
+    case Limit::Temperature:
+      return "Диапазон температур " + b.element + " сузить до " + Number(b.lowT, 1, sep) + "…" +
+             Number(b.highT, 1, sep) + " °C (" + Number(b.needed * 100, 0, sep) +
+             " % заданного размаха в обе стороны от Tном)";
+    case Limit::SupplyRise:
+      return "δпов уменьшить с " + Number(b.now, 1, sep) + " до " + Number(b.needed, 1, sep) + " % или меньше";
+    case Limit::Derating:
+      return "Запас по мощности резисторов уменьшить с ×" + Number(b.now, 2, sep) + " до ×" +
+             Number(std::floor(b.needed * 100) / 100, 2, sep) + " или меньше";
+    case Limit::Rating:
+      return "Резистор " + b.element + " рассеивает до " + WattsText(b.needed / req.derating, sep) +
+             ": нужен номинал на " + WattsText(b.needed, sep) + " (запас ×" + Number(req.derating, 1, sep) +
+             "), а наибольший стандартный — " + PartWattsText(b.now, sep);
+    case Limit::UinCeiling:
+      return "Потолок Uвх.ном поднять с " + Number(b.now, 1, sep) + " до " + Number(std::ceil(b.needed * 10) / 10, 1, sep) +
+             " В или выше";
+    case Limit::Margin:
+      return "Требуемый запас по току уменьшить с " + Number(b.now, 1, sep) + " до " +
+             Number(std::floor(b.needed * 10) / 10, 1, sep) + " % окна или меньше";
+    case Limit::CurrentMax: break;
+  }
   const int n = CurrentDecimals(b.now);
   return b.limit + " (" + b.element + ") увеличить с " + Number(b.now, n, sep) + " до " +
          Number(b.needed, n, sep) + " " + b.unit + " или больше (стабилитрон с большей мощностью)";
@@ -68,11 +94,41 @@ SynthesisText InfeasibleText(const SynthesisRequest& req, const Synthesis& s, st
                                   VoltsFigure(*req.givenUin, sep) + " В."
                             : "Ни один набор резисторов ряда " + seriesText +
                                   " не удерживает все элементы в их окнах во всех углах ни при каком Uвх.ном.";
-  for (const Binding& b : s.binding) t.binding.push_back(BindingLine(b, sep));
+  for (const Binding& b : s.binding) t.binding.push_back(BindingLine(b, req, sep));
   if (t.binding.empty())
-    t.binding.push_back("Ни одно из ослаблений (больший Iст.макс, меньший δпов, более узкий диапазон температур) "
+    t.binding.push_back("Ни одно из ослаблений (больший Iст.макс, меньший δпов, более узкий диапазон температур, "
+                        "меньший запас по мощности, более мощный резистор, более высокий потолок Uвх.ном) "
                         "по отдельности не делает проект возможным.");
   return t;
+}
+
+// What each element was held to: the share asked of its window and at least
+// the model's uncertainty.
+std::string RequiredMarginText(const ModelSpec& m, const SynthesisRequest& req, const Synthesis& s,
+                               std::string_view sep) {
+  std::string t;
+  for (size_t e = 0; e < s.requiredMargins.size() && e < m.elements.size(); ++e) {
+    const Stabilizer& z = m.elements[e];
+    const double window = z.Imax - z.Imin;
+    if (!t.empty()) t += "; ";
+    t += z.name + ": " + Milliamps(s.requiredMargins[e], z.Imax, sep) + " (" +
+         Number(100 * s.requiredMargins[e] / window, 1, sep) + " %) от каждого края окна";
+  }
+  return t + " — " + (req.marginShare > 0 ? Number(100 * req.marginShare, 1, sep) + " % окна, " : std::string()) +
+         "не меньше неопределённости модели против ngspice";
+}
+
+// The smallest margin of the design in mA and as a share of its window.
+std::string SmallestMarginText(const Synthesis& s, std::string_view sep) {
+  const ElementExtremes* worst = nullptr;
+  double mA = 0;
+  for (const ElementResult& e : s.elements) {
+    const double x = std::min(e.extremes.marginLow(), e.extremes.marginHigh());
+    if (!worst || e.extremes.relativeMargin() < worst->relativeMargin()) worst = &e.extremes, mA = x;
+  }
+  if (!worst) return {};
+  return "наименьший запас " + Milliamps(mA, worst->allowedMax, sep) + " (" +
+         Number(100 * s.smallestMargin, 1, sep) + " % окна " + worst->name + ")";
 }
 
 // The smallest and the largest current of each element against its window.
@@ -128,8 +184,13 @@ TextTable SummaryTable(const ModelSpec& m, const SynthesisRequest& req, const Sy
   if (s.band.exists)
     summary.rows.push_back(
         {{"Uвх.ном, при котором годны эти резисторы", RangeText({true, s.band.lo, s.band.hi}, sep)}, std::nullopt});
+  if (s.uinCeiling && !req.givenUin && req.objective == Objective::MaxMargin)
+    summary.rows.push_back({{"Uвх.ном не выше", Number(*s.uinCeiling, 1, sep) + " В" +
+                                                    (req.uinCeiling ? "" : " (в " + Number(kCeilingOverLowest, 1, sep) + " раза выше наименьшего годного)")},
+                            std::nullopt});
   summary.rows.push_back({{"Наименьший запас", Number(100 * s.smallestMargin, 1, sep) + " % окна тока элемента"},
                           s.smallestMargin >= 0});
+  summary.rows.push_back({{"Требуемый запас", RequiredMarginText(m, req, s, sep)}, std::nullopt});
   summary.rows.push_back({{"КПД при Uвх.ном, Iн.макс, номинальных резисторах и Tном",
                            Number(s.worst.efficiencyNom, 1, sep) + " %"},
                           std::nullopt});
@@ -152,7 +213,8 @@ SynthesisText DescribeSynthesis(const ModelSpec& m, const SynthesisRequest& req,
   for (const ChosenResistor& r : s.resistors) set.push_back(r.resistor);
   SynthesisText t;
   t.headline = "Подобран проект, годный во всех углах: Uвх.ном = " + VoltsInside(s.UinNom, s.band.lo, s.band.hi, sep) + " В" +
-               (req.givenUin ? " (задано)" : "") + ", " + SetText(set, sep) + " " + SeriesText(req, sep) + ".";
+               (req.givenUin ? " (задано)" : "") + ", " + SetText(set, sep) + " " + SeriesText(req, sep) + "; " +
+               SmallestMarginText(s, sep) + ".";
   // The circuit's own figures before the summary, which closes the text.
   t.tables = {CurrentsTable(s, sep), PowerTable(m, req, s, set, sep),
               CircuitFiguresTable(FiguresOf(m, set, s.UinNom, req.derating), req.derating, sep),

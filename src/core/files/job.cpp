@@ -162,7 +162,8 @@ void CheckFormat(const json& root) {
 constexpr int kDeepestNesting = 16;
 
 constexpr std::string_view kTopKeys[] = {"format", "circuit", "given", "fields", "decimal_separator", "series",
-                                         "tolerance_pct", "derating", "objective", "calculated", "design_check"};
+                                         "tolerance_pct", "derating", "objective", "margin_pct", "uin_ceiling_v",
+                                         "calculated", "design_check"};
 
 // Parses JSON refusing deep nesting and a key met twice in one object (the
 // parser would keep the last silently).
@@ -254,6 +255,8 @@ JobRead ReadJob(std::string_view text) {
     job.objectiveKey = StringMember(root, "objective", "min_uin");
     if (job.objectiveKey == "max_margin") job.request.objective = design::Objective::MaxMargin;
     else if (job.objectiveKey != "min_uin") throw BadField{"objective"};
+    job.request.marginShare = NumberMember(root, "margin_pct", design::kDefaultMarginShare * 100, 0, 45) / 100;
+    if (root.contains("uin_ceiling_v")) job.request.uinCeiling = NumberMember(root, "uin_ceiling_v", 0, 0.5, 50000);
     if (root.contains("calculated")) {
       if (!root.at("calculated").is_boolean()) throw BadField{"calculated"};
       job.calculated = root.at("calculated").get<bool>();

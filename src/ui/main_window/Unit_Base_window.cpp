@@ -58,7 +58,10 @@ TBase_window::TBase_window(Platform& platform, QWidget* parent) : QMainWindow(pa
   plots_ = new PlotWindowsController(platform_, *this,
                                      {[this] { return FormOnScreen(); }, [this] { RunCalculation(layoutOnScreen_); },
                                       [this]() -> const velmora::parts::AppliedParts& { return parts_->Applied(); },
-                                      [this] { files_->Refresh(); }, [this] { return layoutOnScreen_; }});
+                                      [this] { files_->Refresh(); }, [this] { return layoutOnScreen_; },
+                                      [this](const velmora::parts::Part& part, velmora::parts::Element element) {
+                                        parts_->Apply(part, element);
+                                      }});
   parts_ = new PartsLibraryController(
       platform_, *this,
       {[this](velmora::Field f) { return Edit(f); }, [this] { return layoutOnScreen_; }, [this] { ResetResults(); }});

@@ -3,13 +3,13 @@
 
 #include <QLineEdit>
 #include <QLocale>
-#include <QStandardPaths>
 #include <QString>
 
 #include "calc/calculation_info.h"
 #include "numbers/messages.h"
 #include "parts_library/parts_library_dialog.h"
 #include "shared/platform.h"
+#include "shared/window_settings.h"
 
 namespace {
 
@@ -22,9 +22,7 @@ PartsLibraryController::PartsLibraryController(Platform& platform, QWidget& wind
 
 void PartsLibraryController::Open() {
   if (!library_) {
-    const QString userFile =
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/parts.csv");
-    library_ = new PartsLibraryDialog(platform_, userFile, &window_);
+    library_ = new PartsLibraryDialog(platform_, UserPartsFile(), &window_);
     library_->SetApplyHandler(
         [this](const velmora::parts::Part& part, velmora::parts::Element element) { Apply(part, element); });
   }

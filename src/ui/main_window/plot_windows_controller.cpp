@@ -11,6 +11,7 @@
 #include <string>
 
 #include "calc/calculation_info.h"
+#include "calc/commands.h"
 #include "calc/design.h"
 #include "design/model.h"
 #include "design/resistor_range.h"
@@ -18,6 +19,7 @@
 #include "report/report.h"
 #include "shared/platform.h"
 #include "shared/plot_windows.h"
+#include "shared/synthesis_view.h"
 #include "spice/netlist.h"
 #include "spice/overlay.h"
 
@@ -96,8 +98,15 @@ void PlotWindowsController::OpenDesignCheck() {
 
 void PlotWindowsController::OpenSynthesis() {
   if (hooks_.form().kind == velmora::CalculationKind::None) hooks_.calculate();
-  const velmora::FormState form = hooks_.form();
-  if (form.kind == velmora::CalculationKind::None) return;
+  velmora::FormState form = hooks_.form();
+  // The synthesis does not wait on the calculation: data it refuses (its
+  // message just shown) are synthesized all the same.
+  std::string refusedWith;
+  if (form.kind == velmora::CalculationKind::None) {
+    form.kind = hooks_.layout();
+    const auto shown = velmora::RunCalculationCommand(form.kind, form.Reader(), form.decimalSeparator);
+    if (!shown.ok()) refusedWith = MessageText(shown.failure);
+  }
   QString failure;
   const PlotWindowFactories* windows = PlotWindows(&failure);
   if (!windows) {
@@ -108,12 +117,22 @@ void PlotWindowsController::OpenSynthesis() {
   SynthesisView* view = windows->synthesis(platform_, form.kind, form.Reader(), form.decimalSeparator, &refusal,
                                            &window_);
   if (!view) {
-    ShowMessage(Q(refusal));
+    if (refusal != refusedWith) ShowMessage(Q(refusal));
     return;
   }
-  if (synthesis_) synthesis_->close();
+  if (synthesis_) {
+    view->TakeRequestFrom(*synthesis_);
+    synthesis_->close();
+  }
   synthesis_ = view;
   synthesis_->onCheck = [this] { SynthesisToDesignCheck(); };
+  // A part ranked by the synthesis goes into the input data as from the
+  // library; the synthesis then opens afresh on them, with the same request,
+  // and shows the design the ranking found.
+  synthesis_->onApplyParts = [this](const SynthesisView::PartsToApply& parts) {
+    for (const auto& [element, part] : parts) hooks_.applyPart(part, element);
+    OpenSynthesis();
+  };
   synthesis_->show();
 }
 

@@ -39,6 +39,8 @@ class PlotWindowsController : public QObject {
     std::function<void()> choicesChanged;
     // The calculation whose layout is on screen, calculated or not.
     std::function<velmora::CalculationKind()> layout;
+    // Puts a library part's data into the fields, as the library does.
+    std::function<void(const velmora::parts::Part&, velmora::parts::Element)> applyPart;
   };
   PlotWindowsController(Platform& platform, QWidget& window, Window hooks);
 
@@ -46,8 +48,8 @@ class PlotWindowsController : public QObject {
   // older check window gives way to it.
   void OpenDesignCheck();
   // Ctrl+G: the synthesis of the design on screen; with none calculated yet,
-  // the calculation whose layout is on screen runs first, and its message
-  // says what stops it.
+  // the calculation whose layout is on screen runs first, and data it refuses
+  // (its message shown) are synthesized all the same.
   void OpenSynthesis();
   // The synthesis window's button: its design into the design check.
   void SynthesisToDesignCheck();

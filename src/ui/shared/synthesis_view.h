@@ -17,6 +17,7 @@
 #include "calc/field.h"
 #include "calc/kind.h"
 #include "design/series.h"
+#include "parts/apply.h"
 #include "shared/sheet_parts.h"
 
 class Platform;
@@ -44,8 +45,14 @@ class SynthesisView : public QWidget {
   // The inputs of the main window changed: the window says so and stops.
   virtual void MarkResultsChanged() = 0;
   virtual bool ResultsChanged() const = 0;
+  // The request (series, tolerance, margins, objective) of another synthesis
+  // window, as its controls hold it.
+  virtual void TakeRequestFrom(const SynthesisView& other) = 0;
   // The button that takes the design on to the design check.
   std::function<void()> onCheck;
+  // A ranked part (and VD1 with it) goes into the input data.
+  using PartsToApply = std::vector<std::pair<velmora::parts::Element, velmora::parts::Part>>;
+  std::function<void(const PartsToApply&)> onApplyParts;
 };
 
 // The synthesis of the calculation run on the fields; null when the

@@ -8,6 +8,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QShortcut>
+#include <QStandardPaths>
 #include <QWidget>
 
 #include <algorithm>
@@ -16,6 +17,10 @@
 std::unique_ptr<QSettings> ProgramSettings() {
   return std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Velmora"),
                                      QStringLiteral("velmora"));
+}
+
+QString UserPartsFile() {
+  return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/parts.csv");
 }
 
 namespace {

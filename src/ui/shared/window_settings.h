@@ -18,6 +18,10 @@ class QWidget;
 // (~/.config/Velmora/velmora.ini on Linux).
 std::unique_ptr<QSettings> ProgramSettings();
 
+// The user's own parts (CSV) in the program's data folder, created on the
+// first save.
+QString UserPartsFile();
+
 // Keys of the design choices kept between runs: the design check's series,
 // tolerance and power margin, and the synthesis window's objective.
 inline const QString kSeriesKey = QStringLiteral("designCheck/series");

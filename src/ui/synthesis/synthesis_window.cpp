@@ -26,6 +26,7 @@
 #include <QVBoxLayout>
 
 #include "calc/calculation_info.h"
+#include "design/synthesis_model.h"
 #include "numbers/messages.h"
 #include "shared/chart_panel.h"
 #include "shared/design_charts.h"
@@ -34,6 +35,8 @@
 #include "shared/window_settings.h"
 #include "synthesis/corner_proof_label.h"
 #include "synthesis/region_chart.h"
+#include "synthesis/part_ranking_panel.h"
+#include "synthesis/synthesis_request_box.h"
 
 namespace {
 
@@ -105,7 +108,8 @@ SynthesisWindow::SynthesisWindow(Platform& /*platform*/, CalculationKind kind, c
   split->addWidget(chart_);
   split->setStretchFactor(1, 1);
 
-  FollowRequest();
+  // Every change of the request chooses again.
+  requestBox_->onChanged = [this] { Recompute(); };
   Recompute();
   KeepGeometry(this, objectName(), kWindowSize);
   const int left = fontMetrics().averageCharWidth() * kLeftColumnChars;
@@ -119,11 +123,15 @@ QWidget* SynthesisWindow::BuildResultColumn() {
   auto* left = new QWidget(body_);
   auto* lv = new QVBoxLayout(left);
   lv->setContentsMargins(0, 0, 0, 0);
-  lv->addWidget(BuildRequestBox(left));
+  requestBox_ = new SynthesisRequestBox(kind_, model_, left);
+  lv->addWidget(requestBox_);
   headline_ = NewVerdictLabel("Headline", left);
   lv->addWidget(headline_);
   binding_ = NewVerdictLabel("Binding", left);
   lv->addWidget(binding_);
+  calculationNote_ = NewVerdictLabel("CalculationNote", left);
+  calculationNote_->hide();
+  lv->addWidget(calculationNote_);
   for (int i = 0; i < kTableCount; ++i) {
     auto* title = new QLabel(left);
     QFont f = title->font();
@@ -136,6 +144,15 @@ QWidget* SynthesisWindow::BuildResultColumn() {
     tables_.append(t);
     lv->addWidget(t);
   }
+  ranking_ = new PartRankingPanel(left);
+  ranking_->onPick = [this] { ranking_->Rank(kind_, model_, request_); };
+  ranking_->onApply = [this](const std::vector<d::PartChoice>& parts) {
+    if (stale_ || !onApplyParts) return;
+    PartsToApply out;
+    for (const d::PartChoice& c : parts) out.emplace_back(c.element, c.part);
+    onApplyParts(out);
+  };
+  lv->addWidget(ranking_);
   lv->addStretch(1);
   return NewColumnScroll(left, body_);
 }
@@ -146,48 +163,6 @@ QLabel* SynthesisWindow::NewVerdictLabel(const QString& name, QWidget* parent) {
   label->setWordWrap(true);
   label->setTextInteractionFlags(Qt::TextSelectableByMouse);
   return label;
-}
-
-// What is chosen from (series, tolerance, power margin) and what for.
-QGroupBox* SynthesisWindow::BuildRequestBox(QWidget* left) {
-  auto* request = new QGroupBox(velmora::LoadVoltageGiven(kind_)
-                                    ? "Подбираются Uвх.ном и стандартные резисторы"
-                                    : "Подбираются стандартные резисторы при заданном Uвх.ном",
-                                left);
-  auto* rows = new QVBoxLayout(request);
-  auto* first = new QHBoxLayout;
-  series_ = new QComboBox(request);
-  series_->setObjectName("Series");
-  FillSeriesBox(series_);
-  tolerance_ = new QComboBox(request);
-  tolerance_->setObjectName("Tolerance");
-  const QLocale locale;
-  for (double t : d::kTolerances)
-    if (t > 0) tolerance_->addItem("±" + locale.toString(t) + " %", t);
-  tolerance_->setCurrentIndex(tolerance_->findData(d::kDefaultTolerancePct));
-  derating_ = new QDoubleSpinBox(request);
-  derating_->setObjectName("Derating");
-  SetUpDeratingBox(derating_);
-  first->addWidget(new QLabel("Ряд:", request));
-  first->addWidget(series_);
-  first->addWidget(new QLabel("Допуск:", request));
-  first->addWidget(tolerance_);
-  first->addWidget(new QLabel("Запас по мощности резисторов, раз:", request));
-  first->addWidget(derating_);
-  first->addStretch(1);
-  rows->addLayout(first);
-  auto* second = new QHBoxLayout;
-  objective_ = new QComboBox(request);
-  objective_->setObjectName("Objective");
-  objective_->addItem(velmora::LoadVoltageGiven(kind_) ? "наименьшее Uвх.ном (лучший КПД)"
-                                                       : "наименьший ток от источника (лучший КПД)",
-                      static_cast<int>(d::Objective::MinUin));
-  objective_->addItem("наибольший наименьший запас по току элементов", static_cast<int>(d::Objective::MaxMargin));
-  second->addWidget(new QLabel("Цель:", request));
-  second->addWidget(objective_);
-  second->addStretch(1);
-  rows->addLayout(second);
-  return request;
 }
 
 // The chosen design goes on to the check or to the simulator.
@@ -223,26 +198,12 @@ QLabel* SynthesisWindow::BuildBanner() {
   return banner_;
 }
 
-// Every change of the request chooses again; the objective chosen last time
-// is restored, and each change of it kept at once.
-void SynthesisWindow::FollowRequest() {
-  connect(series_, &QComboBox::currentIndexChanged, this, [this] { Recompute(); });
-  connect(tolerance_, &QComboBox::currentIndexChanged, this, [this] { Recompute(); });
-  connect(objective_, &QComboBox::currentIndexChanged, this, [this] { Recompute(); });
-  connect(derating_, &QDoubleSpinBox::valueChanged, this, [this] { Recompute(); });
-  const int objective = objective_->findData(ProgramSettings()->value(kObjectiveKey));
-  if (objective >= 0) objective_->setCurrentIndex(objective);
-  connect(objective_, &QComboBox::currentIndexChanged, this,
-          [box = objective_] { ProgramSettings()->setValue(kObjectiveKey, box->currentData()); });
-}
-
 void SynthesisWindow::Recompute() {
   const std::string sep = QLocale().decimalPoint().toStdString();
-  request_ = d::RequestFor(kind_, model_, static_cast<d::Series>(series_->currentIndex()),
-                           tolerance_->currentData().toDouble(), derating_->value(),
-                           static_cast<d::Objective>(objective_->currentData().toInt()));
+  request_ = requestBox_->Request();
   result_ = d::Synthesize(model_, request_);
   if (proof_) proof_->Clear();
+  if (ranking_) ranking_->Clear();
   text_ = d::DescribeSynthesis(model_, request_, result_, sep);
   plot_ = d::RegionPlotOf(model_, request_, result_, sep);
   ShowTables();
@@ -314,6 +275,15 @@ std::optional<SynthesizedDesign> SynthesisWindow::Chosen() const {
   return s;
 }
 
+void SynthesisWindow::ShowCalculationNote(const std::string& note) {
+  calculationNote_->setText(Q(note));
+  calculationNote_->setVisible(!note.empty());
+}
+
+void SynthesisWindow::TakeRequestFrom(const SynthesisView& other) {
+  if (const auto* w = dynamic_cast<const SynthesisWindow*>(&other)) requestBox_->TakeFrom(*w->RequestBox());
+}
+
 void SynthesisWindow::MarkResultsChanged() {
   stale_ = true;
   banner_->show();
@@ -335,10 +305,12 @@ void SynthesisWindow::To_simulationClick() {
 
 SynthesisView* NewSynthesisWindow(Platform& platform, CalculationKind kind, const velmora::FieldReader& fieldText,
                                   const std::string& decimalSeparator, std::string* failure, QWidget* parent) {
-  const velmora::Outcome<d::ModelSpec> model = d::ModelOfFields(kind, fieldText, decimalSeparator);
-  if (!model.ok()) {
-    if (failure) *failure = std::string(velmora::MessageText(model.failure));
+  const d::SynthesisInput input = d::SynthesisInputOf(kind, fieldText, decimalSeparator);
+  if (!input.model) {
+    if (failure) *failure = d::SynthesisRefusalText(input);
     return nullptr;
   }
-  return new SynthesisWindow(platform, kind, *model.result, parent);
+  auto* window = new SynthesisWindow(platform, kind, *input.model, parent);
+  window->ShowCalculationNote(d::CalculationNoteText(input));
+  return window;
 }

@@ -13,7 +13,9 @@
 #include "design/synthesis.h"
 #include "design/synthesis_text.h"
 #include "shared/synthesis_view.h"
+#include "synthesis/synthesis_request_box.h"
 
+class PartRankingPanel;
 class QChart;
 class ChartPanel;
 class CornerProofLabel;
@@ -42,16 +44,24 @@ class SynthesisWindow : public SynthesisView {
   velmora::CalculationKind Kind() const override { return kind_; }
   void MarkResultsChanged() override;
   bool ResultsChanged() const override { return stale_; }
+  void TakeRequestFrom(const SynthesisView& other) override;
+
+  // The calculation's refusal, shown beside the synthesis, which does not
+  // depend on it; empty: none.
+  void ShowCalculationNote(const std::string& note);
+  QLabel* CalculationNote() const { return calculationNote_; }
 
   // Buttons.
   void To_design_checkClick();
   void To_simulationClick();
 
   // Controls and what they show, for tests.
-  QComboBox* SeriesBox() const { return series_; }
-  QComboBox* ToleranceBox() const { return tolerance_; }
-  QComboBox* ObjectiveBox() const { return objective_; }
-  QDoubleSpinBox* DeratingBox() const { return derating_; }
+  QComboBox* SeriesBox() const { return requestBox_->SeriesBox(); }
+  QComboBox* ToleranceBox() const { return requestBox_->ToleranceBox(); }
+  QComboBox* ObjectiveBox() const { return requestBox_->ObjectiveBox(); }
+  QDoubleSpinBox* DeratingBox() const { return requestBox_->DeratingBox(); }
+  SynthesisRequestBox* RequestBox() const { return requestBox_; }
+  PartRankingPanel* Ranking() const { return ranking_; }
   QLabel* Headline() const { return headline_; }
   QLabel* BindingText() const { return binding_; }
   QTableWidget* Table(int i) const { return tables_.value(i); }
@@ -72,10 +82,8 @@ class SynthesisWindow : public SynthesisView {
   // The steps of the constructor.
   QLabel* BuildBanner();
   QWidget* BuildResultColumn();
-  QGroupBox* BuildRequestBox(QWidget* left);
   QLayout* BuildButtons();
   static QLabel* NewVerdictLabel(const QString& name, QWidget* parent);
-  void FollowRequest();
 
   void Recompute();
   void ShowTables();
@@ -89,13 +97,12 @@ class SynthesisWindow : public SynthesisView {
   velmora::design::RegionPlot plot_;
   bool stale_ = false;
 
-  QComboBox* series_ = nullptr;
-  QComboBox* tolerance_ = nullptr;
-  QComboBox* objective_ = nullptr;
-  QDoubleSpinBox* derating_ = nullptr;
+  SynthesisRequestBox* requestBox_ = nullptr;
+  PartRankingPanel* ranking_ = nullptr;
   QLabel* banner_ = nullptr;
   QLabel* headline_ = nullptr;
   QLabel* binding_ = nullptr;
+  QLabel* calculationNote_ = nullptr;
   QList<QLabel*> tableTitles_;
   QList<QTableWidget*> tables_;
   QPushButton* toCheck_ = nullptr;
