@@ -12,7 +12,7 @@
 #include "calc/examples.h"
 #include "design/synthesis.h"
 #include "design/synthesis_model.h"
-#include "design/synthesis_parts.h"
+#include "parts/synthesis_parts.h"
 #include "example_texts.h"
 
 namespace {

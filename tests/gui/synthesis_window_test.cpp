@@ -21,7 +21,7 @@
 #include "gui_test_main.h"
 #include "main_window_fixture.h"
 #include "calc/commands.h"
-#include "design/synthesis_parts.h"
+#include "parts/synthesis_parts.h"
 #include "numbers/messages.h"
 #include "synthesis/corner_proof_label.h"
 #include "synthesis/part_ranking_panel.h"

@@ -1,6 +1,6 @@
 // "Подобрать стабилитрон" in the synthesis window: the parts of the library
 // (shipped and the user's) ranked by the core for the data on screen and the
-// request (design/synthesis_parts.h); this panel only fills the table and
+// request (parts/synthesis_parts.h); this panel only fills the table and
 // hands the chosen row's parts on. Layout and signals only.
 #pragma once
 
@@ -9,7 +9,7 @@
 
 #include <QWidget>
 
-#include "design/synthesis_parts.h"
+#include "parts/synthesis_parts.h"
 
 class QLabel;
 class QPushButton;

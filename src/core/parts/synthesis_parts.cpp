@@ -1,5 +1,5 @@
 // The parts ranked for the data on screen (see synthesis_parts.h).
-#include "design/synthesis_parts.h"
+#include "parts/synthesis_parts.h"
 
 #include <algorithm>
 #include <cmath>
