@@ -15,7 +15,7 @@
 #include <cmath>
 #include <limits>
 
-#include "design/corner_simulation.h"
+#include "design/zener_law.h"
 
 namespace velmora::design {
 namespace {

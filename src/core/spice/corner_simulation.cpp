@@ -229,37 +229,6 @@ std::optional<std::vector<std::vector<SimulatedCorner>>> SimulateCorners(const s
   return all;
 }
 
-std::vector<double> ModelUncertainty(const ModelSpec& m, const std::vector<Resistor>& r) {
-  // How far ngspice's element may depart from the model's straight line, V:
-  // the Zener's knee NBV·Vt·ln(I/I0) against the line's rд·(I − I0) over the
-  // window at every temperature of the box (equal at I0, apart elsewhere),
-  // plus 1 mV for ngspice's fit of the breakdown knee to its IBV and the
-  // relative tolerance of 1e-6 of the node voltages.
-  double volts = 0;
-  for (const Stabilizer& s : m.elements) {
-    if (m.IsTube()) {
-      volts = std::max(volts, 1e-6 * s.U);
-      continue;
-    }
-    const spice::ZenerModel z = spice::ZenerOf(s);
-    double knee = 0;
-    for (double T : {s.Tmin, s.Tnom, s.Tmax})
-      for (int i = 0; i <= 100; ++i) {
-        const double I = s.Imin + (s.Imax - s.Imin) * i / 100;
-        knee = std::max(knee, std::fabs(z.VoltageAt(I * kMilli, T, s.aMax) - s.VoltageAt(I, T, s.aMax)));
-      }
-    volts = std::max(volts, knee + 1e-6 * s.U);
-  }
-  // An offset of at most δ in the elements' laws moves no node voltage of
-  // this network of monotonic parts by more than δ; a ballast resistor's
-  // current then moves by at most 2δ/R (δ at each end; δ/R for Rг of one
-  // cascade, whose far end is the supply).
-  const double mV = (volts + 1e-3) * 1e3;  // mV/Ω = mA
-  if (!m.Cascaded()) return {mV / r[0].Low()};
-  const double second = 2 * mV / r[1].Low();
-  return {mV / r[0].Low() + second, second};
-}
-
 bool CornerProofElement::pass() const { return min >= allowedMin - uncertainty && max <= allowedMax + uncertainty; }
 
 bool CornerProof::pass() const {

@@ -51,13 +51,6 @@ struct CornerJob {
 std::optional<std::vector<std::vector<SimulatedCorner>>> SimulateCorners(const std::vector<CornerJob>& jobs,
                                                                          std::string* failure = nullptr);
 
-// How far each element's simulated current may lie from the model's, mA:
-// the offset between ngspice's Zener knee and the model's straight line over
-// the window and the temperatures of the box (the tube has none), plus the
-// simulator's fit of the knee and its tolerance, carried to the currents
-// through the ballast resistors at their lowest.
-std::vector<double> ModelUncertainty(const ModelSpec& m, const std::vector<Resistor>& r);
-
 // A design simulated at every vertex against each element's window, with the
 // model's uncertainty: it holds when every simulated extreme lies within the
 // window widened by that uncertainty.

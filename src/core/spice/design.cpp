@@ -14,35 +14,13 @@
 namespace velmora::spice {
 namespace {
 
-constexpr double kBoltzmannOverCharge = 8.617333262e-5;  // V/K
-constexpr double kZeroCelsius = 273.15;
-
-// The part of rd that the junction's exponential knee takes at the working
-// current; the rest is the series resistance. A quarter keeps a visible
-// knee below the window, close to the straight line rд the calculation
-// assumes, without making the exponential too steep to solve.
-constexpr double kKneeShare = 0.25;
-// A gentler knee than this is not a junction any more, and a steeper one
-// (microampere currents with a few ohms) makes the solver stall; where the
-// floor applies the dynamic resistance at I0 exceeds rd.
-constexpr double kMinEmission = 0.1;
-
 // A tube goes out somewhat below the least current at which it still
 // regulates; the data give no holding current, so half of Iст.мин.
 constexpr double kHoldingShare = 0.5;
 
 // A field or result as the decimal the user sees (25.9, not the float's
 // 25.899999618530273), so the netlist reads like the window.
-double Decimal(float x) {
-  char buf[32];
-  const auto r = std::to_chars(buf, buf + sizeof buf, x);
-  double d = 0;
-  std::from_chars(buf, r.ptr, d);
-  return d;
-}
-
-// The same for a model's value that was read from a field or a record.
-double Decimal(double x) { return Decimal(static_cast<float>(x)); }
+double Decimal(double x) { return design::AsTyped(x); }
 
 double Amperes(double mA) { return Decimal(mA) / 1000; }
 
@@ -50,41 +28,6 @@ double Amperes(double mA) { return Decimal(mA) / 1000; }
 
 double TubeModel::CurrentAt(double U) const {
   return U >= Uhold() ? (U - Uext()) / rd : Ihold * std::exp((U - Uhold()) / Fade());
-}
-
-double ThermalVoltage(double celsius) { return kBoltzmannOverCharge * (celsius + kZeroCelsius); }
-
-double ZenerModel::VoltageAt(double I, double T, double tc) const {
-  const double shift = tc / 100 * Uz * (T - Tnom);
-  return Uz + shift + RS * (I - I0) + NBV * ThermalVoltage(T) * std::log(I / I0);
-}
-
-double ZenerModel::Tcv(double tcPercent) const {
-  // ngspice lowers BV by TCV·BV per kelvin (TLEV=1); the part's coefficient
-  // is relative to the whole voltage Uz, of which BV is the junction's part.
-  return -tcPercent / 100 * Uz / BV;
-}
-
-ZenerModel MakeZener(std::string name, double Uz, double I0, double rd, double Imin, double Imax, double Tmin,
-                     double Tnom, double Tmax, double tcMin, double tcMax) {
-  ZenerModel z;
-  z.name = std::move(name);
-  z.Uz = Uz;
-  z.I0 = I0;
-  z.rd = rd;
-  z.Imin = Imin;
-  z.Imax = Imax;
-  z.Tmin = Tmin;
-  z.Tnom = Tnom;
-  z.Tmax = Tmax;
-  z.tcMin = tcMin;
-  z.tcMax = tcMax;
-  const double vt = ThermalVoltage(Tnom);
-  // The knee's dynamic resistance at I0 is NBV·Vt/I0.
-  z.NBV = std::max(kKneeShare * rd * I0 / vt, kMinEmission);
-  z.RS = std::max(rd - z.NBV * vt / I0, 0.0);
-  z.BV = Uz - z.RS * I0;
-  return z;
 }
 
 // What every circuit shares: the nominal voltages (one given, one computed),
@@ -100,12 +43,6 @@ Design SupplyAndLoad(CalculationKind kind, const Input& in, const Solved<Result>
   d.IlMin = Amperes(in.IlMin);
   d.IlMax = Amperes(in.IlMax);
   return d;
-}
-
-ZenerModel ZenerOf(const design::Stabilizer& z) {
-  const double Imin = Amperes(z.Imin), Imax = Amperes(z.Imax);
-  return MakeZener(z.name, Decimal(z.U), design::ReferenceCurrent(Imin, Imax), Decimal(z.rd), Imin, Imax,
-                   Decimal(z.Tmin), Decimal(z.Tnom), Decimal(z.Tmax), Decimal(z.aMin), Decimal(z.aMax));
 }
 
 TubeModel TubeOf(const design::Stabilizer& s, double Uign) {

@@ -11,6 +11,7 @@
 #include "calc/field.h"
 #include "calc/kind.h"
 #include "calc/solved.h"
+#include "design/zener_law.h"
 #include "numbers/outcome.h"
 
 namespace velmora::design {
@@ -19,35 +20,11 @@ struct Stabilizer;
 
 namespace velmora::spice {
 
-// Thermal voltage kT/q at a temperature in °C.
-double ThermalVoltage(double celsius);
-
-// A Zener diode: breakdown voltage Uz at the reference current I0 (the
-// middle of its window, as the physical model has it), dynamic resistance rd
-// there, shared between a series resistance RS and the exponential knee of
-// the junction (emission coefficient NBV).
-struct ZenerModel {
-  std::string name;                     // "VD1", "VD2"
-  double Uz = 0;                        // V at I0 and Tnom
-  double I0 = 0;                        // A
-  double rd = 0;                        // Ω at I0
-  double Imin = 0, Imax = 0;            // A, the window of its stabilizing current
-  double Tmin = 0, Tnom = 0, Tmax = 0;  // °C
-  double tcMin = 0, tcMax = 0;          // %/°C, the range of the part's coefficient
-  // Derived model parameters (MakeZener fills them).
-  double RS = 0;   // Ω
-  double NBV = 0;  // emission coefficient of the breakdown knee
-  double BV = 0;   // V, junction voltage at I0 and Tnom
-
-  // The terminal voltage at current I (A) at temperature T with coefficient tc
-  // (%/°C): the law the model follows, for hand checks.
-  double VoltageAt(double I, double T, double tc) const;
-  // ngspice's relative coefficient of BV (TLEV=1) for a part coefficient in %/°C.
-  double Tcv(double tcPercent) const;
-};
-
-ZenerModel MakeZener(std::string name, double Uz, double I0, double rd, double Imin, double Imax, double Tmin,
-                     double Tnom, double Tmax, double tcMin, double tcMax);
+// The Zener diode's law is the model's (design/zener_law.h); the netlists
+// write it as ngspice's diode.
+using design::MakeZener;
+using design::ThermalVoltage;
+using design::ZenerModel;
 
 // A gas-discharge regulator tube: dark until the voltage across it reaches
 // Uign; lit, it burns at U0 at the reference current I0 (the middle of its
