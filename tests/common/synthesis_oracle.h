@@ -8,7 +8,7 @@
 #include <cmath>
 #include <vector>
 
-#include "design/corner_simulation.h"
+#include "spice/corner_simulation.h"
 #include "design/synthesis.h"
 
 namespace velmora::test {

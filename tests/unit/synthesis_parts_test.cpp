@@ -10,7 +10,7 @@
 #include "example_texts.h"
 
 #include "calc/examples.h"
-#include "design/corner_simulation.h"
+#include "spice/corner_simulation.h"
 #include "design/synthesis_model.h"
 #include "parts/synthesis_parts.h"
 
