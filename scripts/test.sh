@@ -28,8 +28,9 @@ cmake -S . -B build-soft -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVELMORA_BUILD_UI=OF
 cmake --build build-soft -j "$(nproc)"
 ctest --test-dir build-soft --output-on-failure -j "$(nproc)" -LE privileged
 
-# The core cross-built for ARM64 and its tests under qemu-aarch64.
-scripts/test-arm64.sh build-arm64
+# The core cross-built for ARM64 under qemu-aarch64 (scripts/test-arm64.sh)
+# runs on its own: built cold beside everything above it would take this
+# command past its time on two cores.
 
 # The page in headless Chromium against the desktop program's digits.
 NODE_PATH=/usr/share/nodejs node web/test/browser_test.js build-web/page build/bin/velmora

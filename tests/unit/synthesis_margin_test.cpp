@@ -14,6 +14,7 @@
 #include "design/synthesis.h"
 #include "design/synthesis_model.h"
 #include "design/synthesis_text.h"
+#include "design/zener_law.h"
 
 namespace velmora::design {
 namespace {

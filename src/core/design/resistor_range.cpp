@@ -217,7 +217,12 @@ std::map<GivenField, std::string> GivenTextsOf(const ModelSpec& m, std::string_v
     t[at(GF::A1Min, GF::A2Min)] = text(s.aMin);
     t[at(GF::A1Max, GF::A2Max)] = text(s.aMax);
   }
-  if (op.circuit == Circuit::Tube) t[GF::TubeDeltaU] = text(op.dUtube), t[GF::TubeIgnition] = text(op.Uign);
+  // ΔUн back from the burning line's slope over the window.
+  if (op.circuit == Circuit::Tube) {
+    const Stabilizer& s = m.elements[0];
+    t[GF::TubeDeltaU] = text(s.rd * (s.Imax - s.Imin) / 1000);
+    t[GF::TubeIgnition] = text(op.Uign);
+  }
   return t;
 }
 
@@ -248,15 +253,15 @@ Outcome<ModelSpec> ModelOfGiven(Circuit c, const GivenReader& text, std::string_
     t.Imin = v[GF::I1Min];
     t.Imax = v[GF::I1Max];
     t.Iref = 0.5 * (t.Imin + t.Imax);
-    op.dUtube = v[GF::TubeDeltaU];
+    const double dU = v[GF::TubeDeltaU];
     op.Uign = v[GF::TubeIgnition];
     const std::vector<std::pair<std::string_view, std::string>> el = {{"element", "VL1"}};
     if (!(t.U > 0)) return Refused({msg::GIVEN_ELEMENT_VOLTAGE, FillMessage(msg::GIVEN_ELEMENT_VOLTAGE, el)});
     if (!(t.Imin >= 0 && t.Imax > t.Imin)) return Refused({msg::GIVEN_WINDOW, FillMessage(msg::GIVEN_WINDOW, el)});
-    if (!(op.dUtube > 0))
+    if (!(dU > 0))
       return Refused({msg::GIVEN_SLOPE, FillMessage(msg::GIVEN_SLOPE, {{"element", "VL1"}, {"what", "ΔUн"}})});
     // The burning line through the window: ΔUн over Iст.макс − Iст.мин.
-    t.rd = op.dUtube * 1000 / (t.Imax - t.Imin);
+    t.rd = dU * 1000 / (t.Imax - t.Imin);
     m.elements = {t};
     if (!(op.UinMin() > op.Uign))
       return Refused({msg::GIVEN_NO_STRIKE,

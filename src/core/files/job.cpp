@@ -208,7 +208,7 @@ std::map<design::GivenField, std::string> GivenTextsOf(const json& fields, Circu
   const std::vector<design::GivenFieldRow>& rows = design::GivenFieldsOf(circuit);
   std::map<design::GivenField, std::string> texts;
   for (const auto& [key, value] : fields.items()) {
-    const auto it = std::find_if(rows.begin(), rows.end(), [&key](const design::GivenFieldRow& r) { return r.symbol == key; });
+    const auto it = std::find_if(rows.begin(), rows.end(), [&name = key](const design::GivenFieldRow& r) { return r.symbol == name; });
     if (it == rows.end() || !value.is_string()) throw BadField{"fields." + key};
     texts[it->field] = value.get<std::string>();
   }

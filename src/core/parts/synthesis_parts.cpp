@@ -21,13 +21,14 @@ bool Usable(const parts::Part& p, bool tube) {
 // The element as the fields hold it once the part is applied (parts/apply.h).
 void Install(ModelSpec& m, size_t e, const parts::Part& p, bool setsVoltage) {
   Stabilizer& s = m.elements[e];
+  // The tube's ΔUн as the fields hold it, from its line over the old window.
+  const double dU = s.rd * (s.Imax - s.Imin) / 1000;
   if (setsVoltage) s.U = *p.uNom;
   s.Imin = *p.izMin;
   s.Imax = *p.izMax;
   s.Iref = 0.5 * (s.Imin + s.Imax);
   if (m.design.circuit == Circuit::Tube) {
-    if (p.deltaU) m.design.dUtube = *p.deltaU;
-    s.rd = m.design.dUtube * 1000 / (s.Imax - s.Imin);
+    s.rd = (p.deltaU ? *p.deltaU : dU) * 1000 / (s.Imax - s.Imin);
     if (p.uStrike) m.design.Uign = *p.uStrike;
     return;
   }

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "design/model.h"
+#include "design/zener_law.h"
 
 namespace velmora::design {
 

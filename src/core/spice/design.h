@@ -70,7 +70,7 @@ struct Design {
 // The simulator's models of an element of the physical model: the same law,
 // the voltage at the reference current and the slope there, with the values
 // as the decimals the user typed.
-ZenerModel ZenerOf(const design::Stabilizer& z);
+using design::ZenerOf;
 TubeModel TubeOf(const design::Stabilizer& tube, double Uign);
 
 // Designs from the checked input and the unrounded solution of a calculation.
