@@ -210,7 +210,7 @@ class SynthesisWindowTest : public QObject, MainWindowFixture {
     QVERIFY(s->Result().feasible);
     QVERIFY(!s->CalculationNote()->isHidden());
     QVERIFY(s->CalculationNote()->text().contains(Q(velmora::MessageText(
-        velmora::RunCalculationCommand({velmora::CalculationKind::OneCascadeUout}, ScreenTexts(), Sep().toStdString())
+        velmora::RunCalculationCommand(velmora::CalculationKind::OneCascadeUout, ScreenTexts(), Sep().toStdString())
             .failure))));
   }
 
